@@ -1,0 +1,64 @@
+#include "app/cli.h"
+
+#include <ostream>
+
+#include "app/cli_commands.h"
+#include "app/cli_common.h"
+#include "platform/error.h"
+
+namespace lumadrin::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: lumadrin-cli COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  settings [--settings FILE] [--set KEY=VALUE]... [--save FILE]\n"
+    "      Print the gallery settings (FILE, default lumadrin.ini in the settings folder, then each --set)\n"
+    "      in the form of a settings file; --save writes them to a file.\n"
+    "\n"
+    "  --help    Show this text.\n";
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+};
+
+constexpr Command kCommands[] = {
+    {"settings", SettingsCommand},
+};
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage;
+        return kExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        out << kUsage;
+        return kExitOk;
+    }
+    for (const auto& command : kCommands) {
+        if (args[0] != command.name) continue;
+        std::vector<std::string> rest(args.begin() + 1, args.end());
+        for (const auto& a : rest)
+            if (a == "--help" || a == "-h") {
+                out << kUsage;
+                return kExitOk;
+            }
+        try {
+            return command.run(rest, out, err);
+        } catch (const UsageError& e) {
+            err << "lumadrin-cli: " << e.what() << "\n\n" << kUsage;
+            return kExitUsage;
+        } catch (const Failure& e) {
+            err << "lumadrin-cli: " << ToTerminal(e.what()) << "\n";
+            return kExitFailed;
+        }
+    }
+    err << "lumadrin-cli: unknown command '" << args[0] << "'\n\n" << kUsage;
+    return kExitUsage;
+}
+
+}  // namespace lumadrin::cli

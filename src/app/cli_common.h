@@ -1,0 +1,38 @@
+#pragma once
+// Pieces every command of the terminal front end shares.
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "settings/gallery_settings.h"
+
+namespace lumadrin::cli {
+
+// A wrong command line: its message goes to stderr with the usage, exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `--settings FILE` and `--set KEY=VALUE`, which several commands take.
+struct SettingsOptions {
+    std::optional<std::filesystem::path> file;
+    std::vector<std::string> assignments;
+
+    // Consumes args[i] (and its value) when it is one of these options; advances i past what it took.
+    bool Take(const std::vector<std::string>& args, std::size_t& i);
+    // The settings file (default: lumadrin.ini in the settings folder), then every --set in order.
+    TGallerySettings Load() const;
+};
+
+// The value after an option, or a usage error.
+const std::string& OptionValue(const std::vector<std::string>& args, std::size_t& i);
+
+// Terminal text (UTF-8) to the core's Windows-1250; a character it cannot hold is a usage error.
+std::string FromTerminal(const std::string& utf8, const std::string& what);
+std::string ToTerminal(const std::string& cp1250);
+
+}  // namespace lumadrin::cli

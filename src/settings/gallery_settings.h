@@ -1,0 +1,67 @@
+#pragma once
+// The record of gallery options. Field names are the keys of the settings files; texts are Windows-1250.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumadrin {
+
+struct TGallerySettings {
+    // [hlavni]
+    std::string nazev = "Moje fotogalerie";
+    std::int32_t sirkastranky = 720;
+    std::int32_t sloupce = 3;
+    std::int32_t radky = 3;
+    std::int32_t pozadistranky = 0x800000;
+    std::int32_t barvatextu = 0xFFFFFF;
+    bool vicestranek = true;
+    bool nazvy = true;
+    bool otevrit = false;
+    std::string velikostobrazku = "600";  // texts as typed, converted at each use
+    std::string velikostnahledu = "160";
+    std::int32_t pozadinahledu = 0x804000;
+    bool ramecek = true;
+    std::int32_t kompreseobrazek = 75;
+    std::int32_t kompresenahled = 85;
+    // [php]
+    bool php = false;
+    bool dalsi = false;
+    bool nazevgalerie = true;
+    bool nazevobrazku = true;
+    bool diskuse = true;
+    bool exif = false;
+    bool kamera = true;
+    bool rozliseni = true;
+    bool velikost = true;
+    bool cas = true;
+    bool clona = true;
+    bool iso = true;
+    bool blesk = true;
+    std::string email = "@";
+    bool nahledypruchozi = false;
+    // Not stored in settings files.
+    std::string zdrojcesta;
+    std::string cilcesta;
+
+    bool operator==(const TGallerySettings&) const = default;
+};
+
+// Ranges of the integer fields; values outside are clamped to the nearest bound.
+struct IntegerRange {
+    std::int32_t min;
+    std::int32_t max;
+    std::int32_t Clamp(std::int32_t v) const { return v < min ? min : v > max ? max : v; }
+};
+inline constexpr IntegerRange kSirkastrankyRange{100, 1600};
+inline constexpr IntegerRange kSloupceRange{1, 20};
+inline constexpr IntegerRange kRadkyRange{1, 100};
+inline constexpr IntegerRange kKompreseRange{0, 100};
+
+// The platform's whole-number parser: leading blanks and a sign allowed, hexadecimal with "$" or "0x"/"0X"
+// (up to eight digits, taken as a 32-bit pattern); anything else fails.
+bool TryParseInteger(std::string_view text, std::int32_t& value);
+
+// As TryParseInteger, but a failure raises "'<text>' is not a valid integer value".
+std::int32_t ToInteger(std::string_view text);
+
+}  // namespace lumadrin

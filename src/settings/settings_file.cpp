@@ -1,0 +1,144 @@
+#include "settings/settings_file.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/ascii.h"
+#include "platform/ini_file.h"
+
+namespace lumadrin {
+namespace {
+
+enum class Form { Text, Integer, Colour, Switch };
+
+struct KeyDescriptor {
+    const char* section;
+    const char* key;
+    Form form;
+    std::string TGallerySettings::*text = nullptr;
+    std::int32_t TGallerySettings::*number = nullptr;
+    bool TGallerySettings::*flag = nullptr;
+    std::optional<IntegerRange> range = std::nullopt;
+};
+
+using S = TGallerySettings;
+constexpr const char* kHlavni = "hlavni";
+constexpr const char* kPhp = "php";
+
+KeyDescriptor Text(const char* section, const char* key, std::string S::*field) {
+    return {section, key, Form::Text, field};
+}
+KeyDescriptor Integer(const char* key, std::int32_t S::*field, IntegerRange range) {
+    return {kHlavni, key, Form::Integer, nullptr, field, nullptr, range};
+}
+KeyDescriptor Colour(const char* key, std::int32_t S::*field) {
+    return {kHlavni, key, Form::Colour, nullptr, field};
+}
+KeyDescriptor Switch(const char* section, const char* key, bool S::*field) {
+    return {section, key, Form::Switch, nullptr, nullptr, field};
+}
+
+const std::array<KeyDescriptor, 30>& Keys() {
+    static const std::array<KeyDescriptor, 30> keys = {
+        Text(kHlavni, "nazev", &S::nazev),
+        Integer("sirkastranky", &S::sirkastranky, kSirkastrankyRange),
+        Integer("sloupce", &S::sloupce, kSloupceRange),
+        Integer("radky", &S::radky, kRadkyRange),
+        Colour("pozadistranky", &S::pozadistranky),
+        Colour("barvatextu", &S::barvatextu),
+        Switch(kHlavni, "vicestranek", &S::vicestranek),
+        Switch(kHlavni, "nazvy", &S::nazvy),
+        Switch(kHlavni, "otevrit", &S::otevrit),
+        Text(kHlavni, "velikostobrazku", &S::velikostobrazku),
+        Text(kHlavni, "velikostnahledu", &S::velikostnahledu),
+        Colour("pozadinahledu", &S::pozadinahledu),
+        Switch(kHlavni, "ramecek", &S::ramecek),
+        Integer("kompreseobrazek", &S::kompreseobrazek, kKompreseRange),
+        Integer("kompresenahled", &S::kompresenahled, kKompreseRange),
+        Switch(kPhp, "php", &S::php),
+        Switch(kPhp, "dalsi", &S::dalsi),
+        Switch(kPhp, "nazevgalerie", &S::nazevgalerie),
+        Switch(kPhp, "nazevobrazku", &S::nazevobrazku),
+        Switch(kPhp, "diskuse", &S::diskuse),
+        Switch(kPhp, "exif", &S::exif),
+        Switch(kPhp, "kamera", &S::kamera),
+        Switch(kPhp, "rozliseni", &S::rozliseni),
+        Switch(kPhp, "velikost", &S::velikost),
+        Switch(kPhp, "cas", &S::cas),
+        Switch(kPhp, "clona", &S::clona),
+        Switch(kPhp, "iso", &S::iso),
+        Switch(kPhp, "blesk", &S::blesk),
+        Text(kPhp, "email", &S::email),
+        Switch(kPhp, "nahledypruchozi", &S::nahledypruchozi),
+    };
+    return keys;
+}
+
+// `value` is already trimmed and unquoted; `present` is false for a missing key.
+void Apply(const KeyDescriptor& d, TGallerySettings& s, bool present, const std::string& value) {
+    static const TGallerySettings defaults;
+    std::int32_t number = 0;
+    bool parsed = present && TryParseInteger(value, number);
+    switch (d.form) {
+        case Form::Text:
+            s.*d.text = present ? value : defaults.*d.text;
+            break;
+        case Form::Integer:
+            s.*d.number = d.range->Clamp(parsed ? number : defaults.*d.number);
+            break;
+        case Form::Colour:
+            s.*d.number = parsed ? number : defaults.*d.number;
+            break;
+        case Form::Switch:
+            s.*d.flag = parsed ? number != 0 : defaults.*d.flag;
+            break;
+    }
+}
+
+std::string Written(const KeyDescriptor& d, const TGallerySettings& s) {
+    switch (d.form) {
+        case Form::Text:
+            return s.*d.text;
+        case Form::Integer:
+        case Form::Colour:
+            return std::to_string(s.*d.number);
+        case Form::Switch:
+            return s.*d.flag ? "1" : "0";
+    }
+    return {};
+}
+
+}  // namespace
+
+void LoadSettings(const std::filesystem::path& path, TGallerySettings& settings) {
+    IniFile ini(path);
+    // A sentinel that no value can be: values are read up to a line end.
+    static const std::string kMissing = "\n";
+    for (const auto& d : Keys()) {
+        std::string value = ini.ReadString(d.section, d.key, kMissing);
+        Apply(d, settings, value != kMissing, value);
+    }
+}
+
+void SaveSettings(const std::filesystem::path& path, const TGallerySettings& settings) {
+    IniFile ini(path);
+    for (const auto& d : Keys()) ini.WriteString(d.section, d.key, Written(d, settings));
+    ini.Save();
+}
+
+bool ApplySettingsValue(TGallerySettings& settings, std::string_view key, std::string_view raw_value) {
+    for (const auto& d : Keys()) {
+        if (!EqualIgnoringAsciiCase(d.key, key)) continue;
+        Apply(d, settings, true, ProfileValue(raw_value));
+        return true;
+    }
+    return false;
+}
+
+std::vector<SettingsEntry> StoredSettingsEntries(const TGallerySettings& settings) {
+    std::vector<SettingsEntry> entries;
+    for (const auto& d : Keys()) entries.push_back({d.section, d.key, Written(d, settings)});
+    return entries;
+}
+
+}  // namespace lumadrin
