@@ -17,6 +17,13 @@ constexpr const char* kUsage =
     "      Print the gallery settings (FILE, default lumadrin.ini in the settings folder, then each --set)\n"
     "      in the form of a settings file; --save writes them to a file.\n"
     "\n"
+    "  build [--settings FILE] [--set KEY=VALUE]... [--captions FILE] [--vocabulary FILE] [--quiet]\n"
+    "        SOURCE TARGET\n"
+    "      Build a gallery of the photos in SOURCE into TARGET. --captions loads a caption list file\n"
+    "      (lines NAME~CAPTION); --vocabulary names the page words file (default jazyk.ini in the settings\n"
+    "      folder). Ctrl-C cancels before the next photo. Exit codes: 0 finished, 1 failed, 2 usage,\n"
+    "      3 target unusable, 130 cancelled.\n"
+    "\n"
     "  --help    Show this text.\n";
 
 struct Command {
@@ -26,6 +33,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"settings", SettingsCommand},
+    {"build", BuildCommand},
 };
 
 }  // namespace

@@ -1,0 +1,112 @@
+// lumadrin-cli build: one build run from the terminal.
+#include <unistd.h>
+
+#include <ctime>
+#include <ostream>
+
+#include "app/cli.h"
+#include "app/cli_commands.h"
+#include "app/cli_common.h"
+#include "app/terminal_view.h"
+#include "builder/build_run.h"
+#include "builder/caption_table.h"
+#include "builder/source_list.h"
+#include "platform/cp1250.h"
+#include "platform/error.h"
+#include "platform/regional.h"
+#include "platform/settings_folder.h"
+#include "settings/page_vocabulary.h"
+
+namespace lumadrin::cli {
+namespace {
+
+constexpr int kExitTargetUnusable = 3;
+constexpr int kExitCancelled = 130;
+
+std::string Today(const RegionalSettings& regional) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return regional.FormatShortDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+}  // namespace
+
+int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SettingsOptions options;
+    std::optional<std::filesystem::path> captions_file, vocabulary_file;
+    bool quiet = false;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size();) {
+        if (options.Take(args, i)) continue;
+        if (args[i] == "--captions") {
+            captions_file = OptionValue(args, i);
+        } else if (args[i] == "--vocabulary") {
+            vocabulary_file = OptionValue(args, i);
+        } else if (args[i] == "--quiet") {
+            quiet = true;
+        } else if (args[i].starts_with("--")) {
+            throw UsageError("unknown option '" + args[i] + "'");
+        } else {
+            positional.push_back(args[i]);
+        }
+        ++i;
+    }
+    if (positional.size() != 2) throw UsageError("build needs SOURCE and TARGET");
+
+    TGallerySettings settings = options.Load();
+    settings.zdrojcesta = FromTerminal(positional[0], "SOURCE");
+    settings.cilcesta = FromTerminal(positional[1], "TARGET");
+    const RegionalSettings regional = RegionalSettingsFromEnvironment();
+
+    TSourceImageList images;
+    images.Read(positional[0], FileNameCollator(regional.collation_locale));
+    for (const auto& skipped : images.skipped())
+        err << "lumadrin-cli: " << skipped << " left out: its name has characters a Windows-1250 text cannot hold\n";
+
+    TCaptionTable captions;
+    SeedCaptionTable(captions, images);
+    if (captions_file) {
+        switch (LoadCaptionList(*captions_file, captions)) {
+            case CaptionListLoad::BadFormat:
+                err << "lumadrin-cli: " << ToTerminal(CaptionListFormatMessage()) << "\n";
+                return kExitFailed;
+            case CaptionListLoad::NoMatch:
+                err << ToTerminal(CaptionListNoMatchMessage()) << "\n";
+                break;
+            case CaptionListLoad::Matched:
+                break;
+        }
+    }
+
+    BuildEnvironment environment;
+    if (vocabulary_file) {
+        environment.jazykcesta = *vocabulary_file;
+    } else {
+        environment.jazykcesta = ProgramSettingsFolder() / kPageVocabularyFileName;
+        try {
+            EnsurePageVocabulary(ProgramSettingsFolder());
+        } catch (const Failure& e) {
+            err << "lumadrin-cli: " << ToTerminal(e.what()) << "\n";
+        }
+    }
+    environment.date = Today(regional);
+
+    std::error_code ec;
+    const auto index_page = std::filesystem::absolute(positional[1], ec) / "index.html";
+    TerminalRunView view(err, !quiet && isatty(STDERR_FILENO));
+    switch (BuildGallery(settings, images, captions, view, environment)) {
+        case BuildOutcome::Finished:
+            if (!quiet) out << index_page.string() << "\n";
+            return kExitOk;
+        case BuildOutcome::TargetUnusable:
+            return kExitTargetUnusable;
+        case BuildOutcome::Cancelled:
+            return kExitCancelled;
+        case BuildOutcome::Failed:
+            break;
+    }
+    return kExitFailed;
+}
+
+}  // namespace lumadrin::cli

@@ -1,0 +1,53 @@
+#pragma once
+// One build run: from the source photos to a finished gallery in the target folder.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "php/caption_data_file.h"
+#include "settings/gallery_settings.h"
+
+namespace lumadrin {
+
+class TCaptionTable;
+class TSourceImageList;
+
+enum class RunState { Idle, Running };
+
+// How a run talks to whoever started it: the main window, the terminal, or a test's recording fake.
+// Texts are Windows-1250.
+class TBuildRunView {
+public:
+    virtual ~TBuildRunView() = default;
+    virtual void SetRunState(RunState state) = 0;
+    virtual void SetProgressRange(int count) = 0;
+    virtual void SetProgressPosition(int position) = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual bool CancelRequested() = 0;
+    virtual void ClearCancelRequest() = 0;
+    // Lets waiting window events run (the only point where a cancel request can arrive).
+    virtual void ProcessPendingEvents() = 0;
+    virtual void ShowWarning(const std::string& text) = 0;
+    virtual void ShowError(const std::string& text) = 0;
+    virtual void OpenInBrowser(const std::filesystem::path& file) = 0;
+};
+
+// What a run needs besides the settings, the photos and the captions.
+struct BuildEnvironment {
+    std::filesystem::path jazykcesta;  // the page vocabulary file
+    std::string date;                  // today in the user's short date form (Windows-1250)
+    ExifLineFunction exif_line;        // the EXIF line of a source photo
+    // Writes the PHP viewer and rating scripts into the target (PHP mode, after the settings copy).
+    std::function<void(const std::filesystem::path& target, const TGallerySettings&)> write_php_scripts;
+};
+
+enum class BuildOutcome { Finished, TargetUnusable, Cancelled, Failed };
+
+BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageList& images,
+                          const TCaptionTable& captions, TBuildRunView& view, const BuildEnvironment& environment);
+
+// The label under a thumbnail: the caption cut to velikostnahledu / 5 - 3 bytes, "..." when more than three
+// bytes were cut.
+std::string ThumbnailLabel(const std::string& caption, std::int32_t thumbnail_side);
+
+}  // namespace lumadrin

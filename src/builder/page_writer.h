@@ -1,0 +1,46 @@
+#pragma once
+// The gallery pages index.html and strana<N>.html: head with the pop-up script, navigation bar, the table of
+// thumbnail cells and the foot.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "builder/image_derivation.h"
+#include "settings/gallery_settings.h"
+
+namespace lumadrin {
+
+class TextFileWriter;
+
+// What the page writers need besides the settings.
+struct PageContext {
+    std::filesystem::path jazykcesta;  // the page vocabulary file, read anew for every line with a word
+    std::string date;                  // today in the user's short date form (Windows-1250)
+    std::size_t image_count = 0;       // the length of the source list
+};
+
+// 1 in single-page mode; else the images divided by rows x columns, rounded up (0 with no images).
+int PageCount(const TGallerySettings& settings, std::size_t image_count);
+
+void WritePageHeader(TextFileWriter& page, const TGallerySettings& settings, const PageContext& context);
+
+// The row break when due, the cell's opening tag and the link (without a line end). `exif_line` is the link
+// form of the EXIF line, used when `php` and `exif` are on.
+void WriteCellOpening(TextFileWriter& page, const TGallerySettings& settings, std::size_t index,
+                      const std::string& file_name, const std::string& caption, FittedSize large,
+                      const std::string& page_name, const std::string& exif_line);
+
+// The thumbnail tag (completing the link's line), the label when `nazvy` is on, the cell's closing tag.
+void WriteCellClosing(TextFileWriter& page, const TGallerySettings& settings, const std::string& file_name,
+                      const std::string& caption, const std::string& label, std::int32_t thumbnail_side);
+
+// Closes the table and the page; `page_number` counts from 1.
+void WritePageFooter(TextFileWriter& page, const TGallerySettings& settings, const PageContext& context,
+                     int page_number);
+
+// Escapes for the places the pages put user text in.
+std::string EscapeForQuotedAttribute(const std::string& text);  // " -> &quot;
+std::string EscapeForScriptString(const std::string& text);     // \ ' and " inside '...' in an attribute
+std::string EscapeForQueryValue(const std::string& text);       // % & # + " and control bytes as %XX
+
+}  // namespace lumadrin
