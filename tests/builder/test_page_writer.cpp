@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "builder/build_run.h"
+#include "builder/page_writer.h"
+#include "platform/cp1250.h"
+#include "platform/text_file.h"
+#include "settings/page_vocabulary.h"
+#include "support/temp_folder.h"
+
+namespace lumadrin {
+namespace {
+
+using testing::CrLfLines;
+using testing::ReadFile;
+using testing::TempFolder;
+
+class PageWriterTest : public ::testing::Test {
+protected:
+    PageWriterTest() {
+        WritePageWordDefaults(folder / "jazyk.ini");
+        context.jazykcesta = folder / "jazyk.ini";
+        context.date = "14.12.2026";
+    }
+
+    // Runs `write` on a fresh page file and returns its lines.
+    template <typename Write>
+    std::vector<std::string> Page(Write write) {
+        auto path = folder / "page.html";
+        {
+            TextFileWriter page(path);
+            write(page);
+            page.Close();
+        }
+        return CrLfLines(ReadFile(path));
+    }
+
+    TempFolder folder;
+    TGallerySettings settings;
+    PageContext context;
+};
+
+TEST(PageCountTest, RoundsUpRowsTimesColumnsAndIgnoresThemOnOnePage) {
+    struct Case {
+        bool multi;
+        int rows, columns;
+        std::size_t images;
+        int pages;
+    } cases[] = {{true, 2, 3, 7, 2}, {true, 2, 3, 6, 1}, {true, 2, 3, 0, 0}, {true, 3, 3, 19, 3},
+                 {false, 2, 3, 100, 1}, {false, 2, 3, 0, 1}};
+    for (const auto& c : cases) {
+        TGallerySettings s;
+        s.vicestranek = c.multi;
+        s.radky = c.rows;
+        s.sloupce = c.columns;
+        EXPECT_EQ(PageCount(s, c.images), c.pages) << c.images << " images";
+    }
+}
+
+TEST_F(PageWriterTest, HeaderOfOnePageHasNoNavigationBar) {
+    context.image_count = 3;
+    settings.nazev = Cz("Léto \"u moře\"");
+    auto lines = Page([&](TextFileWriter& p) { WritePageHeader(p, settings, context); });
+    ASSERT_EQ(lines.size(), 28u);
+    EXPECT_EQ(lines[0],
+              "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+              "\"http://www.w3.org/TR/html4/loose.dtd\">");
+    EXPECT_EQ(lines[3], "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">");
+    EXPECT_EQ(lines[4], Cz("<meta name=\"description\" content=\"Léto &quot;u moře&quot;\">"));
+    EXPECT_EQ(lines[9], Cz("<title>Léto \"u moře\"</title>"));
+    EXPECT_EQ(lines[14],
+              "var nowywokno=window.open(\"\",\"wokno\",\"toolbar=0,width=\"+sirka+\",height=\"+vyska+\"\");");
+    EXPECT_EQ(lines[22], "");
+    EXPECT_EQ(lines[23], "<body link=\"#FFFFFF\" alink=\"#FFFFFF\" vlink=\"#FFFFFF\">");
+    EXPECT_EQ(lines[26], Cz("<h2>Léto \"u moře\"</h2>"));
+    EXPECT_EQ(lines[27], "<table width=\"100%\" border=\"0\">");
+}
+
+TEST_F(PageWriterTest, NavigationBarListsEveryPageOnOneLine) {
+    settings.radky = 1;
+    settings.sloupce = 1;
+    context.image_count = 3;
+    auto lines = Page([&](TextFileWriter& p) { WritePageHeader(p, settings, context); });
+    ASSERT_EQ(lines.size(), 32u);
+    EXPECT_EQ(lines[27], "<div class=\"nbar\">");
+    EXPECT_EQ(lines[28], Cz("Stránka <a href=\"index.html\">1</a> | "));
+    EXPECT_EQ(lines[29], "<a href=\"strana1.html\">2</a> | <a href=\"strana2.html\">3</a> | ");
+    EXPECT_EQ(lines[30], "</div>");
+
+    auto footer = Page([&](TextFileWriter& p) { WritePageFooter(p, settings, context, 2); });
+    ASSERT_EQ(footer.size(), 11u);
+    EXPECT_EQ(footer[4], Cz("Stránka 2"));
+    EXPECT_EQ(footer[7], Cz("<h5 align=\"center\">Vytvořeno:&nbsp;14.12.2026&nbsp;programem Lumadrin, "
+                            "<a href=\"http://www.lumadrin.cz\" target=\"_blank\">www.lumadrin.cz</a></h5>"));
+}
+
+TEST_F(PageWriterTest, VocabularyIsReadAtEveryLineAndAMissingWordLeavesItsBlank) {
+    settings.radky = 1;
+    settings.sloupce = 1;
+    context.image_count = 2;
+    testing::WriteFile(folder / "jazyk.ini", "[jazyk]\r\nzpet=x\r\n");
+    auto header = Page([&](TextFileWriter& p) { WritePageHeader(p, settings, context); });
+    EXPECT_EQ(header[28], " <a href=\"index.html\">1</a> | ");
+    testing::WriteFile(folder / "jazyk.ini", "[JAZYK]\r\n Stranka = Page \r\n");
+    auto footer = Page([&](TextFileWriter& p) { WritePageFooter(p, settings, context, 1); });
+    EXPECT_EQ(footer[4], "Page 1");
+}
+
+TEST_F(PageWriterTest, FooterOfOnePageHasNoPageNumber) {
+    context.image_count = 0;
+    auto lines = Page([&](TextFileWriter& p) { WritePageFooter(p, settings, context, 1); });
+    std::vector<std::string> expected = {
+        "</tr>", "</table>", "", "</div>",
+        Cz("<h5 align=\"center\">Vytvořeno:&nbsp;14.12.2026&nbsp;programem Lumadrin, "
+           "<a href=\"http://www.lumadrin.cz\" target=\"_blank\">www.lumadrin.cz</a></h5>"),
+        "</center>", "</body>", "</html>"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(PageWriterTest, StaticCellOpensThePopUpWithEscapedNameAndCaption) {
+    auto lines = Page([&](TextFileWriter& p) {
+        WriteCellOpening(p, settings, 3, Cz("Dovolená O'Neil.JPG"), "Tom's \"big\" \\ day & night", {600, 400},
+                         "index.html", "");
+        WriteCellClosing(p, settings, Cz("Dovolená O'Neil.JPG"), "Tom's \"big\" \\ day & night", "Tom's", 160);
+    });
+    std::vector<std::string> expected = {
+        "</tr><tr>", "<td align=\"center\">",
+        Cz("<a onclick=\"woknosobrazkem('original/dovolená o\\'neil.jpg','Tom\\'s &quot;big&quot; \\\\ day & "
+           "night','600','400');\">"
+           "<img class=\"nahled\" src=\"nahled/dovolená o'neil.jpg\" width=\"160\" height=\"160\" "
+           "alt=\"Tom's &quot;big&quot; \\ day & night\"></a>"),
+        "<span class=\"popisek\">Tom's</span>", "</td>"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(PageWriterTest, RowBreakOnlyAtTheFirstColumnAndNoLabelWithoutNames) {
+    settings.nazvy = false;
+    auto lines = Page([&](TextFileWriter& p) {
+        WriteCellOpening(p, settings, 4, "a.jpg", "a", {1, 1}, "index.html", "");
+        WriteCellClosing(p, settings, "a.jpg", "a", "a", 160);
+    });
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "<td align=\"center\">");
+    EXPECT_EQ(lines[1].find("<a onclick"), 0u);
+    EXPECT_NE(lines[1].find("<img class"), std::string::npos);
+}
+
+TEST_F(PageWriterTest, PhpLinkCarriesTheImageDataWithQueryBytesEncoded) {
+    settings.php = true;
+    settings.nazev = "A&B #1 + 100%";
+    const std::string common =
+        "<a href=\"./zobrazg.php?uk=7&popis=Hory %26amp; %26 %22x%22%0D%0A&dalsi={flag}"
+        "&nadpis=A%26B %231 %2B 100%25&navrat=strana1.html";
+    struct Case {
+        bool dalsi, exif, diskuse;
+        std::string flag, tail;
+    } cases[] = {
+        {false, false, false, "0", "\">"},
+        {true, true, true, "-1", "&exif=;ISO: 100;&diskuse=1\">"},
+        {false, true, false, "0", "&exif=;ISO: 100;\">"},
+        {false, false, true, "0", "&diskuse=1\">"},
+    };
+    for (const auto& c : cases) {
+        settings.dalsi = c.dalsi;
+        settings.exif = c.exif;
+        settings.diskuse = c.diskuse;
+        auto lines = Page([&](TextFileWriter& p) {
+            WriteCellOpening(p, settings, 7, "h.jpg", "Hory &amp; & \"x\"\r\n", {1, 1}, "strana1.html",
+                             ";ISO: 100;");
+        });
+        std::string expected = common;
+        expected.replace(expected.find("{flag}"), 6, c.flag);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], "<<no CR LF>>" + expected + c.tail);
+    }
+}
+
+TEST(ThumbnailLabelTest, CutsToTheSideOverFiveMinusThreeAndMarksLongCuts) {
+    struct Case {
+        std::size_t caption_length;
+        std::int32_t side;
+        std::string expected;
+    } cases[] = {
+        {29, 160, std::string(29, 'x')},          {30, 160, std::string(29, 'x')},
+        {32, 160, std::string(29, 'x')},          {33, 160, std::string(29, 'x') + "..."},
+        {3, 15, ""},                              {4, 15, "..."},
+        {3, 1, ""},                               {40, 40, "xxxxx..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ThumbnailLabel(std::string(c.caption_length, 'x'), c.side), c.expected)
+            << c.caption_length << " at " << c.side;
+}
+
+}  // namespace
+}  // namespace lumadrin
