@@ -28,7 +28,8 @@ test-asan: deps
 
 # The main job: a gallery from the bundled sample photos.
 gallery: build
-	$(BUILD)/src/app/lumadrin-cli --help
+	mkdir -p out/gallery
+	$(BUILD)/src/app/lumadrin-cli build --captions samples/popisky.txt samples/photos out/gallery
 
 ci: test test-asan
 
