@@ -11,6 +11,7 @@
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
+#include "php/php_scripts.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/regional.h"
@@ -91,6 +92,10 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         }
     }
     environment.date = Today(regional);
+    environment.write_php_scripts = [jazykcesta = environment.jazykcesta](const std::filesystem::path& target,
+                                                                            const TGallerySettings& s) {
+        WritePhpScripts(target, s, jazykcesta);
+    };
 
     std::error_code ec;
     const auto index_page = std::filesystem::absolute(positional[1], ec) / "index.html";

@@ -48,7 +48,13 @@ std::vector<std::string> TextTemplate::Lines() const {
             out += it->second;
             pos = close + 2;
         }
-        lines.push_back(std::move(out));
+        // A value may hold several lines of its own.
+        for (std::size_t start = 0;;) {
+            auto line_end = out.find('\n', start);
+            lines.push_back(out.substr(start, line_end - start));
+            if (line_end == std::string::npos) break;
+            start = line_end + 1;
+        }
     }
     return lines;
 }

@@ -3,7 +3,7 @@
 //
 // A template is UTF-8 source text, one output line per template line. `{{name}}` is replaced by the value of
 // that name (Windows-1250 bytes, inserted as they are). A line starting with `{{?cond}}` is written only when
-// `cond` is among the true conditions. Czech literals are converted to Windows-1250 before filling.
+// `cond` is among the true conditions. A value holding line feeds becomes several lines. Czech literals are converted to Windows-1250 before filling.
 #include <initializer_list>
 #include <map>
 #include <set>

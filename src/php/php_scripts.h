@@ -1,0 +1,28 @@
+#pragma once
+// The PHP gallery's scripts: zobrazg.php (viewer page with the discussion), zobraz.php (viewer core) and
+// vlozit.php (stores a rating). Written into the target at the end of a build in PHP mode.
+#include <filesystem>
+#include <string>
+
+#include "settings/gallery_settings.h"
+
+namespace lumadrin {
+
+void WriteZobrazgScript(const std::filesystem::path& target, const TGallerySettings& settings,
+                        const std::filesystem::path& jazykcesta);
+void WriteZobrazScript(const std::filesystem::path& target, const TGallerySettings& settings,
+                       const std::filesystem::path& jazykcesta);
+void WriteVlozitScript(const std::filesystem::path& target, const TGallerySettings& settings);
+
+// All three, in that order.
+void WritePhpScripts(const std::filesystem::path& target, const TGallerySettings& settings,
+                     const std::filesystem::path& jazykcesta);
+
+// A value inside a double-quoted PHP string: \ " and $ escaped.
+std::string PhpStringText(const std::string& value);
+// A value in the HTML part of a script: it cannot open PHP code ("<?" becomes "&lt;?").
+std::string PhpPageText(const std::string& value);
+// The same inside a double-quoted attribute.
+std::string PhpPageAttribute(const std::string& value);
+
+}  // namespace lumadrin

@@ -1,0 +1,27 @@
+#include "php/php_scripts.h"
+
+namespace lumadrin {
+namespace {
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+std::string PhpStringText(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        if (c == '\\' || c == '"' || c == '$') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string PhpPageText(const std::string& value) { return ReplaceAll(value, "<?", "&lt;?"); }
+
+std::string PhpPageAttribute(const std::string& value) { return PhpPageText(ReplaceAll(value, "\"", "&quot;")); }
+
+}  // namespace lumadrin

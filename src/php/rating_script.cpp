@@ -1,0 +1,127 @@
+#include "php/php_scripts.h"
+#include "php/script_parts.h"
+#include "platform/text_file.h"
+#include "settings/program_identity.h"
+#include "settings/text_helpers.h"
+#include "settings/text_template.h"
+
+namespace lumadrin {
+namespace {
+
+// Line breaks of every kind become one blank each, so a rating is always one stored line.
+constexpr std::string_view kVlozitScript = R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
+<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "{{dtd}}">
+<html>
+<head>
+<meta http-equiv="Content-Type" content="text/html; charset=windows-1250">
+<meta name="description" content="{{nazev attribute}}">
+<meta name="keywords" content="{{nazev attribute}}">
+<meta name="author" content="">
+<meta name="generator" content="lumadrin, {{home page host}}">
+<link rel="stylesheet" type="text/css" href="stylzfk.css"/>
+<title>{{nazev}}</title>
+</head>
+
+<body link="{{barvatextu}}" alink="{{barvatextu}}" vlink="{{barvatextu}}">
+<center>
+<div id="obsahg">
+<?php
+{{request values}}
+if (isset($_GET["nadpis"])) $_GET["nadpis"]=str_replace(array("\r","\n"),"",$_GET["nadpis"]);
+$exif=isset($_GET["exif"])?$_GET["exif"]:"";
+$REMOTE_ADDR=$_SERVER["REMOTE_ADDR"];
+$HTTP_USER_AGENT=isset($_SERVER["HTTP_USER_AGENT"])?$_SERVER["HTTP_USER_AGENT"]:"";
+$uk=$_GET["uk"];$nahled=$_GET["nahled"];$original=$_GET["original"];$dalsi=$_GET["dalsi"];$navrat=$_GET["navrat"];$nadpis=$_GET["nadpis"];$popis=$_GET["popis"];
+$hodnoceni=$_GET["hodnoceni"];
+$popisek=$_GET["popisek"];
+$nahled=$_GET["nahled"];
+$diskuse=$_GET["diskuse"];
+if ($hodnoceni==""):
+echo "<h3>žádné hodnocení nejde vložit</h3>\n";
+echo "<a href='zobrazg.php?uk=".($uk+0)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=$dalsi&diskuse=$diskuse&popis=".rawurlencode(htmlspecialchars_decode($popis,ENT_QUOTES))."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."&exif=".rawurlencode(htmlspecialchars_decode($exif,ENT_QUOTES))."'><img class='nahled' src='./nahled/".rawurlencode((string)current(array_slice(array_values(array_diff((array)@scandir("./nahled"),array(".",".."))),$uk+0,1)))."' alt='$popis'></a>\n";
+echo "</div>\n</center>\n</body>\n</html>\n";
+exit;
+endif;
+
+$datum=getdate();
+$s=$datum["mday"].".".$datum["mon"].".".$datum["year"]." ".$datum["hours"].":".$datum["minutes"]."~".$REMOTE_ADDR."~".$HTTP_USER_AGENT;
+$popisky=file("./popisky.txt");
+$popisek=explode("~",$popisky[$uk+0]);
+$soubor=strtolower($popisek[0]);
+$soubor=explode(".",$soubor);
+$soubor=$soubor[0];
+
+{{view counter}}
+
+//odstranit entry z textu :-)
+$hodnoceni=trim($hodnoceni);
+$pole=preg_split("/\r\n|\r|\n/",$hodnoceni);
+$velikost=count($pole);
+$i=0;
+while ($i<$velikost):
+$pole[$i]=trim($pole[$i]);
+$i++;
+endwhile;
+$hodnoceni=Implode(" ",$pole);
+
+$vys=$hodnoceni."~".$s;
+if ($soubor!="" && is_file("./diskuse/".$soubor) && ($f=fopen("./diskuse/".$soubor,"r+"))) {
+flock($f,LOCK_EX);
+fseek($f,0,SEEK_END);
+fwrite($f,$vys."\n");
+fflush($f);
+flock($f,LOCK_UN);
+fclose($f);
+}
+{{?email}}$komu="{{email}}";
+{{?email}}$from=explode("@",$komu);
+{{?email}}$from="mail@".$from[1];
+{{?email}}$text=$hodnoceni."\n".$nadpis."\n".$popis."\n".$s;
+{{?email}}@mail($komu,$nadpis,$text,"from: ".$from);
+{{?email}}
+?>
+<h3>Vaše hodnocení bylo odesláno</h3>
+<form action="zobrazg.php" method="get">
+<input type="hidden" name="uk" value="<?=$uk?>">
+<input type="hidden" name="navrat" value="<?=$navrat?>">
+<input type="hidden" name="nahled" value="<?=$nahled?>">
+<input type="hidden" name="original" value="<?=$original?>">
+<input type="hidden" name="dalsi" value="<?=$dalsi?>">
+<input type="hidden" name="diskuse" value="<?=$diskuse?>">
+<input type="hidden" name="popis" value="<?=$popis?>">
+<input type="hidden" name="nadpis" value="<?=$nadpis?>">
+<input type="hidden" name="exif" value="<?=$exif?>">
+<input type="submit" value="zpět">
+</form>
+
+</div>
+</center>
+</body>
+</html>
+)php";
+
+// Ratings are mailed only to an address that can be one: more than five characters with "@" and ".".
+bool MailsRatings(const std::string& email) {
+    return email.size() > 5 && email.find('@') != std::string::npos && email.find('.') != std::string::npos;
+}
+
+}  // namespace
+
+void WriteVlozitScript(const std::filesystem::path& target, const TGallerySettings& settings) {
+    TextFileWriter file(target / "vlozit.php");
+    for (const auto& line : TextTemplate(kVlozitScript)
+                                .Set("dtd", kHtml401LooseDtdUrl)
+                                .Set("nazev", PhpPageText(settings.nazev))
+                                .Set("nazev attribute", PhpPageAttribute(settings.nazev))
+                                .Set("home page host", kHomePageHost)
+                                .Set("barvatextu", ColorToHtml(settings.barvatextu))
+                                .Set("request values", std::string(kRequestValueLines))
+                                .Set("view counter", std::string(kViewCounterLines))
+                                .Set("email", PhpStringText(settings.email))
+                                .When("email", MailsRatings(settings.email))
+                                .Lines())
+        file.WriteLine(line);
+    file.Close();
+}
+
+}  // namespace lumadrin

@@ -1,0 +1,37 @@
+#pragma once
+// PHP lines that more than one script holds.
+#include <string_view>
+
+namespace lumadrin {
+
+// The request-value step, before any line reads a query value: every value is made safe in $_GET itself.
+// Values that are not plain strings (x[]=1) are dropped, so no request shape can end a script; uk must be
+// digits, nahled and original their fixed folders, navrat a gallery page; every other value has & < > " '
+// as HTML references; a missing or removed value reads as empty. $pole starts empty.
+inline constexpr std::string_view kRequestValueLines = R"php($pole=array();
+foreach ($_GET as $k=>$v) if (!is_string($v)) unset($_GET[$k]);
+if (isset($_GET["uk"]) && !preg_match('/^[0-9]+$/D',$_GET["uk"])) unset($_GET["uk"]);
+if (isset($_GET["nahled"]) && $_GET["nahled"]!=="./nahled") unset($_GET["nahled"]);
+if (isset($_GET["original"]) && $_GET["original"]!=="./original") unset($_GET["original"]);
+if (!isset($_GET["navrat"]) || !preg_match('/^(index|strana[0-9]+)\.html$/D',$_GET["navrat"])) $_GET["navrat"]="index.html";
+foreach ($_GET as $k=>$v) if ($k!=="uk" && $k!=="nahled" && $k!=="original" && $k!=="navrat") $_GET[$k]=str_replace(array("&","<",">","\"","'"),array("&amp;","&lt;","&gt;","&quot;","&#039;"),$v);
+foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis","diskuse","hodnoceni","popisek") as $k) if (!isset($_GET[$k])) $_GET[$k]="";)php";
+
+// The view counter of the image's discussion file ./diskuse/$soubor: an exclusive lock over the whole
+// read-modify-write, the leading digits of the first line replaced by the count plus one (no digits count as
+// 0), everything after them kept byte for byte. Leaves the new count in $pocet; 1 when there is no file.
+inline constexpr std::string_view kViewCounterLines = R"php($pocet=1;
+if ($soubor!="" && is_file("./diskuse/".$soubor) && ($f=fopen("./diskuse/".$soubor,"r+"))) {
+flock($f,LOCK_EX);
+$obsah=stream_get_contents($f);
+$cislice=strspn($obsah,"0123456789");
+$pocet=intval(substr($obsah,0,$cislice))+1;
+rewind($f);
+ftruncate($f,0);
+fwrite($f,$pocet.substr($obsah,$cislice));
+fflush($f);
+flock($f,LOCK_UN);
+fclose($f);
+})php";
+
+}  // namespace lumadrin

@@ -1,0 +1,227 @@
+#include "php/php_scripts.h"
+#include "php/script_parts.h"
+
+#include "platform/text_file.h"
+#include "settings/page_vocabulary.h"
+#include "settings/program_identity.h"
+#include "settings/text_helpers.h"
+#include "settings/text_template.h"
+
+namespace lumadrin {
+namespace {
+
+constexpr std::string_view kZobrazScript = R"php(<?php
+{{request values}}
+$SCRIPT_NAME=$_SERVER["SCRIPT_NAME"];
+function lumadrin_pole($popisek,$k){return rawurlencode(rtrim(isset($popisek[$k])?$popisek[$k]:"","\r\n"));}
+$uk=$_GET["uk"];$exif=$_GET["exif"];$nahled=$_GET["nahled"];$original=$_GET["original"];$dalsi=$_GET["dalsi"];$navrat=$_GET["navrat"];$nadpis=$_GET["nadpis"];$popis=$_GET["popis"];$diskuse=$_GET["diskuse"];
+if (empty($uk)) $uk=0;
+if (empty($nahled)) $nahled="./nahled";
+if (empty($original)) $original="./original";
+if (empty($dalsi)) $dalsi=false; 
+{{?bez nazvu galerie}}$nadpis="";
+{{?bez nazvu obrazku}}$popis="";
+$exif=explode(";",$exif);
+$exif=implode(" ",$exif);
+
+$i=0;
+$handle/*:-)*/=@opendir($nahled);
+while ($handle && false!==($file = readdir($handle))) {
+   if ($file != "." && $file != "..") {
+   $pole[$i]=$file;
+   $i++;
+   }
+}
+sort($pole);
+reset($pole);
+if ($handle) closedir($handle);
+$popisky=file("./popisky.txt");
+echo "<center>\n";
+echo "<h2>$nadpis</h2>";
+echo "<h3>$popis</h3>\n";
+echo "<table border='0' width='{{velikostobrazku}}' class='strankasobrazkem'>\n";
+if (($uk>0)&&($uk<=$i)&&($dalsi==true)):
+$popisek=explode("~",$popisky[$uk-1]);
+echo "<tr>\n<td align='left'>\n";
+echo"<a href='$SCRIPT_NAME?uk=".($uk-1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>{{predchozi}}</a></td>\n";
+endif;
+echo "<td align='center'><a href='$navrat'>{{zpet}}</a></td>\n";
+if (($uk>=0)&&($uk<$i-1)&&($dalsi==true)):
+$popisek=explode("~",$popisky[$uk+1]);
+echo "<td align='right'>\n";
+echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>{{dalsi}}</a></td></tr>\n";
+endif;
+echo "<tr>\n<td colspan='3' align='center'>\n<span>$exif</span>\n</td>\n</tr>\n";
+if (($uk>=0)&&($uk<$i)) echo "<tr>\n<td colspan='3' align='center'>\n<img src='$original/".rawurlencode($pole[$uk])."'>\n</td>\n</tr>\n";
+{{?nahledy}}if (($uk>0)&&($uk<=$i)&&($dalsi==true)):
+{{?nahledy}}$popisek=explode("~",$popisky[$uk-1]);
+{{?nahledy}}echo "<tr>\n<td align='left'>\n";
+{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk-1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>\n<img class='nahled' src='$nahled/".rawurlencode($pole[$uk-1])."'></a></td>\n";
+{{?nahledy}}endif;
+{{?nahledy}}echo "<td align='center'></td>\n";
+{{?nahledy}}if (($uk>=0)&&($uk<$i-1)&&($dalsi==true)):
+{{?nahledy}}$popisek=explode("~",$popisky[$uk+1]);
+{{?nahledy}}echo "<td align='right'>\n";
+{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>\n<img class='nahled' src='$nahled/".rawurlencode($pole[$uk+1])."'></a></td></tr>\n";
+{{?nahledy}}endif;
+
+echo"</table>\n</center>\n"
+?>
+
+)php";
+
+constexpr std::string_view kZobrazgScript = R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
+<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "{{dtd}}">
+<html>
+<head>
+<meta http-equiv="Content-Type" content="text/html; charset=windows-1250">
+<meta name="description" content="{{nazev attribute}}">
+<meta name="keywords" content="{{nazev attribute}}">
+<meta name="author" content="">
+<meta name="generator" content="lumadrin, {{home page host}}">
+<link rel="stylesheet" type="text/css" href="stylzfk.css">
+<title>{{nazev}}</title>
+<SCRIPT LANGUAGE="JavaScript" type="text/javascript">
+<!--
+function testform()
+{
+var vysledek=true;
+if (document.all["hodnoceni"].value=="")
+{
+alert("Není nic napsáno !");
+document.all["hodnoceni"].focus();
+vysledek=false;
+return vysledek;
+}
+}
+//-->
+</script>
+</head>
+
+<body link="{{barvatextu}}" alink="{{barvatextu}}" vlink="{{barvatextu}}">
+<center>
+<div id="fotophp">
+<?php require "./zobraz.php";
+echo "</div>";
+$diskuse=$_GET["diskuse"];
+if (empty($diskuse)) $diskuse=0;
+if ($diskuse==0):
+echo "</center>\n</body>\n</html>\n";
+exit;
+endif;
+?>
+<hr>
+<form action="vlozit.php" method="get" onsubmit="return testform();">
+<table border="0">
+<tr>
+<td>
+<?php
+$popisky=file("./popisky.txt");
+$popisek=explode("~",$popisky[$uk+0]);
+$soubor=strtolower($popisek[0]);
+$soubor=explode(".",$soubor);
+$soubor=$soubor[0];
+
+{{view counter}}
+echo "<span class='ndiskuse'>{{hodnoceni}}</span>\n";
+echo "</td>\n<td>\n";
+echo "<span class='ndiskuse'>{{zobrazeno}}".$pocet."x</span>\n";
+?>
+</td>
+</tr>
+<tr>
+<td colspan="2" align="center">
+<textarea name="hodnoceni" rows=4 cols=60></textarea>
+</td>
+</tr>
+<tr>
+<td colspan="2" align="center">
+<input type="submit" value="{{odeslat}}">
+</td>
+</tr>
+</table>
+<input type="hidden" name="uk" value="<?=$uk?>">
+<input type="hidden" name="navrat" value="<?=$navrat?>">
+<input type="hidden" name="nahled" value="<?=$nahled?>">
+<input type="hidden" name="original" value="<?=$original?>">
+<input type="hidden" name="dalsi" value="<?=$dalsi?>">
+<input type="hidden" name="diskuse" value="<?=$diskuse?>">
+<input type="hidden" name="popis" value="<?=$popis?>">
+<input type="hidden" name="nadpis" value="<?=$nadpis?>">
+<input type="hidden" name="exif" value="<?=$exif?>">
+</form>
+
+<table border="0" width="{{sirkastranky}}">
+<tr>
+<td>
+<?php
+$komentare=file("./diskuse/".$soubor);
+if (!is_array($komentare)) $komentare=array();
+reset($komentare);
+while(current($komentare)):
+ if (key($komentare)>0):
+ $radek=explode("~",current($komentare));
+ echo "<div class='hr1'>".$radek[1]." : ".$radek[2]."</div>";
+ echo "<div class='hr2'>".$radek[0]."</div>";
+ endif;
+next($komentare);
+endwhile;
+?>
+</td>
+</tr>
+</table>
+
+</center>
+</body>
+</html>
+)php";
+
+void WriteScript(const std::filesystem::path& path, const TextTemplate& script) {
+    TextFileWriter file(path);
+    for (const auto& line : script.Lines()) file.WriteLine(line);
+    file.Close();
+}
+
+std::string Word(const char* key, const std::filesystem::path& jazykcesta) {
+    return PhpStringText(LookupPageWord(key, jazykcesta));
+}
+
+}  // namespace
+
+void WriteZobrazScript(const std::filesystem::path& target, const TGallerySettings& settings,
+                       const std::filesystem::path& jazykcesta) {
+    WriteScript(target / "zobraz.php", TextTemplate(kZobrazScript)
+                                           .Set("request values", std::string(kRequestValueLines))
+                                           .Set("velikostobrazku", PhpStringText(settings.velikostobrazku))
+                                           .Set("predchozi", Word("predchozi", jazykcesta))
+                                           .Set("zpet", Word("zpet", jazykcesta))
+                                           .Set("dalsi", Word("dalsi", jazykcesta))
+                                           .When("bez nazvu galerie", !settings.nazevgalerie)
+                                           .When("bez nazvu obrazku", !settings.nazevobrazku)
+                                           .When("nahledy", settings.nahledypruchozi));
+}
+
+void WriteZobrazgScript(const std::filesystem::path& target, const TGallerySettings& settings,
+                        const std::filesystem::path& jazykcesta) {
+    WriteScript(target / "zobrazg.php",
+                TextTemplate(kZobrazgScript)
+                    .Set("dtd", kHtml401LooseDtdUrl)
+                    .Set("nazev", PhpPageText(settings.nazev))
+                    .Set("nazev attribute", PhpPageAttribute(settings.nazev))
+                    .Set("home page host", kHomePageHost)
+                    .Set("barvatextu", ColorToHtml(settings.barvatextu))
+                    .Set("view counter", std::string(kViewCounterLines))
+                    .Set("hodnoceni", Word("hodnoceni", jazykcesta))
+                    .Set("zobrazeno", Word("zobrazeno", jazykcesta))
+                    .Set("odeslat", PhpPageAttribute(LookupPageWord("odeslat", jazykcesta)))
+                    .Set("sirkastranky", std::to_string(settings.sirkastranky)));
+}
+
+void WritePhpScripts(const std::filesystem::path& target, const TGallerySettings& settings,
+                     const std::filesystem::path& jazykcesta) {
+    WriteZobrazgScript(target, settings, jazykcesta);
+    WriteZobrazScript(target, settings, jazykcesta);
+    WriteVlozitScript(target, settings);
+}
+
+}  // namespace lumadrin
