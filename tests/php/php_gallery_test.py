@@ -1,0 +1,356 @@
+"""A PHP gallery built by lumadrin-cli, served by PHP's built-in server on 127.0.0.1 and used as visitors would.
+
+Environment: LUMADRIN_CLI (the terminal front end), LUMADRIN_SOURCE_DIR (the project, for the sample photos).
+"""
+import concurrent.futures
+import os
+import re
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+import urllib.parse
+import urllib.request
+
+CLI = os.environ["LUMADRIN_CLI"]
+SOURCE_DIR = os.environ["LUMADRIN_SOURCE_DIR"]
+SAMPLES = os.path.join(SOURCE_DIR, "samples")
+
+TITLE = "Léto & \"moře\" #1 + <b>"
+CAPTIONS = {
+    "Dovolená u moře.jpg": "Dovolená u moře",
+    "Hory 01.JPG": "Hory: 'výhled' & mlha",
+    "Kostel.jpg": "Kostel",
+    "Les.jpg": "Les",
+    "Večer na náměstí.jpeg": "Večer na náměstí",
+    "Zahrada.jpg": "Zahrada",
+}
+# Gallery order (case-insensitive, locale-aware): Dovolená, Hory, Kostel, Les, Večer, Zahrada.
+ORDER = ["Dovolená u moře.jpg", "Hory 01.JPG", "Kostel.jpg", "Les.jpg", "Večer na náměstí.jpeg", "Zahrada.jpg"]
+BAD_OUTPUT = re.compile(rb"Fatal error|Uncaught|TypeError|Parse error")
+
+
+def cp(text):
+    return text.encode("cp1250")
+
+
+def q(text):
+    """A query value as a windows-1250 page's form sends it."""
+    return urllib.parse.quote(cp(text), safe="")
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Server:
+    """One gallery folder served by `php -S` with four workers, errors logged, mail stored in files."""
+
+    def __init__(self, root, work):
+        self.root = root
+        self.log = os.path.join(work, "php-errors.log")
+        self.mail_dir = os.path.join(work, "mail")
+        os.makedirs(self.mail_dir, exist_ok=True)
+        sendmail = os.path.join(work, "sendmail")
+        with open(sendmail, "w") as f:
+            f.write('#!/bin/sh\ncat > "%s/$(date +%%s%%N)-$$.eml"\n' % self.mail_dir)
+        os.chmod(sendmail, 0o755)
+        self.port = free_port()
+        env = dict(os.environ, PHP_CLI_SERVER_WORKERS="4")
+        self.process = subprocess.Popen(
+            ["php", "-S", "127.0.0.1:%d" % self.port, "-t", root,
+             "-d", "error_reporting=E_ALL", "-d", "display_errors=0", "-d", "log_errors=1",
+             "-d", "error_log=" + self.log, "-d", "sendmail_path=" + sendmail],
+            cwd=root, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
+                return
+            except OSError:
+                time.sleep(0.05)
+        raise RuntimeError("php -S did not start")
+
+    def get(self, path, headers=None):
+        request = urllib.request.Request("http://127.0.0.1:%d/%s" % (self.port, path), headers=headers or {})
+        with urllib.request.urlopen(request, timeout=30) as response:
+            return response.status, dict(response.headers), response.read()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def mails(self):
+        out = []
+        for name in sorted(os.listdir(self.mail_dir)):
+            with open(os.path.join(self.mail_dir, name), "rb") as f:
+                out.append(f.read())
+        return out
+
+    def log_text(self):
+        if not os.path.exists(self.log):
+            return b""
+        with open(self.log, "rb") as f:
+            return f.read()
+
+
+def build_gallery(target, *settings):
+    photos = os.path.join(os.path.dirname(target), "photos")
+    if not os.path.isdir(photos):
+        shutil.copytree(os.path.join(SAMPLES, "photos"), photos)
+    captions = os.path.join(os.path.dirname(target), "captions.txt")
+    with open(captions, "wb") as f:
+        f.write(b"".join(cp(name) + b"~" + cp(text) + b"\r\n" for name, text in CAPTIONS.items()))
+    os.makedirs(target, exist_ok=True)
+    args = [CLI, "build", "--quiet", "--settings", os.path.join(os.path.dirname(target), "none.ini"),
+            "--captions", captions]
+    for s in settings:
+        args += ["--set", s]
+    env = dict(os.environ, LUMADRIN_HOME=os.path.dirname(target), LC_ALL="cs_CZ.UTF-8")
+    subprocess.run(args + [photos, target], check=True, env=env)
+
+
+def discussion_file(gallery, name):
+    stem = name.lower().split(".")[0]  # A-Z only differ here: the sample names' other letters are lower case
+    return os.path.join(gallery, "diskuse", cp(stem).decode("latin-1")).encode("latin-1")
+
+
+class PhpGalleryTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="lumadrin-php-")
+        cls.gallery = os.path.join(cls.work, "galerie")
+        build_gallery(cls.gallery, "php=1", "dalsi=1", "exif=1", "diskuse=1", "nahledypruchozi=1",
+                      "email=majitel@example.cz", "nazev=" + TITLE)
+        cls.plain = os.path.join(cls.work, "plain", "galerie")
+        os.makedirs(os.path.dirname(cls.plain))
+        build_gallery(cls.plain, "php=1", "dalsi=0", "diskuse=1", "nazevgalerie=0")
+        cls.server = Server(cls.gallery, cls.work)
+        cls.plain_server = Server(cls.plain, os.path.dirname(cls.plain))
+        cls.responses = []
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.plain_server.stop()
+        for body in cls.responses:
+            assert not BAD_OUTPUT.search(body), body[:2000]
+        for server in (cls.server, cls.plain_server):
+            assert not BAD_OUTPUT.search(server.log_text()), server.log_text()[:2000]
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def fetch(self, path, server=None, headers=None):
+        status, response_headers, body = (server or self.server).get(path, headers)
+        self.assertEqual(status, 200)
+        self.assertNotRegex(body, BAD_OUTPUT)
+        type(self).responses.append(body)
+        return response_headers, body
+
+    def gallery_link(self, index, page="index.html", server=None):
+        """The link of image `index` exactly as the built gallery page holds it."""
+        gallery = (server or self.server).root
+        with open(os.path.join(gallery, page), "rb") as f:
+            html = f.read()
+        links = re.findall(rb'<a href="\./(zobrazg\.php\?uk=(\d+)&[^"]*)">', html)
+        for link, uk in links:
+            if int(uk) == index:
+                # As a browser sends it: bytes outside URL syntax percent-encoded, in the page's encoding.
+                return urllib.parse.quote(link, safe="/?&=%;:+#,!~*()@$")
+        self.fail("no link for image %d" % index)
+
+    def counter(self, name, gallery=None):
+        with open(discussion_file(gallery or self.gallery, name), "rb") as f:
+            return f.read()
+
+    # -- the viewer ----------------------------------------------------------------------------------------
+
+    def test_viewer_of_first_middle_and_last_image(self):
+        cases = [(0, False, True), (2, True, True), (5, True, False)]
+        for index, has_previous, has_next in cases:
+            headers, body = self.fetch(self.gallery_link(index))
+            self.assertEqual(headers["Content-Type"], "text/html; charset=windows-1250")
+            text = body.decode("cp1250")
+            self.assertIn("<h2>Léto &amp; &quot;moře&quot; #1 + &lt;b&gt;</h2>", text)
+            self.assertIn("<h3>%s</h3>" % CAPTIONS[ORDER[index]].replace("'", "&#039;").replace("&", "&amp;")
+                          .replace("&amp;#039;", "&#039;"), text)
+            self.assertEqual("předchozí</a>" in text, has_previous, index)
+            self.assertEqual("další</a>" in text, has_next, index)
+            self.assertIn("<a href='index.html'>zpět na přehled</a>", text)
+            large = urllib.parse.quote(ORDER[index].lower().encode("utf-8"), safe="")
+            self.assertIn("<img src='./original/%s'>" % large, text)
+            thumbnails = re.findall(r"<img class='nahled' src='\./nahled/([^']*)'>", text)
+            expected = [ORDER[i] for i in (index - 1, index + 1) if 0 <= i < len(ORDER)]
+            self.assertEqual([urllib.parse.unquote(t) for t in thumbnails], [n.lower() for n in expected])
+            # Every picture the page names is really there.
+            for src in re.findall(r"src='\./([^']*)'", text):
+                self.assertTrue(os.path.exists(os.path.join(self.gallery, urllib.parse.unquote(src))), src)
+            self.assertRegex(text, r"<span>[^<]*</span>")
+
+    def test_neighbour_links_carry_their_own_caption_and_lead_to_the_neighbour(self):
+        _, body = self.fetch(self.gallery_link(0))
+        text = body.decode("cp1250")
+        next_link = re.search(r"<a href='/zobrazg\.php\?([^']*)'>další</a>", text).group(1)
+        values = urllib.parse.parse_qs(next_link, encoding="cp1250")
+        self.assertEqual(values["uk"], ["1"])
+        self.assertEqual(values["popis"], [CAPTIONS[ORDER[1]]])  # apostrophe and & survive the link
+        self.assertEqual(values["nadpis"], [TITLE])
+        _, body = self.fetch("zobrazg.php?" + next_link)
+        self.assertIn("<h3>Hory: &#039;výhled&#039; &amp; mlha</h3>", body.decode("cp1250"))
+
+    def test_gallery_without_next_links_keeps_only_the_back_link(self):
+        _, body = self.fetch(self.gallery_link(2, server=self.plain_server), server=self.plain_server)
+        text = body.decode("cp1250")
+        self.assertNotIn("předchozí", text)
+        self.assertNotIn("další</a>", text)
+        self.assertIn("<a href='index.html'>zpět na přehled</a>", text)
+        self.assertIn("<h2></h2>", text)  # the title is switched off in that gallery
+
+    def test_without_diskuse_nothing_is_counted(self):
+        before = self.counter(ORDER[3])
+        link = self.gallery_link(3).replace("&diskuse=1", "")
+        _, body = self.fetch(link)
+        self.assertNotIn(b"<form", body)
+        self.assertTrue(body.rstrip().endswith(b"</html>"))
+        self.assertEqual(self.counter(ORDER[3]), before)
+
+    # -- counter, ratings, mail ------------------------------------------------------------------------------
+
+    def test_a_view_counts_once_and_a_rating_is_one_line(self):
+        name = ORDER[0]  # a Czech file name: the build's discussion file is the one the scripts use
+        start = int(self.counter(name).split(b"\r\n")[0])
+        _, body = self.fetch(self.gallery_link(0))
+        self.assertIn(cp("zobrazeno%dx" % (start + 1)), body)
+        agent = "Lumadrin-test/1.0"
+        _, body = self.fetch("vlozit.php?uk=0&hodnoceni=" + q("  Krásné\r\n místo \rmoc\n hezké ") +
+                             "&nadpis=" + q(TITLE) + "&popis=" + q("Dovolená") + "&diskuse=1&navrat=index.html",
+                             headers={"User-Agent": agent})
+        self.assertIn(cp("Vaše hodnocení bylo odesláno"), body)
+        lines = self.counter(name).split(b"\n")
+        self.assertEqual(lines[0], cp("%d\r" % (start + 2)))  # a rating counts as a view
+        entry = lines[-2].split(b"~")
+        self.assertEqual(entry[0], cp("Krásné místo moc hezké"))
+        self.assertRegex(entry[1].decode(), r"^\d{1,2}\.\d{1,2}\.\d{4} \d{1,2}:\d{1,2}$")
+        self.assertEqual(entry[2:], [b"127.0.0.1", agent.encode()])
+        self.assertEqual(lines[-1], b"")
+        # The viewer lists it, with the date and address above the text.
+        _, body = self.fetch(self.gallery_link(0))
+        self.assertIn(cp("<div class='hr2'>Krásné místo moc hezké</div>"), body)
+        self.assertIn(b" : 127.0.0.1</div>", body)
+
+    def test_empty_rating_stores_nothing_and_links_back(self):
+        before = self.counter(ORDER[4])
+        _, body = self.fetch("vlozit.php?uk=4&hodnoceni=&diskuse=1&navrat=strana1.html&nadpis=" + q(TITLE))
+        text = body.decode("cp1250")
+        self.assertIn("<h3>žádné hodnocení nejde vložit</h3>", text)
+        link = re.search(r"<a href='(zobrazg\.php\?[^']*)'><img class='nahled' src='([^']*)'", text)
+        self.assertIn("uk=4&navrat=strana1.html", link.group(1))
+        self.assertEqual(urllib.parse.unquote(link.group(2)), "./nahled/" + ORDER[4].lower())
+        self.assertEqual(self.counter(ORDER[4]), before)
+
+    def test_mail_goes_out_only_with_a_real_address(self):
+        self.fetch("vlozit.php?uk=2&hodnoceni=" + q("Pěkné") + "&nadpis=" + q("Titulek\r\nBcc: x@evil.test") +
+                   "&popis=" + q("Kostel") + "&diskuse=1")
+        mails = [m for m in self.server.mails() if cp("Pěkné") in m]
+        self.assertEqual(len(mails), 1)
+        mail = mails[0]
+        headers, _, body = mail.partition(b"\r\n\r\n")
+        self.assertIn(b"To: majitel@example.cz", headers)
+        self.assertIn(b"Subject: TitulekBcc: x@evil.test", headers)  # CR/LF gone: no added header
+        self.assertNotIn(b"\nBcc:", headers)
+        self.assertIn(b"from: mail@example.cz", headers)
+        self.assertTrue(body.startswith(cp("Pěkné\nTitulekBcc: x@evil.test\nKostel\n")), mail)
+        self.fetch("vlozit.php?uk=2&hodnoceni=tichá&diskuse=1", server=self.plain_server)
+        self.assertEqual(self.plain_server.mails(), [])
+        with open(os.path.join(self.plain, "vlozit.php"), "rb") as f:
+            self.assertNotIn(b"mail(", f.read())
+
+    # -- hostile requests ------------------------------------------------------------------------------------
+
+    def test_markup_in_every_parameter_comes_back_escaped(self):
+        evil = q("<script>alert('x')</script>\"")
+        params = "&".join("%s=%s" % (p, evil) for p in ("popis", "nadpis", "exif", "dalsi", "diskuse", "popisek"))
+        for script in ("zobrazg.php?uk=1&", "vlozit.php?uk=1&hodnoceni=" + evil + "&"):
+            _, body = self.fetch(script + params)
+            self.assertNotIn(b"<script>alert", body)
+            self.assertNotIn(b"alert('x')", body)
+            self.assertIn(b"&lt;script&gt;alert(&#039;x&#039;)&lt;/script&gt;&quot;", body)
+
+    def test_forged_values_fall_back(self):
+        cases = [
+            ("uk=../x", "<img src='./original/%s'>" % urllib.parse.quote(ORDER[0].lower().encode(), safe="")),
+            ("uk=1%0A", "<img src='./original/%s'>" % urllib.parse.quote(ORDER[0].lower().encode(), safe="")),
+            ("uk=2&nahled=/etc&original=/etc", "<img src='./original/kostel.jpg'>"),
+            ("uk=2&navrat=http://evil.test/", "<a href='index.html'>"),
+            ("uk=2&navrat=index.html%0A", "<a href='index.html'>"),
+            ("uk=2&navrat=strana12.html", "<a href='strana12.html'>"),
+        ]
+        for query, expected in cases:
+            _, body = self.fetch("zobrazg.php?dalsi=1&" + query)
+            self.assertIn(expected, body.decode("cp1250"), query)
+            self.assertNotIn(b"/etc", body)
+            self.assertNotIn(b"evil.test", body)
+
+    def test_array_parameters_change_nothing(self):
+        for query in ("zobrazg.php?uk[]=1&exif[]=x&diskuse=1&popis[]=a", "zobrazg.php?uk=1&navrat[]=x&nahled[a]=b",
+                      "vlozit.php?uk=1&hodnoceni[]=x&nadpis[]=y&diskuse=1"):
+            _, body = self.fetch(query)
+            self.assertIn(b"</html>", body)
+
+    def test_a_bare_line_feed_cannot_forge_a_second_entry(self):
+        name = ORDER[5]
+        before = self.counter(name).count(b"\n")
+        self.fetch("vlozit.php?uk=5&diskuse=1&hodnoceni=" + q("ahoj\n1.1.2000 1:00~6.6.6.6~forged"))
+        after = self.counter(name).split(b"\n")
+        self.assertEqual(len(after) - 1, before + 1)
+        self.assertTrue(after[-2].startswith(b"ahoj 1.1.2000 1:00~6.6.6.6~forged~"))
+
+    # -- parallel visitors -----------------------------------------------------------------------------------
+
+    def test_parallel_views_and_ratings_lose_nothing(self):
+        name = ORDER[2]
+        start = int(self.counter(name).split(b"\r\n")[0])
+        ratings_before = self.counter(name).count(b"\n") - 1
+        view = self.gallery_link(2)
+        requests = []
+        for i in range(200):
+            if i % 4 == 0:
+                requests.append("vlozit.php?uk=2&diskuse=1&hodnoceni=" + q("hodnocení číslo %03d konec" % i))
+            else:
+                requests.append(view)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=16) as pool:
+            statuses = list(pool.map(lambda path: self.server.get(path)[0], requests))
+        self.assertEqual(statuses, [200] * 200)
+        data = self.counter(name)
+        lines = data.split(b"\n")
+        self.assertEqual(lines[0], b"%d\r" % (start + 200))
+        ratings = [line for line in lines[1:] if line]
+        self.assertEqual(len(ratings), ratings_before + 50)
+        numbers = sorted(int(m.group(1)) for m in
+                         (re.match(cp(r"hodnocení číslo (\d{3}) konec~[\d.]+ [\d:]+~127\.0\.0\.1~"), r)
+                          for r in ratings) if m)
+        self.assertEqual(numbers, list(range(0, 200, 4)))
+
+    def test_counter_gaining_a_digit_keeps_the_ratings(self):
+        name = ORDER[3]
+        path = discussion_file(self.gallery, name)
+        with open(path, "wb") as f:
+            f.write(b"9\r\nfirst~1.1.2020 1:1~1.2.3.4~ua\nsecond~1.1.2020 1:2~1.2.3.4~ua\n")
+        self.fetch(self.gallery_link(3))
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), b"10\r\nfirst~1.1.2020 1:1~1.2.3.4~ua\nsecond~1.1.2020 1:2~1.2.3.4~ua\n")
+
+    def test_czech_text_survives_the_round_trip(self):
+        self.fetch("vlozit.php?uk=1&diskuse=1&hodnoceni=" + q("Žluťoučký kůň úpěl ďábelské ódy"))
+        headers, body = self.fetch("zobrazg.php?uk=1&diskuse=1&dalsi=1&nadpis=" + q("Příliš žluťoučký"))
+        self.assertEqual(headers["Content-Type"], "text/html; charset=windows-1250")
+        text = body.decode("cp1250")
+        self.assertIn("<h2>Příliš žluťoučký</h2>", text)
+        self.assertIn("<div class='hr2'>Žluťoučký kůň úpěl ďábelské ódy</div>", text)
+
+
+if __name__ == "__main__":
+    unittest.main()
