@@ -263,7 +263,7 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertNotIn(b"\nBcc:", headers)
         self.assertIn(b"from: mail@example.cz", headers)
         self.assertTrue(body.startswith(cp("Pěkné\nTitulekBcc: x@evil.test\nKostel\n")), mail)
-        self.fetch("vlozit.php?uk=2&hodnoceni=tichá&diskuse=1", server=self.plain_server)
+        self.fetch("vlozit.php?uk=2&hodnoceni=" + q("tichá") + "&diskuse=1", server=self.plain_server)
         self.assertEqual(self.plain_server.mails(), [])
         with open(os.path.join(self.plain, "vlozit.php"), "rb") as f:
             self.assertNotIn(b"mail(", f.read())
