@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "php/discussion_store.h"
+#include "php/php_scripts.h"
+#include "platform/cp1250.h"
+#include "settings/page_vocabulary.h"
+#include "support/temp_folder.h"
+
+namespace lumadrin {
+namespace {
+
+using testing::CrLfLines;
+using testing::ReadFile;
+using testing::TempFolder;
+
+class PhpScriptsTest : public ::testing::Test {
+protected:
+    PhpScriptsTest() { WritePageWordDefaults(jazykcesta); }
+
+    std::vector<std::string> Zobraz() {
+        WriteZobrazScript(folder.path(), settings, jazykcesta);
+        return CrLfLines(ReadFile(folder / "zobraz.php"));
+    }
+    std::vector<std::string> Zobrazg() {
+        WriteZobrazgScript(folder.path(), settings, jazykcesta);
+        return CrLfLines(ReadFile(folder / "zobrazg.php"));
+    }
+    std::vector<std::string> Vlozit() {
+        WriteVlozitScript(folder.path(), settings);
+        return CrLfLines(ReadFile(folder / "vlozit.php"));
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    TempFolder folder;
+    std::filesystem::path jazykcesta = folder / "jazyk.ini";
+    TGallerySettings settings;
+};
+
+TEST_F(PhpScriptsTest, ViewerCoreLinesFollowTheSettings) {
+    auto lines = Zobraz();
+    EXPECT_EQ(lines.front(), "<?php");
+    EXPECT_TRUE(Has(lines, "if (empty($dalsi)) $dalsi=false; "));
+    EXPECT_TRUE(Has(lines, "$exif=implode(\" \",$exif);"));
+    EXPECT_TRUE(Has(lines, "   $pole[$i]=$file;"));
+    EXPECT_TRUE(Has(lines, "echo \"<table border='0' width='600' class='strankasobrazkem'>\\n\";"));
+    EXPECT_TRUE(Has(lines, Cz("echo \"<td align='center'><a href='$navrat'>zpět na přehled</a></td>\\n\";")));
+    EXPECT_FALSE(Has(lines, "$nadpis=\"\";"));
+    EXPECT_FALSE(Has(lines, "$popis=\"\";"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "endif;"), 2);
+    EXPECT_EQ(lines[lines.size() - 3], "echo\"</table>\\n</center>\\n\"");
+    EXPECT_EQ(lines[lines.size() - 2], "?>");
+    EXPECT_EQ(lines.back(), "");
+
+    settings.nazevgalerie = false;
+    settings.nazevobrazku = false;
+    settings.nahledypruchozi = true;
+    auto all = Zobraz();
+    EXPECT_TRUE(Has(all, "$nadpis=\"\";"));
+    EXPECT_TRUE(Has(all, "$popis=\"\";"));
+    EXPECT_EQ(std::count(all.begin(), all.end(), "endif;"), 4);
+    EXPECT_EQ(all.size(), lines.size() + 2 + 11);
+}
+
+TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCode) {
+    settings.velikostobrazku = "6\"0$x\\";
+    settings.nazev = "<?php system('id'); ?> \"quoted\"";
+    settings.email = "a\"@b.cz\";system(\"id\");$x=\"";
+    testing::WriteFile(jazykcesta, "[jazyk]\r\nzpet=\"; system(\"id\"); $x=\"\r\nodeslat=<?= 1 ?>\"\r\n"
+                                   "hodnoceni=$_GET\r\n");
+    auto zobraz = Zobraz();
+    EXPECT_TRUE(Has(zobraz, "echo \"<table border='0' width='6\\\"0\\$x\\\\' class='strankasobrazkem'>\\n\";"));
+    EXPECT_TRUE(Has(zobraz, "echo \"<td align='center'><a href='$navrat'>; system(\\\"id\\\"); \\$x=</a></td>\\n\";"));
+    auto zobrazg = Zobrazg();
+    EXPECT_TRUE(Has(zobrazg, "<title>&lt;?php system('id'); ?> \"quoted\"</title>"));
+    EXPECT_TRUE(Has(zobrazg, "<meta name=\"description\" content=\"&lt;?php system('id'); ?> &quot;quoted&quot;\">"));
+    EXPECT_TRUE(Has(zobrazg, "<input type=\"submit\" value=\"&lt;?= 1 ?>&quot;\">"));
+    EXPECT_TRUE(Has(zobrazg, "echo \"<span class='ndiskuse'>\\$_GET</span>\\n\";"));
+    auto vlozit = Vlozit();
+    EXPECT_TRUE(Has(vlozit, "$komu=\"a\\\"@b.cz\\\";system(\\\"id\\\");\\$x=\\\"\";"));
+}
+
+TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
+    for (const auto& lines : {Zobrazg(), Vlozit()}) {
+        EXPECT_EQ(lines[0], "<?php header(\"Content-Type: text/html; charset=windows-1250\"); ?>");
+        EXPECT_EQ(lines[1].rfind("<!DOCTYPE HTML PUBLIC", 0), 0u);
+    }
+    auto zobrazg = Zobrazg();
+    EXPECT_TRUE(Has(zobrazg, Cz("alert(\"Není nic napsáno !\");")));
+    EXPECT_TRUE(Has(zobrazg, Cz("echo \"<span class='ndiskuse'>zobrazeno\".$pocet.\"x</span>\\n\";")));
+    EXPECT_TRUE(Has(zobrazg, "<table border=\"0\" width=\"720\">"));
+    EXPECT_TRUE(Has(zobrazg, " $radek=explode(\"~\",current($komentare));"));
+}
+
+TEST_F(PhpScriptsTest, MissingWordLeavesAnEmptyButton) {
+    testing::WriteFile(jazykcesta, "[jazyk]\r\nzpet=back\r\n");
+    EXPECT_TRUE(Has(Zobrazg(), "<input type=\"submit\" value=\"\">"));
+}
+
+TEST_F(PhpScriptsTest, RatingsAreMailedOnlyToAPlausibleAddress) {
+    struct Case {
+        std::string email;
+        bool mails;
+    } cases[] = {{"@", false}, {"a@b.c", false}, {"ab@c.cz", true}, {"abcdef@gh", false}, {"abc.def.gh", false}};
+    for (const auto& c : cases) {
+        settings.email = c.email;
+        auto lines = Vlozit();
+        EXPECT_EQ(Has(lines, "@mail($komu,$nadpis,$text,\"from: \".$from);"), c.mails) << c.email;
+        EXPECT_EQ(Has(lines, "$komu=\"" + c.email + "\";"), c.mails) << c.email;
+    }
+    EXPECT_TRUE(Has(Vlozit(), Cz("<input type=\"submit\" value=\"zpět\">")));
+}
+
+TEST(DiscussionStoreTest, FileNameIsTheLowerCasedNameUpToItsFirstDot) {
+    std::pair<std::string, std::string> cases[] = {{"IMG_0001.JPG", "img_0001"},
+                                                   {Cz("Dovolená.2004.jpg"), Cz("dovolená")},
+                                                   {Cz("ČÁST"), Cz("ČÁst")},
+                                                   {"noext", "noext"}};
+    for (const auto& [name, expected] : cases) EXPECT_EQ(DiscussionFileName(name), expected) << name;
+}
+
+TEST(DiscussionStoreTest, CreatingResetsTheCounterUnderTheWindows1250Name) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "diskuse");
+    auto path = folder / "diskuse" / Cz("dovolená");
+    testing::WriteFile(path, "12\r\nold~1.1.2020 1:1~1.2.3.4~ua\n");
+    CreateDiscussionFile(folder.path(), Cz("Dovolená.JPG"));
+    EXPECT_EQ(ReadFile(path), "0\r\n");
+}
+
+}  // namespace
+}  // namespace lumadrin
