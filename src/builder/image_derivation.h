@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lumadrin {
 
@@ -24,6 +25,11 @@ struct FittedSize {
 // The fitted size of a W x H source for target side T (80-bit extended products, ties to even, at least 1).
 FittedSize FitSize(std::int32_t source_width, std::int32_t source_height, std::int32_t target_side);
 
+// The source index (row or column) that each of `target_count` target indices takes under nearest-pixel
+// scaling: floor(i * source_count / target_count). Galleries built later must match earlier ones byte for
+// byte, so these positions never change.
+std::vector<std::int32_t> NearestSampleIndices(std::int32_t target_count, std::int32_t source_count);
+
 struct DerivedPhoto {
     std::string large_jpeg;  // encoded JPEG bytes
     FittedSize large_size{};
@@ -31,7 +37,8 @@ struct DerivedPhoto {
 };
 
 // Decodes `source` and makes both images. Throws Failure with libjpeg's (or the file system's) message for a
-// file that cannot be opened, is not a JPEG, or is damaged.
+// file that cannot be opened, is not a JPEG, or is damaged (libjpeg's warnings about damaged data included),
+// and for a side outside 1..65500, the most a JPEG file can hold.
 DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params);
 
 }  // namespace lumadrin
