@@ -16,7 +16,8 @@ FittedSize FitSize(std::int32_t source_width, std::int32_t source_height, std::i
     const double factor = source_width > source_height ? static_cast<double>(target_side) / source_width
                                                        : static_cast<double>(target_side) / source_height;
     const auto side = [factor](std::int32_t source_side) {
-        // The product in extended precision, rounded to nearest with ties to even (the default rounding mode).
+        // The product in extended precision, rounded to nearest with ties to even (the default rounding
+        // mode).
         const long double fitted = std::nearbyintl(static_cast<long double>(source_side) * factor);
         if (!(fitted >= 1.0L)) return std::int32_t{1};  // also catches NaN from a zero-sized source
         if (fitted >= static_cast<long double>(std::numeric_limits<std::int32_t>::max())) {
@@ -66,7 +67,8 @@ void CheckSide(std::int32_t side) {
 }
 
 // Chooses the decoded form of the source: RGB for colour photos, palette indices into 236 evenly spaced
-// gray levels with Floyd-Steinberg dithering for one-channel photos, and CMYK (converted here) for print files.
+// gray levels with Floyd-Steinberg dithering for one-channel photos, and CMYK (converted here) for print
+// files.
 DecodedFormat ConfigureDecoding(jpeg_decompress_struct& cinfo) {
     cinfo.dct_method = JDCT_FLOAT;
     switch (cinfo.jpeg_color_space) {
@@ -92,8 +94,8 @@ DecodedFormat ConfigureDecoding(jpeg_decompress_struct& cinfo) {
     }
 }
 
-// Picks the pixels at `columns` out of one decoded row into RGB. Byte offsets are precomputed, so the loop does
-// no arithmetic beyond the copy.
+// Picks the pixels at `columns` out of one decoded row into RGB. Byte offsets are precomputed, so the loop
+// does no arithmetic beyond the copy.
 void SampleRow(const JSAMPLE* source, const std::vector<std::int32_t>& offsets, DecodedFormat format,
                const JSAMPLE* gray_levels, std::uint8_t* target) {
     switch (format) {
@@ -120,7 +122,8 @@ void SampleRow(const JSAMPLE* source, const std::vector<std::int32_t>& offsets, 
             const unsigned flip = format == DecodedFormat::kCmyk ? 255u : 0u;
             for (const std::int32_t offset : offsets) {
                 const JSAMPLE* pixel = source + offset;
-                // With the inks as "amount of paper left", each channel is ink-free share times key-free share.
+                // With the inks as "amount of paper left", each channel is ink-free share times key-free
+                // share.
                 const unsigned white = pixel[3] ^ flip;
                 for (int c = 0; c < 3; ++c) {
                     target[c] = static_cast<std::uint8_t>(((pixel[c] ^ flip) * white + 127u) / 255u);
@@ -134,24 +137,25 @@ void SampleRow(const JSAMPLE* source, const std::vector<std::int32_t>& offsets, 
 
 // One derived image as it is produced row by row from the passing source rows.
 class RowSampler {
-public:
-    RowSampler(std::int32_t source_width, std::int32_t source_height, std::int32_t pixel_size, FittedSize size,
-               std::int32_t canvas_side, RgbColor canvas, int quality)
+  public:
+    RowSampler(std::int32_t source_width, std::int32_t source_height, std::int32_t pixel_size,
+               FittedSize size, FittedSize canvas_size, RgbColor canvas, int quality)
         : rows_(NearestSampleIndices(size.height, source_height)),
           column_offsets_(NearestSampleIndices(size.width, source_width)),
-          left_(static_cast<std::size_t>(canvas_side - size.width) / 2),
-          top_((canvas_side - size.height) / 2),
-          canvas_side_(canvas_side),
+          left_(static_cast<std::size_t>(canvas_size.width - size.width) / 2),
+          top_((canvas_size.height - size.height) / 2),
+          canvas_height_(canvas_size.height),
           canvas_(canvas),
-          row_(static_cast<std::size_t>(canvas_side) * 3),
-          encoder_(canvas_side, canvas_side, quality) {
+          row_(static_cast<std::size_t>(canvas_size.width) * 3),
+          encoder_(canvas_size.width, canvas_size.height, quality) {
         for (std::int32_t& offset : column_offsets_) offset *= pixel_size;
         FillRowWithCanvas();
         for (std::int32_t y = 0; y < top_; ++y) encoder_.WriteRow(row_.data());
     }
 
     // Takes source row `source_y` (rows arrive in order) into every target row that samples it.
-    void Take(std::int32_t source_y, const JSAMPLE* source, DecodedFormat format, const JSAMPLE* gray_levels) {
+    void Take(std::int32_t source_y, const JSAMPLE* source, DecodedFormat format,
+              const JSAMPLE* gray_levels) {
         if (next_ >= rows_.size() || rows_[next_] != source_y) return;
         SampleRow(source, column_offsets_, format, gray_levels, row_.data() + left_ * 3);
         for (; next_ < rows_.size() && rows_[next_] == source_y; ++next_) encoder_.WriteRow(row_.data());
@@ -159,13 +163,13 @@ public:
 
     std::string Finish() {
         FillRowWithCanvas();
-        for (std::int32_t y = top_ + static_cast<std::int32_t>(rows_.size()); y < canvas_side_; ++y) {
+        for (std::int32_t y = top_ + static_cast<std::int32_t>(rows_.size()); y < canvas_height_; ++y) {
             encoder_.WriteRow(row_.data());
         }
         return encoder_.Finish();
     }
 
-private:
+  private:
     void FillRowWithCanvas() {
         for (std::size_t i = 0; i < row_.size(); i += 3) {
             row_[i] = canvas_.red;
@@ -179,7 +183,7 @@ private:
     std::size_t next_ = 0;                      // next target row to produce
     std::size_t left_;
     std::int32_t top_;
-    std::int32_t canvas_side_;
+    std::int32_t canvas_height_;
     RgbColor canvas_;
     std::vector<std::uint8_t> row_;  // one row of the canvas (or of the whole image, when it has no margin)
     JpegEncoder encoder_;
@@ -207,10 +211,11 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
 
     // Both images are encoded as the source rows pass, so neither the decoded photo nor a derived image is
     // ever held whole: memory stays at a few rows, whatever the size of the photo.
-    RowSampler large(width, height, pixel_size, photo.large_size, photo.large_size.width, RgbColor{},
+    RowSampler large(width, height, pixel_size, photo.large_size, photo.large_size, RgbColor{},
                      params.large_quality);
-    RowSampler thumbnail(width, height, pixel_size, thumbnail_size, params.thumbnail_side,
-                         ColorFromValue(params.canvas_color), params.thumbnail_quality);
+    RowSampler thumbnail(width, height, pixel_size, thumbnail_size,
+                         {params.thumbnail_side, params.thumbnail_side}, ColorFromValue(params.canvas_color),
+                         params.thumbnail_quality);
 
     const auto row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(pixel_size);
     std::vector<JSAMPLE> chunk(row_bytes * kRowsPerRead);

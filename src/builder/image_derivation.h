@@ -1,6 +1,6 @@
 #pragma once
-// The two derived images of a source photo: the large image (longer side T1) and the square thumbnail (side S,
-// the scaled photo centred on a canvas of one colour). The source is decoded once, at full size, and both
+// The two derived images of a source photo: the large image (longer side T1) and the square thumbnail (side
+// S, the scaled photo centred on a canvas of one colour). The source is decoded once, at full size, and both
 // images are encoded into memory; the build run writes them at its own steps.
 #include <cstdint>
 #include <filesystem>
@@ -10,10 +10,10 @@
 namespace lumadrin {
 
 struct DerivationParams {
-    std::int32_t large_side = 600;      // velikostobrazku, already converted; > 0
-    std::int32_t thumbnail_side = 160;  // velikostnahledu, already converted; > 0
-    int large_quality = 75;             // kompreseobrazek
-    int thumbnail_quality = 85;         // kompresenahled
+    std::int32_t large_side = 600;         // velikostobrazku, already converted; > 0
+    std::int32_t thumbnail_side = 160;     // velikostnahledu, already converted; > 0
+    int large_quality = 75;                // kompreseobrazek
+    int thumbnail_quality = 85;            // kompresenahled
     std::int32_t canvas_color = 0x804000;  // pozadinahledu, 0x00BBGGRR
 };
 

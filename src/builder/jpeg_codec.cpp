@@ -47,9 +47,46 @@ void CallJpeg(JpegErrorHandler& handler, Call call) {
     if (!CallCatchingJpegError(handler, call)) throw Failure(handler.message);
 }
 
+// The memory destination's callbacks. An allocation failure goes the way of every libjpeg error.
+template <typename Destination>
+Destination& DestinationOf(j_compress_ptr cinfo) {
+    return *reinterpret_cast<Destination*>(cinfo->dest);
+}
+
+template <typename Destination>
+void GrowDestination(j_compress_ptr cinfo, std::size_t capacity) {
+    Destination& destination = DestinationOf<Destination>(cinfo);
+    auto* grown = static_cast<unsigned char*>(std::realloc(destination.data, capacity));
+    if (grown == nullptr) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    const std::size_t used = destination.capacity;
+    destination.data = grown;
+    destination.capacity = capacity;
+    destination.manager.next_output_byte = grown + used;
+    destination.manager.free_in_buffer = capacity - used;
+}
+
+template <typename Destination>
+void StartDestination(j_compress_ptr cinfo) {
+    DestinationOf<Destination>(cinfo).capacity = 0;
+    GrowDestination<Destination>(cinfo, 64 * 1024);
+}
+
+template <typename Destination>
+boolean EmptyDestination(j_compress_ptr cinfo) {
+    // The whole buffer is full when libjpeg calls this.
+    GrowDestination<Destination>(cinfo, DestinationOf<Destination>(cinfo).capacity * 2);
+    return TRUE;
+}
+
+template <typename Destination>
+void EndDestination(j_compress_ptr cinfo) {
+    Destination& destination = DestinationOf<Destination>(cinfo);
+    destination.size = destination.capacity - destination.manager.free_in_buffer;
+}
+
 [[noreturn]] void ThrowCannotOpen(const std::filesystem::path& path, int error) {
-    throw Failure("Cannot open file \"" + PathForMessage(path) +
-                  "\". " + std::error_code(error, std::generic_category()).message());
+    throw Failure("Cannot open file \"" + PathForMessage(path) + "\". " +
+                  std::error_code(error, std::generic_category()).message());
 }
 
 }  // namespace
@@ -96,11 +133,13 @@ JpegEncoder::JpegEncoder(std::int32_t width, std::int32_t height, int quality) {
     InstallErrorHandler(error_);
     jpeg_compress_struct* cinfo = &object_.cinfo;
     cinfo->err = &error_.manager;
-    unsigned char** data = &output_.data;
-    unsigned long* size = &output_.size;
-    CallJpeg(error_, [cinfo, data, size, width, height, quality] {
+    output_.manager.init_destination = StartDestination<MemoryDestination>;
+    output_.manager.empty_output_buffer = EmptyDestination<MemoryDestination>;
+    output_.manager.term_destination = EndDestination<MemoryDestination>;
+    jpeg_destination_mgr* destination = &output_.manager;
+    CallJpeg(error_, [cinfo, destination, width, height, quality] {
         jpeg_create_compress(cinfo);
-        jpeg_mem_dest(cinfo, data, size);
+        cinfo->dest = destination;
         cinfo->image_width = static_cast<JDIMENSION>(width);
         cinfo->image_height = static_cast<JDIMENSION>(height);
         cinfo->input_components = 3;

@@ -25,7 +25,7 @@ struct JpegErrorHandler {
 // A source JPEG file, opened and its header read. Decoding parameters may be set through cinfo() between
 // construction and Start().
 class JpegDecoder {
-public:
+  public:
     explicit JpegDecoder(const std::filesystem::path& source);
     JpegDecoder(const JpegDecoder&) = delete;
     JpegDecoder& operator=(const JpegDecoder&) = delete;
@@ -41,7 +41,7 @@ public:
     // Reads the rest of the file, so damage after the last row is reported as well.
     void Finish();
 
-private:
+  private:
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
@@ -59,7 +59,7 @@ private:
 // A JPEG file being encoded into memory from rows of 8-bit RGB, with libjpeg's default parameters, the float
 // forward DCT and the given quality (through libjpeg's own scaling, limited to baseline tables).
 class JpegEncoder {
-public:
+  public:
     JpegEncoder(std::int32_t width, std::int32_t height, int quality);
     JpegEncoder(const JpegEncoder&) = delete;
     JpegEncoder& operator=(const JpegEncoder&) = delete;
@@ -68,18 +68,21 @@ public:
     // Ends the file after the last row and hands over its bytes.
     std::string Finish();
 
-private:
-    // libjpeg's memory destination mallocs the buffer and replaces it as it grows, but never frees the last one.
-    struct OutputBuffer {
-        unsigned char* data = nullptr;
-        unsigned long size = 0;
-        ~OutputBuffer() { std::free(data); }
+  private:
+    // Collects the encoded bytes. Our own rather than libjpeg's memory destination, which keeps the grown
+    // buffer to itself until the file is finished, so an encoding abandoned half-way would leak it.
+    struct MemoryDestination {
+        jpeg_destination_mgr manager{};  // first, so that cinfo->dest leads back to the whole
+        unsigned char* data = nullptr;   // malloc'd: grown with realloc inside libjpeg's callback
+        std::size_t capacity = 0;
+        std::size_t size = 0;
+        ~MemoryDestination() { std::free(data); }
     };
     struct CompressObject {
         jpeg_compress_struct cinfo{};
         ~CompressObject() { jpeg_destroy_compress(&cinfo); }
     };
-    OutputBuffer output_;
+    MemoryDestination output_;
     JpegErrorHandler error_{};
     CompressObject object_;
 };
