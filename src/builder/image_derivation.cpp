@@ -94,7 +94,7 @@ DecodedFormat ConfigureDecoding(jpeg_decompress_struct& cinfo) {
     }
 }
 
-// Picks the pixels at `columns` out of one decoded row into RGB. Byte offsets are precomputed, so the loop
+// Picks the pixels at `offsets` out of one decoded row into RGB. Byte offsets are precomputed, so the loop
 // does no arithmetic beyond the copy.
 void SampleRow(const JSAMPLE* source, const std::vector<std::int32_t>& offsets, DecodedFormat format,
                const JSAMPLE* gray_levels, std::uint8_t* target) {

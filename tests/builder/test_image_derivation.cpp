@@ -59,6 +59,7 @@ struct EncodeOptions {
     bool progressive = false;
     bool float_dct = false;
     bool comment = false;  // a COM marker that must not reach the outputs
+    int jfif_major = 1;
 };
 
 std::string Encode(const Image& image, const EncodeOptions& options = {}) {
@@ -77,6 +78,7 @@ std::string Encode(const Image& image, const EncodeOptions& options = {}) {
     if (options.float_dct) cinfo.dct_method = JDCT_FLOAT;
     jpeg_set_quality(&cinfo, options.quality, TRUE);
     if (options.progressive) jpeg_simple_progression(&cinfo);
+    cinfo.JFIF_major_version = static_cast<UINT8>(options.jfif_major);
     jpeg_start_compress(&cinfo, TRUE);
     if (options.comment) {
         const std::string text = "private note";
@@ -251,6 +253,8 @@ TEST_F(ImageDerivationTest, MatchesWholePictureReference) {
         {"gray_progressive_enlarge", Texture(41, 67, 1), {.progressive = true}, {150, 90, 70, 95, 0}},
         {"one_pixel", Texture(1, 1, 3), {}, {17, 8, 75, 85, 0xFFFFFF}},
         {"thin", Texture(3, 500, 3), {}, {100, 40, 75, 85, 0x804000}},
+        // libjpeg warns about an unknown JFIF revision, but nothing is damaged: no failure.
+        {"jfif_revision_3", Texture(64, 48, 3), {.jfif_major = 3}, {48, 32, 75, 85, 0x804000}},
     };
     for (const ReferenceCase& c : cases) {
         SCOPED_TRACE(c.name);
