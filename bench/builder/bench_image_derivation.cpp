@@ -71,7 +71,13 @@ int main(int argc, char** argv) {
         if (entry.is_regular_file() && (extension == ".jpg" || extension == ".jpeg"))
             photos.push_back(entry.path());
     }
-    std::sort(photos.begin(), photos.end());
+    // The standard set first, so its memory column is not hidden behind the progressive photo's, for which
+    // libjpeg keeps every coefficient of the picture (about 72 MB at 24 MP) in the decode alone as well.
+    std::sort(photos.begin(), photos.end(), [](const auto& a, const auto& b) {
+        const bool a_extra = a.parent_path().filename() != "set",
+                   b_extra = b.parent_path().filename() != "set";
+        return a_extra != b_extra ? b_extra : a < b;
+    });
     if (photos.empty()) {
         std::fprintf(stderr, "no photos in %s\n", argv[1]);
         return 2;
@@ -119,6 +125,7 @@ int main(int argc, char** argv) {
         std::printf("%-12s %2d photos: derive / decode = %.3f (CPU, best of %d rounds each)\n", group.c_str(),
                     totals.count, totals.derive / totals.decode, rounds);
     }
-    std::printf("peak RSS after all %zu photos: %ld MiB\n", photos.size(), PeakRssKiB() / 1024);
+    std::printf("peak RSS after %zu derivations and as many decodes: %ld MiB\n", photos.size() * rounds,
+                PeakRssKiB() / 1024);
     return 0;
 }
