@@ -1,18 +1,240 @@
-// TEMPORARY local stand-in until the real derivation is merged (not committed).
 #include "builder/image_derivation.h"
+
+#include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <limits>
+#include <vector>
+
+#include "builder/jpeg_codec.h"
+#include "platform/cp1250.h"
 #include "platform/error.h"
+#include "settings/text_helpers.h"
+
 namespace lumadrin {
-FittedSize FitSize(std::int32_t w, std::int32_t h, std::int32_t t) {
-    double f = w > h ? double(t) / w : double(t) / h;
-    auto r = [](long double v) { auto x = static_cast<std::int32_t>(nearbyintl(v)); return x < 1 ? 1 : x; };
-    return {r((long double)w * f), r((long double)h * f)};
+
+FittedSize FitSize(std::int32_t source_width, std::int32_t source_height, std::int32_t target_side) {
+    const double factor = source_width > source_height ? static_cast<double>(target_side) / source_width
+                                                       : static_cast<double>(target_side) / source_height;
+    const auto side = [factor](std::int32_t source_side) {
+        // The product in extended precision, rounded to nearest with ties to even (the default rounding
+        // mode).
+        const long double fitted = std::nearbyintl(static_cast<long double>(source_side) * factor);
+        if (!(fitted >= 1.0L)) return std::int32_t{1};  // also catches NaN from a zero-sized source
+        if (fitted >= static_cast<long double>(std::numeric_limits<std::int32_t>::max())) {
+            return std::numeric_limits<std::int32_t>::max();
+        }
+        return static_cast<std::int32_t>(fitted);
+    };
+    return {side(source_width), side(source_height)};
 }
-DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& p) {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) throw Failure("cannot open " + source.string());
-    DerivedPhoto d; d.large_jpeg = "L"; d.thumbnail_jpeg = "T"; d.large_size = FitSize(1200, 801, p.large_side);
-    return d;
+
+std::vector<std::int32_t> NearestSampleIndices(std::int32_t target_count, std::int32_t source_count) {
+    std::vector<std::int32_t> indices(static_cast<std::size_t>(target_count));
+    for (std::int32_t i = 0; i < target_count; ++i) {
+        indices[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(i) * source_count / target_count);
+    }
+    return indices;
 }
+
+namespace {
+
+// The JPEG format's own limit on a side.
+constexpr std::int32_t kMaxJpegSide = 65500;
+// Rows asked of libjpeg per call: enough to amortise the call, few enough to stay in the cache.
+constexpr std::int32_t kRowsPerRead = 16;
+
+enum class DecodedFormat { kRgb, kGrayIndex, kCmyk, kInvertedCmyk };
+
+struct RgbColor {
+    std::uint8_t red, green, blue;
+};
+
+// Read through the pages' own colour rule, so a system colour (a negative value) fills the canvas with the
+// colour the pages show for it.
+RgbColor ColorFromValue(std::int32_t value) {
+    const std::string html = ColorToHtml(value);  // "#RRGGBB"
+    const auto channel = [&html](std::size_t at) {
+        return static_cast<std::uint8_t>(std::stoul(html.substr(at, 2), nullptr, 16));
+    };
+    return {channel(1), channel(3), channel(5)};
 }
+
+void CheckSide(std::int32_t side) {
+    if (side < 1 || side > kMaxJpegSide) {
+        throw Failure(Cz("Velikost obrázku ") + std::to_string(side) +
+                      Cz(" bodů je mimo rozsah, který dovoluje formát JPEG (1 až 65500)."));
+    }
+}
+
+// Chooses the decoded form of the source: RGB for colour photos, palette indices into 236 evenly spaced
+// gray levels with Floyd-Steinberg dithering for one-channel photos, and CMYK (converted here) for print
+// files.
+DecodedFormat ConfigureDecoding(jpeg_decompress_struct& cinfo) {
+    cinfo.dct_method = JDCT_FLOAT;
+    switch (cinfo.jpeg_color_space) {
+        case JCS_GRAYSCALE:
+            cinfo.quantize_colors = TRUE;
+            cinfo.desired_number_of_colors = 236;
+            cinfo.dither_mode = JDITHER_FS;
+            cinfo.two_pass_quantize = FALSE;
+            return DecodedFormat::kGrayIndex;
+        case JCS_CMYK:
+        case JCS_YCCK:
+            cinfo.out_color_space = JCS_CMYK;
+            // Adobe's applications, the usual writers of CMYK JPEG files, store the inks inverted and say so
+            // with their marker.
+            return cinfo.saw_Adobe_marker ? DecodedFormat::kInvertedCmyk : DecodedFormat::kCmyk;
+        case JCS_YCbCr:
+        case JCS_RGB:
+            cinfo.out_color_space = JCS_RGB;
+            return DecodedFormat::kRgb;
+        default:
+            throw Failure(Cz("Barevný prostor tohoto souboru JPEG není podporován (") +
+                          std::to_string(cinfo.num_components) + Cz(" složky bez udaného významu)."));
+    }
+}
+
+// Picks the pixels at `offsets` out of one decoded row into RGB. Byte offsets are precomputed, so the loop
+// does no arithmetic beyond the copy.
+void SampleRow(const JSAMPLE* source, const std::vector<std::int32_t>& offsets, DecodedFormat format,
+               const JSAMPLE* gray_levels, std::uint8_t* target) {
+    switch (format) {
+        case DecodedFormat::kRgb:
+            for (const std::int32_t offset : offsets) {
+                const JSAMPLE* pixel = source + offset;
+                target[0] = pixel[0];
+                target[1] = pixel[1];
+                target[2] = pixel[2];
+                target += 3;
+            }
+            break;
+        case DecodedFormat::kGrayIndex:
+            for (const std::int32_t offset : offsets) {
+                const JSAMPLE gray = gray_levels[source[offset]];
+                target[0] = gray;
+                target[1] = gray;
+                target[2] = gray;
+                target += 3;
+            }
+            break;
+        case DecodedFormat::kCmyk:
+        case DecodedFormat::kInvertedCmyk: {
+            const unsigned flip = format == DecodedFormat::kCmyk ? 255u : 0u;
+            for (const std::int32_t offset : offsets) {
+                const JSAMPLE* pixel = source + offset;
+                // With the inks as "amount of paper left", each channel is ink-free share times key-free
+                // share.
+                const unsigned white = pixel[3] ^ flip;
+                for (int c = 0; c < 3; ++c) {
+                    target[c] = static_cast<std::uint8_t>(((pixel[c] ^ flip) * white + 127u) / 255u);
+                }
+                target += 3;
+            }
+            break;
+        }
+    }
+}
+
+// One derived image as it is produced row by row from the passing source rows.
+class RowSampler {
+  public:
+    RowSampler(std::int32_t source_width, std::int32_t source_height, std::int32_t pixel_size,
+               FittedSize size, FittedSize canvas_size, RgbColor canvas, int quality)
+        : rows_(NearestSampleIndices(size.height, source_height)),
+          column_offsets_(NearestSampleIndices(size.width, source_width)),
+          left_(static_cast<std::size_t>(canvas_size.width - size.width) / 2),
+          top_((canvas_size.height - size.height) / 2),
+          canvas_height_(canvas_size.height),
+          canvas_(canvas),
+          row_(static_cast<std::size_t>(canvas_size.width) * 3),
+          encoder_(canvas_size.width, canvas_size.height, quality) {
+        for (std::int32_t& offset : column_offsets_) offset *= pixel_size;
+        FillRowWithCanvas();
+        for (std::int32_t y = 0; y < top_; ++y) encoder_.WriteRow(row_.data());
+    }
+
+    // Takes source row `source_y` (rows arrive in order) into every target row that samples it.
+    void Take(std::int32_t source_y, const JSAMPLE* source, DecodedFormat format,
+              const JSAMPLE* gray_levels) {
+        if (next_ >= rows_.size() || rows_[next_] != source_y) return;
+        SampleRow(source, column_offsets_, format, gray_levels, row_.data() + left_ * 3);
+        for (; next_ < rows_.size() && rows_[next_] == source_y; ++next_) encoder_.WriteRow(row_.data());
+    }
+
+    std::string Finish() {
+        FillRowWithCanvas();
+        for (std::int32_t y = top_ + static_cast<std::int32_t>(rows_.size()); y < canvas_height_; ++y) {
+            encoder_.WriteRow(row_.data());
+        }
+        return encoder_.Finish();
+    }
+
+  private:
+    void FillRowWithCanvas() {
+        for (std::size_t i = 0; i < row_.size(); i += 3) {
+            row_[i] = canvas_.red;
+            row_[i + 1] = canvas_.green;
+            row_[i + 2] = canvas_.blue;
+        }
+    }
+
+    std::vector<std::int32_t> rows_;            // source row of each target row, never decreasing
+    std::vector<std::int32_t> column_offsets_;  // byte offset in a decoded row of each target column
+    std::size_t next_ = 0;                      // next target row to produce
+    std::size_t left_;
+    std::int32_t top_;
+    std::int32_t canvas_height_;
+    RgbColor canvas_;
+    std::vector<std::uint8_t> row_;  // one row of the canvas (or of the whole image, when it has no margin)
+    JpegEncoder encoder_;
+};
+
+}  // namespace
+
+DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params) {
+    CheckSide(params.large_side);
+    CheckSide(params.thumbnail_side);
+
+    JpegDecoder decoder(source);
+    jpeg_decompress_struct& cinfo = decoder.cinfo();
+    const DecodedFormat format = ConfigureDecoding(cinfo);
+    const std::int32_t width = decoder.width();
+    const std::int32_t height = decoder.height();
+
+    DerivedPhoto photo;
+    photo.large_size = FitSize(width, height, params.large_side);
+    const FittedSize thumbnail_size = FitSize(width, height, params.thumbnail_side);
+
+    decoder.Start();
+    const auto pixel_size = static_cast<std::int32_t>(cinfo.output_components);
+    const JSAMPLE* gray_levels = format == DecodedFormat::kGrayIndex ? cinfo.colormap[0] : nullptr;
+
+    // Both images are encoded as the source rows pass, so neither the decoded photo nor a derived image is
+    // ever held whole: memory stays at a few rows, whatever the size of the photo.
+    RowSampler large(width, height, pixel_size, photo.large_size, photo.large_size, RgbColor{},
+                     params.large_quality);
+    RowSampler thumbnail(width, height, pixel_size, thumbnail_size,
+                         {params.thumbnail_side, params.thumbnail_side}, ColorFromValue(params.canvas_color),
+                         params.thumbnail_quality);
+
+    const auto row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(pixel_size);
+    std::vector<JSAMPLE> chunk(row_bytes * kRowsPerRead);
+    std::vector<JSAMPROW> chunk_rows(kRowsPerRead);
+    for (std::size_t i = 0; i < chunk_rows.size(); ++i) chunk_rows[i] = chunk.data() + i * row_bytes;
+
+    for (std::int32_t y = 0; y < height;) {
+        const std::int32_t read = decoder.ReadRows(chunk_rows.data(), kRowsPerRead);
+        if (read <= 0) throw Failure("Premature end of JPEG file");  // a file source never suspends; be safe
+        for (std::int32_t i = 0; i < read; ++i, ++y) {
+            large.Take(y, chunk_rows[i], format, gray_levels);
+            thumbnail.Take(y, chunk_rows[i], format, gray_levels);
+        }
+    }
+    decoder.Finish();
+
+    photo.large_jpeg = large.Finish();
+    photo.thumbnail_jpeg = thumbnail.Finish();
+    return photo;
+}
+
+}  // namespace lumadrin

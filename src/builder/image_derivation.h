@@ -1,18 +1,19 @@
 #pragma once
-// The two derived images of a source photo: the large image (longer side T1) and the square thumbnail (side S,
-// the scaled photo centred on a canvas of one colour). The source is decoded once, at full size, and both
+// The two derived images of a source photo: the large image (longer side T1) and the square thumbnail (side
+// S, the scaled photo centred on a canvas of one colour). The source is decoded once, at full size, and both
 // images are encoded into memory; the build run writes them at its own steps.
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lumadrin {
 
 struct DerivationParams {
-    std::int32_t large_side = 600;      // velikostobrazku, already converted; > 0
-    std::int32_t thumbnail_side = 160;  // velikostnahledu, already converted; > 0
-    int large_quality = 75;             // kompreseobrazek
-    int thumbnail_quality = 85;         // kompresenahled
+    std::int32_t large_side = 600;         // velikostobrazku, already converted; > 0
+    std::int32_t thumbnail_side = 160;     // velikostnahledu, already converted; > 0
+    int large_quality = 75;                // kompreseobrazek
+    int thumbnail_quality = 85;            // kompresenahled
     std::int32_t canvas_color = 0x804000;  // pozadinahledu, 0x00BBGGRR
 };
 
@@ -24,6 +25,11 @@ struct FittedSize {
 // The fitted size of a W x H source for target side T (80-bit extended products, ties to even, at least 1).
 FittedSize FitSize(std::int32_t source_width, std::int32_t source_height, std::int32_t target_side);
 
+// The source index (row or column) that each of `target_count` target indices takes under nearest-pixel
+// scaling: floor(i * source_count / target_count). Galleries built later must match earlier ones byte for
+// byte, so these positions never change.
+std::vector<std::int32_t> NearestSampleIndices(std::int32_t target_count, std::int32_t source_count);
+
 struct DerivedPhoto {
     std::string large_jpeg;  // encoded JPEG bytes
     FittedSize large_size{};
@@ -31,7 +37,8 @@ struct DerivedPhoto {
 };
 
 // Decodes `source` and makes both images. Throws Failure with libjpeg's (or the file system's) message for a
-// file that cannot be opened, is not a JPEG, or is damaged.
+// file that cannot be opened, is not a JPEG, or is damaged (libjpeg's warnings about damaged data included),
+// and for a side outside 1..65500, the most a JPEG file can hold.
 DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params);
 
 }  // namespace lumadrin

@@ -1,0 +1,131 @@
+// Cost of deriving a photo's two images, against decoding the same file alone with the float IDCT, side by
+// side in one run, and the peak memory as photos go by. Make the photos once (kept out of the repository):
+//
+//   ../shared/tools/make-bench-photos /tmp/benchphotos
+//   build/bench/builder/bench_image_derivation /tmp/benchphotos [rounds=3]
+//
+// Per photo it prints the CPU time (best of the rounds) of the decode alone and of DerivePhoto with the
+// default sizes (600 and 160), their ratio, and the peak RSS so far. Decoding is nearly all of the work, so
+// the ratio shows what scaling and both encodes add; the peak RSS must stay flat from photo to photo.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "builder/image_derivation.h"
+#include "builder/jpeg_codec.h"
+#include "platform/error.h"
+
+namespace {
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+long PeakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct DecodeResult {
+    std::int32_t width, height;
+};
+
+// The baseline: every row decoded at full size with the float IDCT and thrown away.
+DecodeResult DecodeOnly(const std::filesystem::path& path) {
+    lumadrin::JpegDecoder decoder(path);
+    decoder.cinfo().dct_method = JDCT_FLOAT;
+    decoder.Start();
+    constexpr std::int32_t kRows = 16;
+    const auto row_bytes = static_cast<std::size_t>(decoder.cinfo().output_width) *
+                           static_cast<std::size_t>(decoder.cinfo().output_components);
+    std::vector<JSAMPLE> buffer(row_bytes * kRows);
+    std::vector<JSAMPROW> rows(kRows);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = buffer.data() + i * row_bytes;
+    for (std::int32_t y = 0; y < decoder.height();) y += decoder.ReadRows(rows.data(), kRows);
+    decoder.Finish();
+    return {decoder.width(), decoder.height()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PHOTO_FOLDER [rounds]\n", argv[0]);
+        return 2;
+    }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::vector<std::filesystem::path> photos;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[1])) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".jpg" || extension == ".jpeg"))
+            photos.push_back(entry.path());
+    }
+    // The standard set first, so its memory column is not hidden behind the progressive photo's, for which
+    // libjpeg keeps every coefficient of the picture (about 72 MB at 24 MP) in the decode alone as well.
+    std::sort(photos.begin(), photos.end(), [](const auto& a, const auto& b) {
+        const bool a_extra = a.parent_path().filename() != "set",
+                   b_extra = b.parent_path().filename() != "set";
+        return a_extra != b_extra ? b_extra : a < b;
+    });
+    if (photos.empty()) {
+        std::fprintf(stderr, "no photos in %s\n", argv[1]);
+        return 2;
+    }
+
+    const lumadrin::DerivationParams params;  // 600 and 160, qualities 75 and 85
+    struct Totals {
+        double decode = 0, derive = 0;
+        int count = 0;
+    };
+    std::map<std::string, Totals> by_size;
+    std::printf("%-28s %11s %5s %10s %10s %7s %10s\n", "photo", "size", "MP", "decode ms", "derive ms",
+                "ratio", "peak RSS");
+    try {
+        for (const auto& photo : photos) {
+            double best_decode = 1e30, best_derive = 1e30;
+            DecodeResult size{};
+            for (int round = 0; round < rounds; ++round) {
+                double start = CpuSeconds();
+                size = DecodeOnly(photo);
+                best_decode = std::min(best_decode, CpuSeconds() - start);
+                start = CpuSeconds();
+                const lumadrin::DerivedPhoto derived = lumadrin::DerivePhoto(photo, params);
+                best_derive = std::min(best_derive, CpuSeconds() - start);
+            }
+            const double megapixels = static_cast<double>(size.width) * size.height / 1e6;
+            const double ratio = best_derive / best_decode;
+            std::printf("%-28s %5dx%-5d %5.1f %10.1f %10.1f %7.3f %7ld MiB\n",
+                        photo.lexically_relative(argv[1]).string().c_str(), size.width, size.height,
+                        megapixels, best_decode * 1e3, best_derive * 1e3, ratio, PeakRssKiB() / 1024);
+            // The standard set keeps baseline colour photos in set/, the grayscale and progressive ones in
+            // extra/.
+            const std::string group = photo.parent_path().filename().string() + " " +
+                                      std::to_string(std::lround(megapixels)) + " MP";
+            Totals& totals = by_size[group];
+            totals.decode += best_decode;
+            totals.derive += best_derive;
+            ++totals.count;
+        }
+    } catch (const lumadrin::Failure& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+    for (const auto& [group, totals] : by_size) {
+        std::printf("%-12s %2d photos: derive / decode = %.3f (CPU, best of %d rounds each)\n", group.c_str(),
+                    totals.count, totals.derive / totals.decode, rounds);
+    }
+    std::printf("peak RSS after %zu derivations and as many decodes: %ld MiB\n", photos.size() * rounds,
+                PeakRssKiB() / 1024);
+    return 0;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Thin RAII wrappers over libjpeg's classic decompressor and compressor. libjpeg reports errors through a
+// callback that must not return; it is built without unwinding tables, so the callback longjmps back into the
+// wrapper, which turns the error into a Failure once no libjpeg frame is left on the stack.
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+
+namespace lumadrin {
+
+// What libjpeg's error callbacks need; its first member lets a j_common_ptr's `err` lead back to the whole.
+struct JpegErrorHandler {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+// A source JPEG file, opened and its header read. Decoding parameters may be set through cinfo() between
+// construction and Start().
+class JpegDecoder {
+  public:
+    explicit JpegDecoder(const std::filesystem::path& source);
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+    jpeg_decompress_struct& cinfo() { return object_.cinfo; }
+    std::int32_t width() const { return static_cast<std::int32_t>(object_.cinfo.image_width); }
+    std::int32_t height() const { return static_cast<std::int32_t>(object_.cinfo.image_height); }
+
+    void Start();
+    // Reads up to `max_rows` decoded rows into `rows`; returns how many were read (at least one until the
+    // last row has been read).
+    std::int32_t ReadRows(JSAMPARRAY rows, std::int32_t max_rows);
+    // Reads the rest of the file, so damage after the last row is reported as well.
+    void Finish();
+
+  private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    // Members are destroyed bottom up: the libjpeg object before the error handler it points to and the file
+    // it reads. A zeroed object may be destroyed, so a constructor that throws half-way leaks nothing.
+    struct DecompressObject {
+        jpeg_decompress_struct cinfo{};
+        ~DecompressObject() { jpeg_destroy_decompress(&cinfo); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    JpegErrorHandler error_{};
+    DecompressObject object_;
+};
+
+// A JPEG file being encoded into memory from rows of 8-bit RGB, with libjpeg's default parameters, the float
+// forward DCT and the given quality (through libjpeg's own scaling, limited to baseline tables).
+class JpegEncoder {
+  public:
+    JpegEncoder(std::int32_t width, std::int32_t height, int quality);
+    JpegEncoder(const JpegEncoder&) = delete;
+    JpegEncoder& operator=(const JpegEncoder&) = delete;
+
+    void WriteRow(const std::uint8_t* rgb_row);
+    // Ends the file after the last row and hands over its bytes.
+    std::string Finish();
+
+  private:
+    // Collects the encoded bytes. Our own rather than libjpeg's memory destination, which keeps the grown
+    // buffer to itself until the file is finished, so an encoding abandoned half-way would leak it.
+    struct MemoryDestination {
+        jpeg_destination_mgr manager{};  // first, so that cinfo->dest leads back to the whole
+        unsigned char* data = nullptr;   // malloc'd: grown with realloc inside libjpeg's callback
+        std::size_t capacity = 0;
+        std::size_t size = 0;
+        ~MemoryDestination() { std::free(data); }
+    };
+    struct CompressObject {
+        jpeg_compress_struct cinfo{};
+        ~CompressObject() { jpeg_destroy_compress(&cinfo); }
+    };
+    MemoryDestination output_;
+    JpegErrorHandler error_{};
+    CompressObject object_;
+};
+
+}  // namespace lumadrin

@@ -1,0 +1,429 @@
+#include "builder/image_derivation.h"
+
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+
+namespace lumadrin {
+namespace {
+
+// Fixtures are made and outputs read with plain libjpeg, independently of the code under test. Its default
+// error handler exits, which is acceptable here: these helpers only meet files they made or valid outputs.
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    int components = 3;  // 1 gray, 3 RGB, 4 CMYK
+    std::vector<std::uint8_t> pixels;
+
+    std::uint8_t* at(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * components]; }
+    const std::uint8_t* at(int x, int y) const {
+        return &pixels[(static_cast<std::size_t>(y) * width + x) * components];
+    }
+};
+
+// Texture with a distinct value at nearly every pixel, so a sample taken one row or column off shows.
+Image Texture(int width, int height, int components) {
+    Image image{width, height, components,
+                std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * components)};
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < components; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                const int smooth = (x * 255 / width + y * 255 / height * (c + 1)) / (c + 2);
+                image.at(x, y)[c] =
+                    static_cast<std::uint8_t>((smooth + static_cast<int>(seed >> 28) * 8) & 0xFF);
+            }
+        }
+    }
+    return image;
+}
+
+Image Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Image image{width, height, 3, {}};
+    for (int i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), {r, g, b});
+    return image;
+}
+
+struct EncodeOptions {
+    int quality = 92;
+    bool progressive = false;
+    bool float_dct = false;
+    bool comment = false;  // a COM marker that must not reach the outputs
+    int jfif_major = 1;
+};
+
+std::string Encode(const Image& image, const EncodeOptions& options = {}) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr error{};
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.input_components = image.components;
+    cinfo.in_color_space = image.components == 1 ? JCS_GRAYSCALE : image.components == 4 ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    if (options.float_dct) cinfo.dct_method = JDCT_FLOAT;
+    jpeg_set_quality(&cinfo, options.quality, TRUE);
+    if (options.progressive) jpeg_simple_progression(&cinfo);
+    cinfo.JFIF_major_version = static_cast<UINT8>(options.jfif_major);
+    jpeg_start_compress(&cinfo, TRUE);
+    if (options.comment) {
+        const std::string text = "private note";
+        jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(text.data()),
+                          static_cast<unsigned>(text.size()));
+    }
+    for (int y = 0; y < image.height; ++y) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.at(0, y));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+// How the outputs are meant to be encoded, for the reference.
+std::string EncodeLikeGallery(const Image& image, int quality) {
+    return Encode(image, {.quality = quality, .float_dct = true});
+}
+
+struct Decoded {
+    Image image;
+    J_COLOR_SPACE color_space = JCS_UNKNOWN;
+    bool jfif = false;
+    int density_unit = -1, x_density = 0, y_density = 0;
+};
+
+// Full decode to RGB, the whole picture at once; `like_gallery` uses the gallery's decoding parameters
+// (float IDCT; one-channel files through 236 dithered gray levels).
+Decoded Decode(const std::string& bytes, bool like_gallery = false) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr error{};
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    Decoded decoded;
+    decoded.color_space = cinfo.jpeg_color_space;
+    decoded.jfif = cinfo.saw_JFIF_marker;
+    decoded.density_unit = cinfo.density_unit;
+    decoded.x_density = cinfo.X_density;
+    decoded.y_density = cinfo.Y_density;
+    const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    if (like_gallery) {
+        cinfo.dct_method = JDCT_FLOAT;
+        if (gray) {
+            cinfo.quantize_colors = TRUE;
+            cinfo.desired_number_of_colors = 236;
+            cinfo.dither_mode = JDITHER_FS;
+            cinfo.two_pass_quantize = FALSE;
+        }
+    }
+    if (!gray) cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const int width = static_cast<int>(cinfo.output_width);
+    const int height = static_cast<int>(cinfo.output_height);
+    const int components = cinfo.output_components;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * components);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = raw.data() + static_cast<std::size_t>(cinfo.output_scanline) * width * components;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    decoded.image = Image{width, height, 3, {}};
+    decoded.image.pixels.reserve(static_cast<std::size_t>(width) * height * 3);
+    for (std::size_t i = 0; i < raw.size(); i += components) {
+        for (int c = 0; c < 3; ++c) {
+            const std::uint8_t value = components == 3 ? raw[i + c] : raw[i];
+            decoded.image.pixels.push_back(cinfo.quantize_colors ? cinfo.colormap[0][value] : value);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return decoded;
+}
+
+// The plain nearest-pixel rule, a division per pixel.
+Image ScaleReference(const Image& source, int width, int height) {
+    Image scaled{width, height, 3, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* pixel = source.at(static_cast<int>(std::int64_t{x} * source.width / width),
+                                                  static_cast<int>(std::int64_t{y} * source.height / height));
+            scaled.pixels.insert(scaled.pixels.end(), pixel, pixel + 3);
+        }
+    }
+    return scaled;
+}
+
+Image CanvasReference(const Image& scaled, int side, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Image canvas = Solid(side, side, r, g, b);
+    const int left = (side - scaled.width) / 2;
+    const int top = (side - scaled.height) / 2;
+    for (int y = 0; y < scaled.height; ++y) {
+        for (int x = 0; x < scaled.width; ++x) {
+            std::copy_n(scaled.at(x, y), 3, canvas.at(left + x, top + y));
+        }
+    }
+    return canvas;
+}
+
+int Luma(const std::uint8_t* pixel) {
+    return (299 * pixel[0] + 587 * pixel[1] + 114 * pixel[2]) / 1000;
+}
+
+class ImageDerivationTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        folder_ = std::filesystem::path(testing::TempDir()) / ("lumadrin_" + name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path WriteFile(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::filesystem::path folder_;
+};
+
+struct FitCase {
+    std::int32_t width, height, side;
+    std::int32_t fitted_width, fitted_height;
+};
+
+TEST(FitSizeTest, WorkedSizes) {
+    const FitCase cases[] = {
+        {1200, 801, 600, 600, 400},  // 400.5: the tie goes to the even neighbour
+        {1200, 803, 600, 600, 402},  // 401.5 likewise
+        {2592, 1944, 600, 600, 450},
+        {400, 300, 600, 600, 450},  // enlarged
+        {1200, 801, 160, 160, 107},
+        {300, 400, 160, 120, 160},
+        {1000, 1000, 160, 160, 160},
+        // The factor 160/192 as a double lies just above 5/6; the extended product is 12.5000000000000006 and
+        // rounds up, where a double product would round to exactly 12.5 and then down to 12.
+        {192, 15, 160, 160, 13},
+        {1, 2000, 600, 1, 600},  // 0.3 would be nothing: a side is at least 1
+        {2000, 1, 600, 600, 1},
+    };
+    for (const FitCase& c : cases) {
+        const FittedSize fitted = FitSize(c.width, c.height, c.side);
+        EXPECT_EQ(fitted.width, c.fitted_width) << c.width << "x" << c.height << " to " << c.side;
+        EXPECT_EQ(fitted.height, c.fitted_height) << c.width << "x" << c.height << " to " << c.side;
+    }
+}
+
+struct ReferenceCase {
+    const char* name;
+    Image source;
+    EncodeOptions options;
+    DerivationParams params;
+};
+
+// The streaming derivation must give exactly the files that decoding the whole photo, scaling it with the
+// plain rule and encoding the results would give.
+TEST_F(ImageDerivationTest, MatchesWholePictureReference) {
+    const ReferenceCase cases[] = {
+        {"odd_shrink", Texture(333, 217, 3), {}, {120, 50, 75, 85, 0x804000}},
+        {"enlarge", Texture(400, 300, 3), {.comment = true}, {600, 160, 80, 90, 0x00FF00}},
+        {"progressive_portrait", Texture(250, 401, 3), {.progressive = true}, {300, 64, 75, 85, 0x123456}},
+        {"gray", Texture(301, 199, 1), {}, {200, 96, 75, 85, 0x804000}},
+        {"gray_progressive_enlarge", Texture(41, 67, 1), {.progressive = true}, {150, 90, 70, 95, 0}},
+        {"one_pixel", Texture(1, 1, 3), {}, {17, 8, 75, 85, 0xFFFFFF}},
+        {"thin", Texture(3, 500, 3), {}, {100, 40, 75, 85, 0x804000}},
+        // libjpeg warns about an unknown JFIF revision, but nothing is damaged: no failure.
+        {"jfif_revision_3", Texture(64, 48, 3), {.jfif_major = 3}, {48, 32, 75, 85, 0x804000}},
+    };
+    for (const ReferenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source_bytes = Encode(c.source, c.options);
+        const auto path = WriteFile(std::string(c.name) + ".jpg", source_bytes);
+
+        const DerivedPhoto photo = DerivePhoto(path, c.params);
+
+        const Image decoded = Decode(source_bytes, /*like_gallery=*/true).image;
+        const FittedSize large = FitSize(decoded.width, decoded.height, c.params.large_side);
+        const FittedSize small = FitSize(decoded.width, decoded.height, c.params.thumbnail_side);
+        const auto color = static_cast<std::uint32_t>(c.params.canvas_color);
+        const Image canvas =
+            CanvasReference(ScaleReference(decoded, small.width, small.height), c.params.thumbnail_side,
+                            color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        EXPECT_EQ(photo.large_size.width, large.width);
+        EXPECT_EQ(photo.large_size.height, large.height);
+        EXPECT_TRUE(photo.large_jpeg == EncodeLikeGallery(ScaleReference(decoded, large.width, large.height),
+                                                          c.params.large_quality));
+        EXPECT_TRUE(photo.thumbnail_jpeg == EncodeLikeGallery(canvas, c.params.thumbnail_quality));
+
+        const DerivedPhoto again = DerivePhoto(path, c.params);
+        EXPECT_TRUE(again.large_jpeg == photo.large_jpeg && again.thumbnail_jpeg == photo.thumbnail_jpeg);
+    }
+}
+
+TEST_F(ImageDerivationTest, OutputsAreThreeChannelJfifFilesOfTheFittedSizes) {
+    const auto path = WriteFile("p.jpg", Encode(Texture(300, 400, 1)));
+    const DerivedPhoto photo = DerivePhoto(path, {.large_side = 500, .thumbnail_side = 160});
+    for (const auto& [bytes, width, height] :
+         {std::tuple{&photo.large_jpeg, 375, 500}, std::tuple{&photo.thumbnail_jpeg, 160, 160}}) {
+        const Decoded decoded = Decode(*bytes);
+        EXPECT_EQ(decoded.image.width, width);
+        EXPECT_EQ(decoded.image.height, height);
+        EXPECT_EQ(decoded.color_space, JCS_YCbCr);
+        EXPECT_TRUE(decoded.jfif);
+        EXPECT_EQ(decoded.density_unit, 0);
+        EXPECT_EQ(decoded.x_density, 1);
+        EXPECT_EQ(decoded.y_density, 1);
+    }
+    // A gray photo stays gray in its colour file.
+    const Image large = Decode(photo.large_jpeg).image;
+    for (std::size_t i = 0; i < large.pixels.size(); i += 3) {
+        ASSERT_NEAR(large.pixels[i], large.pixels[i + 1], 2) << "pixel " << i / 3;
+        ASSERT_NEAR(large.pixels[i + 1], large.pixels[i + 2], 2) << "pixel " << i / 3;
+    }
+}
+
+struct MarginCase {
+    int width, height;
+    int before, after;  // canvas-coloured rows (landscape) or columns (portrait) on either side
+    bool vertical;      // margins above and below
+};
+
+TEST_F(ImageDerivationTest, ThumbnailSitsCentredOnTheCanvasColour) {
+    const MarginCase cases[] = {
+        {1200, 801, 26, 27, true},  // an odd margin leaves its extra row at the bottom
+        {300, 400, 20, 20, false},
+        {1000, 1000, 0, 0, true},
+    };
+    for (const MarginCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const auto path = WriteFile("white.jpg", Encode(Solid(c.width, c.height, 255, 255, 255)));
+        const DerivedPhoto photo = DerivePhoto(
+            path,
+            {.large_side = 600, .thumbnail_side = 160, .thumbnail_quality = 100, .canvas_color = 0x804000});
+        const Image thumbnail = Decode(photo.thumbnail_jpeg).image;
+        ASSERT_EQ(thumbnail.width, 160);
+        ASSERT_EQ(thumbnail.height, 160);
+        // Luma tells the white photo (255) from the canvas (about 52), whatever chroma does at the edges.
+        for (int i = 0; i < 160; ++i) {
+            const std::uint8_t* pixel = c.vertical ? thumbnail.at(80, i) : thumbnail.at(i, 80);
+            const bool canvas = i < c.before || i >= 160 - c.after;
+            EXPECT_EQ(Luma(pixel) < 150, canvas) << "at " << i;
+        }
+        if (c.before > 0) {
+            // 0x804000 is read with red in the lowest byte: #004080.
+            const std::uint8_t* pixel = thumbnail.at(5, 5);
+            EXPECT_NEAR(pixel[0], 0x00, 3);
+            EXPECT_NEAR(pixel[1], 0x40, 3);
+            EXPECT_NEAR(pixel[2], 0x80, 3);
+        }
+    }
+}
+
+TEST_F(ImageDerivationTest, QualityZeroActsAsOne) {
+    const auto path = WriteFile("q.jpg", Encode(Texture(200, 150, 3)));
+    const auto with = [&](int quality) {
+        return DerivePhoto(path, {.large_side = 120,
+                                  .thumbnail_side = 60,
+                                  .large_quality = quality,
+                                  .thumbnail_quality = quality});
+    };
+    const DerivedPhoto zero = with(0), one = with(1), two = with(2);
+    EXPECT_TRUE(zero.large_jpeg == one.large_jpeg);
+    EXPECT_TRUE(zero.thumbnail_jpeg == one.thumbnail_jpeg);
+    EXPECT_FALSE(two.large_jpeg == one.large_jpeg);  // the quality does reach the encoder
+}
+
+// Print files: inks are converted to RGB (inverted as Adobe's applications write them, with their marker,
+// which libjpeg writes for CMYK as well).
+TEST_F(ImageDerivationTest, CmykPhotoBecomesRgb) {
+    Image cmyk{64, 32, 4, {}};
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            // Left: red ink-free shares (C 0, M 100 %, Y 100 %). Right: 40 % paper under black only.
+            const std::uint8_t left[] = {255, 0, 0, 255}, right[] = {255, 255, 255, 102};
+            const std::uint8_t* pixel = x < 32 ? left : right;
+            cmyk.pixels.insert(cmyk.pixels.end(), pixel, pixel + 4);
+        }
+    }
+    const auto path = WriteFile("cmyk.jpg", Encode(cmyk, {.quality = 100}));
+    const Image large = Decode(DerivePhoto(path, {.large_side = 64, .large_quality = 100}).large_jpeg).image;
+    const std::uint8_t* red = large.at(8, 16);
+    const std::uint8_t* gray = large.at(56, 16);
+    EXPECT_NEAR(red[0], 255, 8);
+    EXPECT_NEAR(red[1], 0, 8);
+    EXPECT_NEAR(red[2], 0, 8);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(gray[c], 102, 8);
+}
+
+struct FailureCase {
+    const char* name;
+    std::string bytes;                 // written to the file, unless the file is missing
+    bool missing;                      // no file at all
+    std::vector<std::string> message;  // parts the message must hold
+};
+
+TEST_F(ImageDerivationTest, UnreadablePhotosFailWithTheReason) {
+    const std::string good = Encode(Texture(160, 120, 3));
+    std::string corrupt = good;
+    // Garbage across the middle of the entropy-coded data.
+    for (std::size_t i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i) corrupt[i] = '\xFF';
+    const FailureCase cases[] = {
+        {"missing.jpg", "", true, {"Cannot open file", "missing.jpg", "No such file or directory"}},
+        {"empty.jpg", "", false, {"Empty input file"}},
+        {"text.jpg", "\x89PNG\r\n\x1a\n", false, {"Not a JPEG file: starts with 0x89 0x50"}},
+        {"truncated.jpg", good.substr(0, good.size() * 3 / 5), false, {"Premature end of JPEG file"}},
+        {"corrupt.jpg", corrupt, false, {"Corrupt JPEG data"}},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = c.missing ? folder_ / c.name : WriteFile(c.name, c.bytes);
+        try {
+            DerivePhoto(path, {});
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            for (const std::string& part : c.message)
+                EXPECT_NE(std::string(failure.what()).find(part), std::string::npos) << failure.what();
+        }
+    }
+    // A folder by a photo's name.
+    std::filesystem::create_directory(folder_ / "folder.jpg");
+    EXPECT_THROW(DerivePhoto(folder_ / "folder.jpg", {}), Failure);
+}
+
+TEST_F(ImageDerivationTest, SidesBeyondTheJpegLimitFailClearly) {
+    const auto path = WriteFile("p.jpg", Encode(Texture(40, 30, 3)));
+    for (const DerivationParams& params :
+         {DerivationParams{.large_side = 65501}, DerivationParams{.large_side = 0},
+          DerivationParams{.thumbnail_side = 100000}}) {
+        try {
+            DerivePhoto(path, params);
+            ADD_FAILURE() << "no failure for " << params.large_side << "/" << params.thumbnail_side;
+        } catch (const Failure& failure) {
+            EXPECT_NE(std::string(failure.what()).find("65500"), std::string::npos) << failure.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumadrin
