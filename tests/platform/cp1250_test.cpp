@@ -66,15 +66,15 @@ TEST_P(Cp1250UnmappableTest, IsReportedWithItsOffset) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, Cp1250UnmappableTest,
-    ::testing::Values(UnmappableCase{"Han", "čx中y", u"čx中y", U'中', 3, 2},
-                      UnmappableCase{"Spanish", "año", u"año", U'ñ', 1, 1},
-                      UnmappableCase{"Emoji", "a😀", u"a😀", U'😀', 1, 1},
-                      UnmappableCase{"LoneSurrogate", "", std::u16string{u'a', char16_t(0xD800), u'b'}, 0xFFFD,
-                                     0, 1},
-                      UnmappableCase{"MalformedUtf8", "ab\xC3", u"", 0xFFFD, 2, 0}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Characters, Cp1250UnmappableTest,
+                         ::testing::Values(UnmappableCase{"Han", "čx中y", u"čx中y", U'中', 3, 2},
+                                           UnmappableCase{"Spanish", "año", u"año", U'ñ', 1, 1},
+                                           UnmappableCase{"Emoji", "a😀", u"a😀", U'😀', 1, 1},
+                                           UnmappableCase{"LoneSurrogate", "",
+                                                          std::u16string{u'a', char16_t(0xD800), u'b'},
+                                                          0xFFFD, 0, 1},
+                                           UnmappableCase{"MalformedUtf8", "ab\xC3", u"", 0xFFFD, 2, 0}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Cp1250Test, LossyConversionForMessagesMarksEachUnmappableCharacter) {
     EXPECT_EQ(Utf8ToCp1250Lossy("č中x😀"), "\xE8?x?");

@@ -62,7 +62,8 @@ TEST(IniFileTest, ValueIsCutTo2047Characters) {
     ScratchFolder folder;
     const std::string exact(2047, 'x');
     const std::string longer = std::string(2047, 'y') + "zzz";
-    WriteFile(folder / "a.ini", "[s]\r\nexact=" + exact + "\r\nlong=" + longer + "\r\nquoted=\"" + longer + "\"\r\n");
+    WriteFile(folder / "a.ini",
+              "[s]\r\nexact=" + exact + "\r\nlong=" + longer + "\r\nquoted=\"" + longer + "\"\r\n");
     IniFile ini(folder / "a.ini");
     EXPECT_EQ(ini.ReadString("s", "exact", ""), exact);
     EXPECT_EQ(ini.ReadString("s", "long", ""), std::string(2047, 'y'));

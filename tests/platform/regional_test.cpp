@@ -70,8 +70,9 @@ std::vector<std::string> Sorted(std::vector<std::string> names, const std::strin
 
 TEST(FileNameCollatorTest, CzechOrderIgnoresCase) {
     // Czech sorts "č" as a letter of its own after "c", and "ch" after "h".
-    EXPECT_EQ(Sorted({"d.jpg", "CH.jpg", "č.jpg", "h.jpg", "B.jpg", "c.jpg", "a.jpg", "i.jpg"}, "cs_CZ"),
-              (std::vector<std::string>{"a.jpg", "B.jpg", "c.jpg", "č.jpg", "d.jpg", "h.jpg", "CH.jpg", "i.jpg"}));
+    EXPECT_EQ(
+        Sorted({"d.jpg", "CH.jpg", "č.jpg", "h.jpg", "B.jpg", "c.jpg", "a.jpg", "i.jpg"}, "cs_CZ"),
+        (std::vector<std::string>{"a.jpg", "B.jpg", "c.jpg", "č.jpg", "d.jpg", "h.jpg", "CH.jpg", "i.jpg"}));
     FileNameCollator collator("cs_CZ");
     EXPECT_EQ(collator.Compare("IMG_0001.JPG", "img_0001.jpg"), 0);
     EXPECT_LT(collator.Compare("cz.jpg", "ča.jpg"), 0);

@@ -22,14 +22,14 @@ TEST_P(IntegerParserAcceptsTest, Parses) {
     EXPECT_EQ(ToInteger(GetParam().text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IntegerParserAcceptsTest,
-    ::testing::Values(Parsed{"160", 160}, Parsed{" 160", 160}, Parsed{"   -7", -7}, Parsed{"+5", 5},
-                      Parsed{"007", 7}, Parsed{"0", 0}, Parsed{"0x0A", 10}, Parsed{"0X1f", 31},
-                      Parsed{"$FF", 255}, Parsed{"-$10", -16}, Parsed{"$FFFFFFFF", -1},
-                      Parsed{"$80000000", std::numeric_limits<std::int32_t>::min()},
-                      Parsed{"2147483647", std::numeric_limits<std::int32_t>::max()},
-                      Parsed{"-2147483648", std::numeric_limits<std::int32_t>::min()}));
+INSTANTIATE_TEST_SUITE_P(Cases, IntegerParserAcceptsTest,
+                         ::testing::Values(Parsed{"160", 160}, Parsed{" 160", 160}, Parsed{"   -7", -7},
+                                           Parsed{"+5", 5}, Parsed{"007", 7}, Parsed{"0", 0},
+                                           Parsed{"0x0A", 10}, Parsed{"0X1f", 31}, Parsed{"$FF", 255},
+                                           Parsed{"-$10", -16}, Parsed{"$FFFFFFFF", -1},
+                                           Parsed{"$80000000", std::numeric_limits<std::int32_t>::min()},
+                                           Parsed{"2147483647", std::numeric_limits<std::int32_t>::max()},
+                                           Parsed{"-2147483648", std::numeric_limits<std::int32_t>::min()}));
 
 class IntegerParserRejectsTest : public ::testing::TestWithParam<const char*> {};
 
@@ -46,8 +46,9 @@ TEST_P(IntegerParserRejectsTest, FailsWithTheMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntegerParserRejectsTest,
-                         ::testing::Values("160 ", "16O", "", " ", "-", "$", "0x", "1.5", "1e3", "0x0G", "--1",
-                                           "- 1", "2147483648", "-2147483649", "$100000000", "\xE8\x39"));
+                         ::testing::Values("160 ", "16O", "", " ", "-", "$", "0x", "1.5", "1e3", "0x0G",
+                                           "--1", "- 1", "2147483648", "-2147483649", "$100000000",
+                                           "\xE8\x39"));
 
 }  // namespace
 }  // namespace lumadrin

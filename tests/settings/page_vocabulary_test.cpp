@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp1250.h"
 #include "platform/error.h"
 #include "support/test_support.h"
 
@@ -14,21 +15,22 @@ using test::WriteFile;
 
 // The seven words with their defaults, in Windows-1250.
 const std::string kDefaultVocabulary =
-    "[jazyk]\r\n"
-    "stranka=Str\xE1nka\r\n"
-    "dalsi=dal\x9A\xED\r\n"
-    "predchozi=p\xF8" "edchoz\xED\r\n"
-    "zpet=zp\xECt na p\xF8" "ehled\r\n"
-    "hodnoceni=Va\x9A" "e hodnocen\xED\r\n"
-    "zobrazeno=zobrazeno\r\n"
-    "odeslat=odeslat\r\n";
+    Cz("[jazyk]\r\n"
+       "stranka=Stránka\r\n"
+       "dalsi=další\r\n"
+       "predchozi=předchozí\r\n"
+       "zpet=zpět na přehled\r\n"
+       "hodnoceni=Vaše hodnocení\r\n"
+       "zobrazeno=zobrazeno\r\n"
+       "odeslat=odeslat\r\n");
+const std::string kZpet = Cz("zpět na přehled");
 
 TEST(PageVocabularyTest, StartUpCreatesTheMissingFileWithTheDefaults) {
     ScratchFolder folder;
     const auto jazykcesta = EnsurePageVocabulary(folder.path());
     EXPECT_EQ(jazykcesta, folder / "jazyk.ini");
     EXPECT_EQ(ReadFile(jazykcesta), kDefaultVocabulary);
-    EXPECT_EQ(LookupPageWord("zpet", jazykcesta), "zp\xECt na p\xF8" "ehled");
+    EXPECT_EQ(LookupPageWord("zpet", jazykcesta), kZpet);
 }
 
 TEST(PageVocabularyTest, StartUpNeverTouchesAnExistingFile) {
@@ -48,7 +50,7 @@ TEST(PageVocabularyTest, StartUpNeverTouchesAnExistingFile) {
 TEST(PageVocabularyTest, EveryLookupReadsTheFileAnew) {
     ScratchFolder folder;
     const auto jazykcesta = EnsurePageVocabulary(folder.path());
-    EXPECT_EQ(LookupPageWord("zpet", jazykcesta), "zp\xECt na p\xF8" "ehled");
+    EXPECT_EQ(LookupPageWord("zpet", jazykcesta), kZpet);
     WriteFile(jazykcesta, "[JAZYK]\r\n  ZPET  =  back to the list  \r\n");
     EXPECT_EQ(LookupPageWord("zpet", jazykcesta), "back to the list");
     EXPECT_EQ(LookupPageWord("stranka", jazykcesta), "");
@@ -66,7 +68,7 @@ TEST(PageVocabularyTest, WritingTheDefaultsOverwritesTheirKeysOnly) {
     ScratchFolder folder;
     WriteFile(folder / "jazyk.ini", "[jazyk]\r\nzpet=old\r\nvlastni=own\r\n");
     WritePageWordDefaults(folder / "jazyk.ini");
-    EXPECT_EQ(LookupPageWord("zpet", folder / "jazyk.ini"), "zp\xECt na p\xF8" "ehled");
+    EXPECT_EQ(LookupPageWord("zpet", folder / "jazyk.ini"), kZpet);
     EXPECT_EQ(LookupPageWord("vlastni", folder / "jazyk.ini"), "own");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp1250.h"
 #include "platform/error.h"
 #include "support/test_support.h"
 
@@ -61,7 +62,9 @@ std::string Saved(const TGallerySettings& settings) {
     return ReadFile(folder / "out.ini");
 }
 
-TEST(SettingsFileTest, SavingDefaultsWritesEveryKeyInOrder) { EXPECT_EQ(Saved(TGallerySettings{}), kDefaultFile); }
+TEST(SettingsFileTest, SavingDefaultsWritesEveryKeyInOrder) {
+    EXPECT_EQ(Saved(TGallerySettings{}), kDefaultFile);
+}
 
 TEST(SettingsFileTest, LoadingAMissingFileGivesEveryDefaultAndKeepsTheFolders) {
     ScratchFolder folder;
@@ -182,9 +185,7 @@ TEST(SettingsFileTest, SavingIntoAnExistingFileKeepsEverythingElse) {
               "[HLAVNI]\n"
               "sloupce=4\r\n"
               "vlastni=x\n" +
-                  hlavni_rest +
-                  "\n" +
-                  kDefaultFile.substr(kDefaultFile.find("[php]")));
+                  hlavni_rest + "\n" + kDefaultFile.substr(kDefaultFile.find("[php]")));
 }
 
 TEST(SettingsFileTest, FailedSaveRaisesUnableToWrite) {
@@ -212,8 +213,8 @@ TEST(ApplySettingsValueTest, ActsAsALineOfTheFile) {
     EXPECT_EQ(settings.sloupce, 10);
     EXPECT_TRUE(ApplySettingsValue(settings, "radky", "0"));
     EXPECT_EQ(settings.radky, 1);
-    EXPECT_TRUE(ApplySettingsValue(settings, "Nazev", "  'Na hor\xE1" "ch'  "));
-    EXPECT_EQ(settings.nazev, "Na hor\xE1" "ch");
+    EXPECT_TRUE(ApplySettingsValue(settings, "Nazev", Cz("  'Na horách'  ")));
+    EXPECT_EQ(settings.nazev, Cz("Na horách"));
     EXPECT_TRUE(ApplySettingsValue(settings, "diskuse", "ano"));
     EXPECT_TRUE(settings.diskuse);
 

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp1250.h"
+
 namespace lumadrin {
 namespace {
 
 struct CutCase {
     std::string text;
     char c;
-    std::string from_char;        // StripFromChar
-    std::string through_last;     // StripThroughLastChar
-    int count;                    // CountChar
+    std::string from_char;     // StripFromChar
+    std::string through_last;  // StripThroughLastChar
+    int count;                 // CountChar
 };
 
 class CutAtCharTest : public ::testing::TestWithParam<CutCase> {};
@@ -31,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"ISO: 100", ':', "ISO", " 100", 1},  // the blank after the colon stays
                       CutCase{"", '~', "", "", 0}, CutCase{"a~b~", '~', "a", "", 2},
                       CutCase{"\x8Alu\x9D\xE8.jpg", '.', "\x8Alu\x9D\xE8", "jpg", 1},
-                      CutCase{"a\xE8" "b\xE8", '\xE8', "a", "", 2}));  // a byte above 0x7F as the character
+                      CutCase{"x\xE8y\xE8", '\xE8', "x", "", 2}));  // a byte above 0x7F as the character
 
 struct SplitCase {
     const char* name;
@@ -53,20 +55,21 @@ TEST_P(SplitByCharTest, SplitsIntoPieces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitByCharTest,
-    ::testing::Values(
-        SplitCase{"Caption", '~', "a.jpg~Na hor\xE1" "ch", {"a.jpg", "Na hor\xE1" "ch"}},
-        SplitCase{"NoSeparatorGivesOneEmptyPiece", '~', "a.jpg", {""}},
-        SplitCase{"EmptyText", '~', "", {""}},
-        SplitCase{"SeparatorOnly", '~', "~", {"", ""}},
-        SplitCase{"OuterBlanksTrimmed", '~', "  a~b~  ", {"a", "b", ""}},
-        SplitCase{"PiecesNotTrimmed", '~', "a ~ b", {"a ", " b"}},
-        SplitCase{"ControlBytesTrimmedAtTheEnds", '~', "\t\r\n a~b \x01", {"a", "b"}},
-        SplitCase{"CountBeforeTrimAtCarriageReturn", '\r', "L1\r\nL2\r\n", {"L1", "\nL2", ""}},
-        SplitCase{"CountBeforeTrimAtBlank", ' ', " a b ", {"a", "b", "", ""}},
-        SplitCase{"HighBytesAreNotTrimmed", '~', "\xA0" "a~b\xFF", {"\xA0" "a", "b\xFF"}},
-        SplitCase{"LongPiecesCutTo255Bytes", '~', std::string(300, 'x') + "~" + std::string(256, 'y'),
-                  {std::string(255, 'x'), std::string(255, 'y')}},
-        SplitCase{"Exactly255Kept", '~', "~" + std::string(255, 'z'), {"", std::string(255, 'z')}}),
+    ::testing::Values(SplitCase{"Caption", '~', Cz("a.jpg~Na horách"), {"a.jpg", Cz("Na horách")}},
+                      SplitCase{"NoSeparatorGivesOneEmptyPiece", '~', "a.jpg", {""}},
+                      SplitCase{"EmptyText", '~', "", {""}}, SplitCase{"SeparatorOnly", '~', "~", {"", ""}},
+                      SplitCase{"OuterBlanksTrimmed", '~', "  a~b~  ", {"a", "b", ""}},
+                      SplitCase{"PiecesNotTrimmed", '~', "a ~ b", {"a ", " b"}},
+                      SplitCase{"ControlBytesTrimmedAtTheEnds", '~', "\t\r\n a~b \x01", {"a", "b"}},
+                      SplitCase{"CountBeforeTrimAtCarriageReturn", '\r', "L1\r\nL2\r\n", {"L1", "\nL2", ""}},
+                      SplitCase{"CountBeforeTrimAtBlank", ' ', " a b ", {"a", "b", "", ""}},
+                      SplitCase{"HighBytesAreNotTrimmed", '~', "\xA0z~b\xFF", {"\xA0z", "b\xFF"}},
+                      SplitCase{"LongPiecesCutTo255Bytes",
+                                '~',
+                                std::string(300, 'x') + "~" + std::string(256, 'y'),
+                                {std::string(255, 'x'), std::string(255, 'y')}},
+                      SplitCase{
+                          "Exactly255Kept", '~', "~" + std::string(255, 'z'), {"", std::string(255, 'z')}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct ColourCase {
@@ -76,7 +79,9 @@ struct ColourCase {
 
 class ColorToHtmlTest : public ::testing::TestWithParam<ColourCase> {};
 
-TEST_P(ColorToHtmlTest, WritesRedGreenBlue) { EXPECT_EQ(ColorToHtml(GetParam().value), GetParam().html); }
+TEST_P(ColorToHtmlTest, WritesRedGreenBlue) {
+    EXPECT_EQ(ColorToHtml(GetParam().value), GetParam().html);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColorToHtmlTest,
                          ::testing::Values(ColourCase{0, "#000000"}, ColourCase{0xFFFFFF, "#FFFFFF"},
@@ -89,7 +94,8 @@ TEST(ColorToHtmlTest, NegativeValuesNameSystemColours) {
     EXPECT_EQ(ColorToHtml(static_cast<std::int32_t>(0x80000005)), "#FFFFFF");  // window
     EXPECT_EQ(ColorToHtml(static_cast<std::int32_t>(0x8000000D)), "#0078D7");  // highlight, red first
     EXPECT_EQ(ColorToHtml(static_cast<std::int32_t>(0x80000008)), "#000000");  // window text
-    for (std::int32_t v : {-1, static_cast<std::int32_t>(0x800000FF), std::numeric_limits<std::int32_t>::min()})
+    for (std::int32_t v :
+         {-1, static_cast<std::int32_t>(0x800000FF), std::numeric_limits<std::int32_t>::min()})
         EXPECT_EQ(ColorToHtml(v).size(), 7u) << v;
 }
 
