@@ -21,6 +21,9 @@ bool SettingsOptions::Take(const std::vector<std::string>& args, std::size_t& i)
         TGallerySettings probe;
         if (!ApplySettingsValue(probe, assignment.substr(0, eq), "0"))
             throw UsageError("unknown settings key '" + assignment.substr(0, eq) + "'");
+        // A line break would end the settings line early and smuggle the rest into the file as lines of its own.
+        if (assignment.find_first_of("\r\n") != std::string::npos)
+            throw UsageError("the value of " + assignment.substr(0, eq) + " holds a line break");
         assignments.push_back(assignment);
     } else {
         return false;

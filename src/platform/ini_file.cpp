@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <optional>
 
@@ -51,7 +52,12 @@ std::string ProfileValue(std::string_view raw) {
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
     std::ifstream in(path_, std::ios::binary);
     if (!in) return;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string data;
+    try {
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return;  // a folder or a read error: unreadable, so empty
+    }
     std::size_t pos = 0;
     while (pos < data.size()) {
         auto nl = data.find('\n', pos);

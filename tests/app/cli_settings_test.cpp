@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/cli.h"
+#include "platform/cp1250.h"
+#include "support/test_support.h"
+
+namespace lumadrin {
+namespace {
+
+using test::ReadFile;
+using test::ScopedEnv;
+using test::ScratchFolder;
+using test::WriteFile;
+
+const std::string kDefaultOutput =
+    "[hlavni]\n"
+    "nazev=Moje fotogalerie\n"
+    "sirkastranky=720\n"
+    "sloupce=3\n"
+    "radky=3\n"
+    "pozadistranky=8388608\n"
+    "barvatextu=16777215\n"
+    "vicestranek=1\n"
+    "nazvy=1\n"
+    "otevrit=0\n"
+    "velikostobrazku=600\n"
+    "velikostnahledu=160\n"
+    "pozadinahledu=8404992\n"
+    "ramecek=1\n"
+    "kompreseobrazek=75\n"
+    "kompresenahled=85\n"
+    "[php]\n"
+    "php=0\n"
+    "dalsi=0\n"
+    "nazevgalerie=1\n"
+    "nazevobrazku=1\n"
+    "diskuse=1\n"
+    "exif=0\n"
+    "kamera=1\n"
+    "rozliseni=1\n"
+    "velikost=1\n"
+    "cas=1\n"
+    "clona=1\n"
+    "iso=1\n"
+    "blesk=1\n"
+    "email=@\n"
+    "nahledypruchozi=0\n";
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// `text` (by default the default output) with the line of `key` replaced by `line`.
+std::string DefaultOutputWith(const std::string& key, const std::string& line,
+                              std::string text = kDefaultOutput) {
+    auto at = text.find("\n" + key + "=") + 1;
+    text.replace(at, text.find('\n', at) - at, line);
+    return text;
+}
+
+class CliSettingsTest : public ::testing::Test {
+  protected:
+    Result Run(std::vector<std::string> args) {
+        std::ostringstream out, err;
+        int code = cli::Run(args, out, err);
+        return {code, out.str(), err.str()};
+    }
+
+    // The user's settings folder, empty unless a test puts a lumadrin.ini there.
+    ScratchFolder home_;
+    ScopedEnv home_env_{"LUMADRIN_HOME", home_.path().string()};
+    ScratchFolder folder_;
+};
+
+TEST_F(CliSettingsTest, WithoutAnySettingsFilePrintsTheDefaults) {
+    auto r = Run({"settings"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, kDefaultOutput);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Run({"settings", "--settings", (folder_ / "missing.ini").string()}).out, kDefaultOutput);
+    EXPECT_TRUE(home_.Names().empty());  // printing writes nothing
+}
+
+TEST_F(CliSettingsTest, ReadsTheUsersFileOrTheNamedOneAsUtf8) {
+    WriteFile(home_ / "lumadrin.ini", "[hlavni]\r\nnazev=\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n");
+    WriteFile(folder_ / "other.ini", "[php]\nemail=  'n\xE1vrat@p\xF8\xEDklad.cz'  \n");
+    EXPECT_EQ(Run({"settings"}).out, DefaultOutputWith("nazev", "nazev=Žluťoučký kůň"));
+    EXPECT_EQ(Run({"settings", "--settings", (folder_ / "other.ini").string()}).out,
+              DefaultOutputWith("email", "email=návrat@příklad.cz"));
+}
+
+struct SetCase {
+    const char* name;
+    const char* assignment;
+    const char* key;
+    const char* line;
+};
+
+class CliSetTest : public CliSettingsTest, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(CliSetTest, AppliesTheValueAsAFileLine) {
+    const auto& c = GetParam();
+    auto r = Run({"settings", "--set", c.assignment});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, DefaultOutputWith(c.key, c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliSetTest,
+                         ::testing::Values(SetCase{"KeyWithoutCase", "SLOUPCE=0x0A", "sloupce", "sloupce=10"},
+                                           SetCase{"Clamped", "radky=0", "radky", "radky=1"},
+                                           SetCase{"WordGivesDefault", "sloupce=ten", "sloupce", "sloupce=3"},
+                                           SetCase{"Switch", "Php=2", "php", "php=1"},
+                                           SetCase{"TextTrimmedAndUnquoted", "nazev= \"Na horách\" ", "nazev",
+                                                   "nazev=Na horách"},
+                                           SetCase{"EmptyValue", "email=", "email", "email="},
+                                           SetCase{"ValueWithEquals", "nazev=a=b", "nazev", "nazev=a=b"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(CliSettingsTest, SetsApplyInOrderAfterTheFile) {
+    WriteFile(folder_ / "s.ini", "[hlavni]\nsloupce=7\nradky=8\n");
+    auto r = Run(
+        {"settings", "--set", "sloupce=5", "--settings", (folder_ / "s.ini").string(), "--set", "sloupce=6"});
+    EXPECT_EQ(r.out, DefaultOutputWith("radky", "radky=8", DefaultOutputWith("sloupce", "sloupce=6")));
+}
+
+TEST_F(CliSettingsTest, SaveWritesWhatItPrintsAndReadsBack) {
+    const auto saved = folder_ / "saved.ini";
+    auto first = Run({"settings", "--set", "nazev=Černá hora", "--set", "exif=1", "--save", saved.string()});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::string file = ReadFile(saved);
+    EXPECT_NE(file.find(Cz("[hlavni]\r\nnazev=Černá hora\r\n")),
+              std::string::npos);  // Windows-1250
+    EXPECT_NE(file.find("\r\nexif=1\r\n"), std::string::npos);
+
+    auto second = Run({"settings", "--settings", saved.string()});
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_NE(second.out.find("nazev=Černá hora\n"), std::string::npos);
+}
+
+TEST_F(CliSettingsTest, FailedSaveExitsWithTheMessage) {
+    WriteFile(folder_ / "plain", "");
+    const auto target = folder_ / "plain" / "s.ini";
+    auto r = Run({"settings", "--save", target.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "lumadrin-cli: Unable to write to " + target.string() + "\n");
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // expected in stderr
+};
+
+class CliUsageErrorTest : public CliSettingsTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsageErrorTest, PrintsUsageToStderrAndExits2) {
+    const auto& c = GetParam();
+    auto args = c.args;
+    args.push_back("--save");
+    args.push_back((folder_ / "never.ini").string());
+    auto r = Run(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Usage: lumadrin-cli"), std::string::npos);
+    EXPECT_TRUE(folder_.Names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageErrorTest,
+    ::testing::Values(
+        UsageCase{"UnknownKey", {"settings", "--set", "sloupec=3"}, "unknown settings key 'sloupec'"},
+        UsageCase{
+            "FolderIsNoKey", {"settings", "--set", "zdrojcesta=/x"}, "unknown settings key 'zdrojcesta'"},
+        UsageCase{"NoEquals", {"settings", "--set", "sloupce"}, "--set needs KEY=VALUE"},
+        UsageCase{"UnmappableCharacter", {"settings", "--set", "nazev=Hory 中国"}, "U+4E2D '中'"},
+        UsageCase{"LineBreakInValue", {"settings", "--set", "nazev=a\n[php]\nphp=1"}, "line break"},
+        UsageCase{"UnknownArgument", {"settings", "--bogus"}, "unknown argument '--bogus'"},
+        UsageCase{"UnknownCommand", {"build"}, "unknown command 'build'"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(CliSettingsTest, MissingOptionValueIsAUsageError) {
+    auto r = Run({"settings", "--set"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("--set needs a value"), std::string::npos) << r.err;
+    EXPECT_EQ(Run({}).code, 2);
+}
+
+TEST_F(CliSettingsTest, HelpPrintsUsageToStdout) {
+    for (auto args : {std::vector<std::string>{"--help"}, std::vector<std::string>{"settings", "--help"}}) {
+        auto r = Run(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_NE(r.out.find("  settings [--settings FILE] [--set KEY=VALUE]... [--save FILE]"),
+                  std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(CliSettingsTest, UnreadableSettingsFileGivesDefaults) {
+    auto r = Run({"settings", "--settings", folder_.path().string()});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, kDefaultOutput);
+}
+
+}  // namespace
+}  // namespace lumadrin

@@ -1,0 +1,186 @@
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/error.h"
+#include "support/test_support.h"
+
+namespace lumadrin {
+namespace {
+
+using test::ReadFile;
+using test::ScratchFolder;
+using test::WriteFile;
+
+constexpr const char* kFallback = "<fallback>";
+
+struct ReadCase {
+    const char* section;
+    const char* key;
+    std::string expected;
+};
+
+class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniReadTest, FindsValueAsProfileFilesDo) {
+    ScratchFolder folder;
+    WriteFile(folder / "a.ini",
+              "top=before any section\n"
+              "[Hlavni]\r\n"
+              " Nazev =  Moje  galerie  \r\n"
+              "dq=\"  quoted  \"\n"
+              "sq='single'\n"
+              "mixed=\"open'\n"
+              "inner=a\"b\"c\n"
+              "twice=\"\"x\"\"\n"
+              "empty=\n"
+              "eq=a=b\n"
+              "dup=first\n"
+              "dup=second\n"
+              "\tTabbed\t=\tvalue\t\n"
+              "[php]\n"
+              "php=1");
+    const auto& c = GetParam();
+    EXPECT_EQ(IniFile(folder / "a.ini").ReadString(c.section, c.key, kFallback), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniReadTest,
+    ::testing::Values(ReadCase{"hlavni", "nazev", "Moje  galerie"},  // trimmed outside, inner blanks kept
+                      ReadCase{"HLAVNI", "NAZEV", "Moje  galerie"}, ReadCase{"hlavni", "dq", "  quoted  "},
+                      ReadCase{"hlavni", "sq", "single"}, ReadCase{"hlavni", "mixed", "\"open'"},
+                      ReadCase{"hlavni", "inner", "a\"b\"c"}, ReadCase{"hlavni", "twice", "\"x\""},
+                      ReadCase{"hlavni", "empty", ""}, ReadCase{"hlavni", "eq", "a=b"},
+                      ReadCase{"hlavni", "dup", "first"}, ReadCase{"hlavni", "tabbed", "value"},
+                      ReadCase{"php", "PHP", "1"}, ReadCase{"hlavni", "php", kFallback},
+                      ReadCase{"hlavni", "top", kFallback}, ReadCase{"jazyk", "nazev", kFallback}));
+
+TEST(IniFileTest, ValueIsCutTo2047Characters) {
+    ScratchFolder folder;
+    const std::string exact(2047, 'x');
+    const std::string longer = std::string(2047, 'y') + "zzz";
+    WriteFile(folder / "a.ini",
+              "[s]\r\nexact=" + exact + "\r\nlong=" + longer + "\r\nquoted=\"" + longer + "\"\r\n");
+    IniFile ini(folder / "a.ini");
+    EXPECT_EQ(ini.ReadString("s", "exact", ""), exact);
+    EXPECT_EQ(ini.ReadString("s", "long", ""), std::string(2047, 'y'));
+    EXPECT_EQ(ini.ReadString("s", "quoted", ""), std::string(2047, 'y'));
+}
+
+TEST(IniFileTest, MissingOrUnreadableFileReadsAsEmpty) {
+    ScratchFolder folder;
+    EXPECT_EQ(IniFile(folder / "missing.ini").ReadString("s", "k", kFallback), kFallback);
+    EXPECT_EQ(IniFile(folder.path()).ReadString("s", "k", kFallback), kFallback);
+}
+
+TEST(IniFileTest, WritingKeepsEveryOtherLineByteForByte) {
+    ScratchFolder folder;
+    WriteFile(folder / "a.ini",
+              "; comment\n"
+              "[Hlavni]\r\n"
+              "Nazev = old\n"
+              "  other=keep  \r\n"
+              "\n"
+              "[foreign]\r\n"
+              "nazev=foreign value\n"
+              "x=1");
+    IniFile ini(folder / "a.ini");
+    ini.WriteString("hlavni", "nazev", "new");  // in place, first match only, case ignored
+    ini.WriteString("hlavni", "added", "v");    // end of its section, before the blank line
+    ini.WriteString("php", "k", "1");           // a new section at the end of the file
+    ini.Save();
+    EXPECT_EQ(ReadFile(folder / "a.ini"),
+              "; comment\n"
+              "[Hlavni]\r\n"
+              "nazev=new\r\n"
+              "  other=keep  \r\n"
+              "added=v\r\n"
+              "\n"
+              "[foreign]\r\n"
+              "nazev=foreign value\n"
+              "x=1\r\n"
+              "[php]\r\n"
+              "k=1\r\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.ini"});
+}
+
+TEST(IniFileTest, CreatesMissingFileWithValueBytesUnchanged) {
+    ScratchFolder folder;
+    IniFile ini(folder / "new.ini");
+    ini.WriteString("jazyk", "dalsi", "dal\x9a\xed");  // "další" in Windows-1250
+    ini.WriteString("jazyk", "zpet", "zp\xECt");
+    ini.Save();
+    EXPECT_EQ(ReadFile(folder / "new.ini"), "[jazyk]\r\ndalsi=dal\x9a\xed\r\nzpet=zp\xECt\r\n");
+    EXPECT_EQ(IniFile(folder / "new.ini").ReadString("JAZYK", "Dalsi", ""), "dal\x9a\xed");
+}
+
+TEST(IniFileTest, ReplacingKeepsThePermissionsOfTheFile) {
+    ScratchFolder folder;
+    WriteFile(folder / "a.ini", "[s]\r\nk=1\r\n");
+    ASSERT_EQ(chmod((folder / "a.ini").c_str(), 0640), 0);
+    IniFile ini(folder / "a.ini");
+    ini.WriteString("s", "k", "2");
+    ini.Save();
+    struct stat st {};
+    ASSERT_EQ(stat((folder / "a.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Expects `write` to fail with the message for `target`, and leaves checking the old contents to the caller.
+template <typename Write>
+void ExpectUnableToWrite(const std::filesystem::path& target, Write write) {
+    try {
+        write();
+        ADD_FAILURE() << "the write to " << target << " did not fail";
+    } catch (const Failure& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + target.string());
+    }
+}
+
+TEST(IniFileTest, WriteIntoFolderThatCannotBeMadeFails) {
+    ScratchFolder folder;
+    WriteFile(folder / "plain", "a regular file");
+    const auto target = folder / "plain" / "a.ini";
+    IniFile ini(target);
+    ini.WriteString("s", "k", "v");
+    ExpectUnableToWrite(target, [&] { ini.Save(); });
+    EXPECT_EQ(ReadFile(folder / "plain"), "a regular file");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"plain"});
+}
+
+TEST(IniFileTest, RenameOverAFolderFailsAndLeavesNoTemporaryFile) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "a.ini");
+    IniFile ini(folder / "a.ini");
+    ini.WriteString("s", "k", "v");
+    ExpectUnableToWrite(folder / "a.ini", [&] { ini.Save(); });
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "a.ini"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.ini"});
+}
+
+// A full disk, as root can meet it: a file size limit makes write() fail part-way.
+TEST(IniFileTest, FailedWriteLeavesTheOldFileIntact) {
+    ScratchFolder folder;
+    const std::string old = "[s]\r\nk=old\r\n";
+    WriteFile(folder / "a.ini", old);
+
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* saved_handler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ExpectUnableToWrite(folder / "a.ini",
+                        [&] { ReplaceFileAtomically(folder / "a.ini", std::string(64 * 1024, 'x')); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, saved_handler);
+
+    EXPECT_EQ(ReadFile(folder / "a.ini"), old);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.ini"});
+}
+
+}  // namespace
+}  // namespace lumadrin

@@ -1,0 +1,228 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp1250.h"
+#include "platform/error.h"
+#include "support/test_support.h"
+
+namespace lumadrin {
+namespace {
+
+using test::ReadFile;
+using test::ScratchFolder;
+using test::WriteFile;
+
+// What the writer makes of the defaults: every key, in order, in its section.
+const std::string kDefaultFile =
+    "[hlavni]\r\n"
+    "nazev=Moje fotogalerie\r\n"
+    "sirkastranky=720\r\n"
+    "sloupce=3\r\n"
+    "radky=3\r\n"
+    "pozadistranky=8388608\r\n"
+    "barvatextu=16777215\r\n"
+    "vicestranek=1\r\n"
+    "nazvy=1\r\n"
+    "otevrit=0\r\n"
+    "velikostobrazku=600\r\n"
+    "velikostnahledu=160\r\n"
+    "pozadinahledu=8404992\r\n"
+    "ramecek=1\r\n"
+    "kompreseobrazek=75\r\n"
+    "kompresenahled=85\r\n"
+    "[php]\r\n"
+    "php=0\r\n"
+    "dalsi=0\r\n"
+    "nazevgalerie=1\r\n"
+    "nazevobrazku=1\r\n"
+    "diskuse=1\r\n"
+    "exif=0\r\n"
+    "kamera=1\r\n"
+    "rozliseni=1\r\n"
+    "velikost=1\r\n"
+    "cas=1\r\n"
+    "clona=1\r\n"
+    "iso=1\r\n"
+    "blesk=1\r\n"
+    "email=@\r\n"
+    "nahledypruchozi=0\r\n";
+
+// Every stored key away from its default.
+const std::string kEveryKeyChanged =
+    "[hlavni]\nnazev=\x8Elu\x9Dou\xE8k\xFD\nsirkastranky=1000\nsloupce=5\nradky=7\npozadistranky=255\n"
+    "barvatextu=0\nvicestranek=0\nnazvy=0\notevrit=1\nvelikostobrazku=800\nvelikostnahledu=$A0\n"
+    "pozadinahledu=-1\nramecek=0\nkompreseobrazek=50\nkompresenahled=60\n"
+    "[php]\nphp=1\ndalsi=1\nnazevgalerie=0\nnazevobrazku=0\ndiskuse=0\nexif=1\nkamera=0\nrozliseni=0\n"
+    "velikost=0\ncas=0\nclona=0\niso=0\nblesk=0\nemail=a@b.cz\nnahledypruchozi=1\n";
+
+std::string Saved(const TGallerySettings& settings) {
+    ScratchFolder folder;
+    SaveSettings(folder / "out.ini", settings);
+    return ReadFile(folder / "out.ini");
+}
+
+TEST(SettingsFileTest, SavingDefaultsWritesEveryKeyInOrder) {
+    EXPECT_EQ(Saved(TGallerySettings{}), kDefaultFile);
+}
+
+TEST(SettingsFileTest, LoadingAMissingFileGivesEveryDefaultAndKeepsTheFolders) {
+    ScratchFolder folder;
+    WriteFile(folder / "changed.ini", kEveryKeyChanged);
+    TGallerySettings settings;
+    settings.zdrojcesta = "/photos";
+    settings.cilcesta = "/gallery";
+    LoadSettings(folder / "changed.ini", settings);
+    ASSERT_NE(Saved(settings), kDefaultFile);
+
+    LoadSettings(folder / "missing.ini", settings);
+    EXPECT_EQ(Saved(settings), kDefaultFile);
+    EXPECT_TRUE(settings.ramecek && settings.diskuse && settings.blesk);
+    EXPECT_FALSE(settings.php || settings.otevrit || settings.exif);
+    EXPECT_EQ(settings.zdrojcesta, "/photos");
+    EXPECT_EQ(settings.cilcesta, "/gallery");
+}
+
+TEST(SettingsFileTest, EveryKeyRoundTrips) {
+    ScratchFolder folder;
+    WriteFile(folder / "changed.ini", kEveryKeyChanged);
+    TGallerySettings loaded;
+    LoadSettings(folder / "changed.ini", loaded);
+    EXPECT_EQ(loaded.nazev, "\x8Elu\x9Dou\xE8k\xFD");
+    EXPECT_EQ(loaded.velikostnahledu, "$A0");  // a text: kept as typed
+    EXPECT_EQ(loaded.pozadinahledu, -1);
+
+    SaveSettings(folder / "again.ini", loaded);
+    TGallerySettings reloaded;
+    LoadSettings(folder / "again.ini", reloaded);
+    EXPECT_EQ(reloaded, loaded);
+}
+
+// One line of a file and the value the key then has, in the form the writer writes.
+struct ReadForm {
+    const char* name;
+    std::string file;
+    const char* key;
+    std::string value;
+};
+
+class SettingsReadFormTest : public ::testing::TestWithParam<ReadForm> {};
+
+std::string WrittenValue(const TGallerySettings& settings, const std::string& key) {
+    for (const auto& entry : StoredSettingsEntries(settings))
+        if (entry.key == key) return entry.value;
+    ADD_FAILURE() << "no key " << key;
+    return {};
+}
+
+TEST_P(SettingsReadFormTest, ReadsAsStored) {
+    const auto& c = GetParam();
+    ScratchFolder folder;
+    WriteFile(folder / "s.ini", c.file);
+    TGallerySettings settings;
+    LoadSettings(folder / "s.ini", settings);
+    EXPECT_EQ(WrittenValue(settings, c.key), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsReadFormTest,
+    ::testing::Values(
+        ReadForm{"HexColumns", "[hlavni]\nsloupce=0x0A\n", "sloupce", "10"},
+        ReadForm{"DollarHex", "[hlavni]\nsloupce=$0C\n", "sloupce", "12"},
+        ReadForm{"WordGivesDefault", "[hlavni]\nsloupce=ten\n", "sloupce", "3"},
+        ReadForm{"EmptyGivesDefault", "[hlavni]\nsloupce=\n", "sloupce", "3"},
+        ReadForm{"ColumnsClampedUp", "[hlavni]\nsloupce=0\n", "sloupce", "1"},
+        ReadForm{"ColumnsClampedDown", "[hlavni]\nsloupce=21\n", "sloupce", "20"},
+        ReadForm{"RowsClampedUp", "[hlavni]\nradky=0\n", "radky", "1"},
+        ReadForm{"RowsClampedDown", "[hlavni]\nradky=101\n", "radky", "100"},
+        ReadForm{"WidthClampedDown", "[hlavni]\nsirkastranky=99999\n", "sirkastranky", "1600"},
+        ReadForm{"WidthClampedUp", "[hlavni]\nsirkastranky=-5\n", "sirkastranky", "100"},
+        ReadForm{"NegativeHexClamped", "[hlavni]\nsirkastranky=$FFFFFFFF\n", "sirkastranky", "100"},
+        ReadForm{"QualityClampedDown", "[hlavni]\nkompreseobrazek=101\n", "kompreseobrazek", "100"},
+        ReadForm{"QualityClampedUp", "[hlavni]\nkompresenahled=-1\n", "kompresenahled", "0"},
+        ReadForm{"ColourHex", "[hlavni]\npozadistranky=$0000FF\n", "pozadistranky", "255"},
+        ReadForm{"ColourUnclamped", "[hlavni]\nbarvatextu=-16777216\n", "barvatextu", "-16777216"},
+        ReadForm{"ColourWordGivesDefault", "[hlavni]\nbarvatextu=white\n", "barvatextu", "16777215"},
+        ReadForm{"SwitchTwoIsOn", "[hlavni]\nvicestranek=2\n", "vicestranek", "1"},
+        ReadForm{"SwitchZeroIsOff", "[hlavni]\nvicestranek=0\n", "vicestranek", "0"},
+        ReadForm{"SwitchYesGivesDefaultOn", "[hlavni]\nvicestranek=yes\n", "vicestranek", "1"},
+        ReadForm{"SwitchYesGivesDefaultOff", "[hlavni]\notevrit=yes\n", "otevrit", "0"},
+        ReadForm{"SwitchNegativeIsOn", "[php]\nphp=-1\n", "php", "1"},
+        ReadForm{"TextTrimmed", "[hlavni]\nnazev=  Moje  \n", "nazev", "Moje"},
+        ReadForm{"TextUnquoted", "[hlavni]\nnazev=\"  Moje  \"\n", "nazev", "  Moje  "},
+        ReadForm{"EmptyTextKept", "[hlavni]\nnazev=\n", "nazev", ""},
+        ReadForm{"SizeTextKeptAsTyped", "[hlavni]\nvelikostnahledu= 16O \n", "velikostnahledu", "16O"},
+        ReadForm{"NamesWithoutCase", "[HLAVNI]\r\nNAZEV=Velk\xE1\r\n[Php]\r\nEmail='x@y'\r\n", "nazev",
+                 "Velk\xE1"},
+        ReadForm{"QuotedEmail", "[php]\nemail='x@y'\n", "email", "x@y"},
+        ReadForm{"KeyInTheWrongSectionIgnored", "[hlavni]\nphp=1\n[php]\nsloupce=9\n", "php", "0"},
+        ReadForm{"KeyInTheWrongSectionIgnoredToo", "[hlavni]\nphp=1\n[php]\nsloupce=9\n", "sloupce", "3"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(SettingsFileTest, SavingIntoAnExistingFileKeepsEverythingElse) {
+    ScratchFolder folder;
+    WriteFile(folder / "s.ini",
+              "; my gallery\n"
+              "[galerie]\n"
+              "nazev=ciz\xED\n"
+              "\n"
+              "[HLAVNI]\n"
+              "Sloupce = 5\n"
+              "vlastni=x\n"
+              "\n");
+    TGallerySettings settings;
+    settings.sloupce = 4;
+    SaveSettings(folder / "s.ini", settings);
+
+    std::string hlavni_rest = kDefaultFile.substr(kDefaultFile.find("nazev="));
+    hlavni_rest = hlavni_rest.substr(0, hlavni_rest.find("[php]"));
+    hlavni_rest.erase(hlavni_rest.find("sloupce=3\r\n"), 11);
+    EXPECT_EQ(ReadFile(folder / "s.ini"),
+              "; my gallery\n"
+              "[galerie]\n"
+              "nazev=ciz\xED\n"
+              "\n"
+              "[HLAVNI]\n"
+              "sloupce=4\r\n"
+              "vlastni=x\n" +
+                  hlavni_rest + "\n" + kDefaultFile.substr(kDefaultFile.find("[php]")));
+}
+
+TEST(SettingsFileTest, FailedSaveRaisesUnableToWrite) {
+    ScratchFolder folder;
+    WriteFile(folder / "plain", "");
+    try {
+        SaveSettings(folder / "plain" / "s.ini", TGallerySettings{});
+        ADD_FAILURE() << "saved into a regular file";
+    } catch (const Failure& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + (folder / "plain" / "s.ini").string());
+    }
+}
+
+TEST(SettingsFileTest, LoadingAnUnreadableFileGivesDefaults) {
+    ScratchFolder folder;
+    TGallerySettings settings;
+    settings.php = true;
+    LoadSettings(folder.path(), settings);  // a folder, not a file
+    EXPECT_EQ(settings, TGallerySettings{});
+}
+
+TEST(ApplySettingsValueTest, ActsAsALineOfTheFile) {
+    TGallerySettings settings;
+    EXPECT_TRUE(ApplySettingsValue(settings, "SLOUPCE", "0x0A"));
+    EXPECT_EQ(settings.sloupce, 10);
+    EXPECT_TRUE(ApplySettingsValue(settings, "radky", "0"));
+    EXPECT_EQ(settings.radky, 1);
+    EXPECT_TRUE(ApplySettingsValue(settings, "Nazev", Cz("  'Na horách'  ")));
+    EXPECT_EQ(settings.nazev, Cz("Na horách"));
+    EXPECT_TRUE(ApplySettingsValue(settings, "diskuse", "ano"));
+    EXPECT_TRUE(settings.diskuse);
+
+    const TGallerySettings before = settings;
+    EXPECT_FALSE(ApplySettingsValue(settings, "zdrojcesta", "/x"));  // not a stored key
+    EXPECT_FALSE(ApplySettingsValue(settings, "sloupec", "1"));
+    EXPECT_EQ(settings, before);
+}
+
+}  // namespace
+}  // namespace lumadrin
