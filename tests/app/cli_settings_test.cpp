@@ -153,6 +153,8 @@ struct UsageCase {
     const char* name;
     std::vector<std::string> args;
     const char* message;  // expected in stderr
+
+    friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliUsageErrorTest : public CliSettingsTest, public ::testing::WithParamInterface<UsageCase> {};
@@ -180,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnmappableCharacter", {"settings", "--set", "nazev=Hory 中国"}, "U+4E2D '中'"},
         UsageCase{"LineBreakInValue", {"settings", "--set", "nazev=a\n[php]\nphp=1"}, "line break"},
         UsageCase{"UnknownArgument", {"settings", "--bogus"}, "unknown argument '--bogus'"},
-        UsageCase{"UnknownCommand", {"build"}, "unknown command 'build'"}),
+        UsageCase{"UnknownCommand", {"publish"}, "unknown command 'publish'"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(CliSettingsTest, MissingOptionValueIsAUsageError) {

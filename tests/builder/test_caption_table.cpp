@@ -5,14 +5,14 @@
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "php/caption_data_file.h"
-#include "support/temp_folder.h"
+#include "support/test_support.h"
 
 namespace lumadrin {
 namespace {
 
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using test::ReadFile;
+using test::ScratchFolder;
+using test::WriteFile;
 
 TCaptionTable Seeded(std::vector<std::string> names) {
     TSourceImageList list;
@@ -37,7 +37,7 @@ TEST(CaptionTableTest, EmptyTableReadsAsOneEmptyRowAndSavesAsATilde) {
     auto table = Seeded({});
     EXPECT_EQ(table.RowCount(), 1);
     EXPECT_EQ(table.Name(1), "");
-    TempFolder folder;
+    ScratchFolder folder;
     SaveCaptionList(folder / "c.txt", table);
     EXPECT_EQ(ReadFile(folder / "c.txt"), "~\r\n");
 }
@@ -59,7 +59,7 @@ TEST(CaptionListTest, SavedCaptionsComeBackExceptWhatTheFormatCannotHold) {
     table.SetCaption(2, "ends in blanks   ");
     table.SetCaption(3, std::string(300, 'x'));
     table.SetCaption(4, "has~tilde");
-    TempFolder folder;
+    ScratchFolder folder;
     SaveCaptionList(folder / "c.txt", table);
     EXPECT_EQ(ReadFile(folder / "c.txt").substr(0, 22), Cz("a.jpg~Na horách\r\nb.jpg"));
 
@@ -73,7 +73,7 @@ TEST(CaptionListTest, SavedCaptionsComeBackExceptWhatTheFormatCannotHold) {
 
 TEST(CaptionListTest, LinesMatchTheFirstRowByNameIgnoringOnlyAsciiCase) {
     auto table = Seeded({"foto1.jpg", Cz("č1.jpg"), "a.jpg", "a.jpg", "z.jpg"});
-    TempFolder folder;
+    ScratchFolder folder;
     WriteFile(folder / "c.txt", Cz("FOTO1.JPG~Hory\nČ1.jpg~x\r\na.jpg~caption~extra\r\nmissing.jpg~m\r\n"
                                    "no tilde\r\nz.jpg~one\r\nz.jpg~two\r\n"));
     EXPECT_EQ(LoadCaptionList(folder / "c.txt", table), CaptionListLoad::Matched);
@@ -85,7 +85,7 @@ TEST(CaptionListTest, LinesMatchTheFirstRowByNameIgnoringOnlyAsciiCase) {
 }
 
 TEST(CaptionListTest, RefusedFilesLeaveTheTableUnchanged) {
-    TempFolder folder;
+    ScratchFolder folder;
     struct Case {
         std::string content;
         CaptionListLoad outcome;
@@ -107,7 +107,7 @@ TEST(CaptionListTest, RefusedFilesLeaveTheTableUnchanged) {
 
 TEST(CaptionListTest, AnEmptyTableTakesEveryPairInFileOrder) {
     auto table = Seeded({});
-    TempFolder folder;
+    ScratchFolder folder;
     WriteFile(folder / "c.txt", "b.jpg~B\r\na.jpg~A\r\n");
     EXPECT_EQ(LoadCaptionList(folder / "c.txt", table), CaptionListLoad::Matched);
     ASSERT_EQ(table.RowCount(), 2);
@@ -116,7 +116,7 @@ TEST(CaptionListTest, AnEmptyTableTakesEveryPairInFileOrder) {
 }
 
 TEST(CaptionDataFileTest, OneLinePerRowWithTheExifLineOnlyWhenThereIsOne) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::vector<CaptionRow> rows = {{"A.JPG", Cz("Léto")}, {"b.jpg", ""}, {"c.jpg", "x~y"}};
     std::vector<std::pair<std::string, bool>> calls;
     ExifLineFunction exif = [&](const std::string& name, bool link_form) {

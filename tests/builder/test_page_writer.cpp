@@ -5,14 +5,14 @@
 #include "platform/cp1250.h"
 #include "platform/text_file.h"
 #include "settings/page_vocabulary.h"
-#include "support/temp_folder.h"
+#include "support/test_support.h"
 
 namespace lumadrin {
 namespace {
 
-using testing::CrLfLines;
-using testing::ReadFile;
-using testing::TempFolder;
+using test::CrLfLines;
+using test::ReadFile;
+using test::ScratchFolder;
 
 class PageWriterTest : public ::testing::Test {
 protected:
@@ -34,7 +34,7 @@ protected:
         return CrLfLines(ReadFile(path));
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     TGallerySettings settings;
     PageContext context;
 };
@@ -97,10 +97,10 @@ TEST_F(PageWriterTest, VocabularyIsReadAtEveryLineAndAMissingWordLeavesItsBlank)
     settings.radky = 1;
     settings.sloupce = 1;
     context.image_count = 2;
-    testing::WriteFile(folder / "jazyk.ini", "[jazyk]\r\nzpet=x\r\n");
+    test::WriteFile(folder / "jazyk.ini", "[jazyk]\r\nzpet=x\r\n");
     auto header = Page([&](TextFileWriter& p) { WritePageHeader(p, settings, context); });
     EXPECT_EQ(header[28], " <a href=\"index.html\">1</a> | ");
-    testing::WriteFile(folder / "jazyk.ini", "[JAZYK]\r\n Stranka = Page \r\n");
+    test::WriteFile(folder / "jazyk.ini", "[JAZYK]\r\n Stranka = Page \r\n");
     auto footer = Page([&](TextFileWriter& p) { WritePageFooter(p, settings, context, 1); });
     EXPECT_EQ(footer[4], "Page 1");
 }

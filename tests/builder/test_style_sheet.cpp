@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "builder/style_sheet.h"
-#include "support/temp_folder.h"
+#include "support/test_support.h"
 
 namespace lumadrin {
 namespace {
 
-using testing::CrLfLines;
-using testing::ReadFile;
+using test::CrLfLines;
+using test::ReadFile;
 
 std::vector<std::string> Sheet(const TGallerySettings& settings) {
-    testing::TempFolder folder;
+    test::ScratchFolder folder;
     WriteStyleSheet(folder.path(), settings);
     return CrLfLines(ReadFile(folder / "stylzfk.css"));
 }

@@ -6,14 +6,14 @@
 #include "php/php_scripts.h"
 #include "platform/cp1250.h"
 #include "settings/page_vocabulary.h"
-#include "support/temp_folder.h"
+#include "support/test_support.h"
 
 namespace lumadrin {
 namespace {
 
-using testing::CrLfLines;
-using testing::ReadFile;
-using testing::TempFolder;
+using test::CrLfLines;
+using test::ReadFile;
+using test::ScratchFolder;
 
 class PhpScriptsTest : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     std::filesystem::path jazykcesta = folder / "jazyk.ini";
     TGallerySettings settings;
 };
@@ -69,7 +69,7 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCode) {
     settings.velikostobrazku = "6\"0$x\\";
     settings.nazev = "<?php system('id'); ?> \"quoted\"";
     settings.email = "a\"@b.cz\";system(\"id\");$x=\"";
-    testing::WriteFile(jazykcesta, "[jazyk]\r\nzpet=\"; system(\"id\"); $x=\"\r\nodeslat=<?= 1 ?>\"\r\n"
+    test::WriteFile(jazykcesta, "[jazyk]\r\nzpet=\"; system(\"id\"); $x=\"\r\nodeslat=<?= 1 ?>\"\r\n"
                                    "hodnoceni=$_GET\r\n");
     auto zobraz = Zobraz();
     EXPECT_TRUE(Has(zobraz, "echo \"<table border='0' width='6\\\"0\\$x\\\\' class='strankasobrazkem'>\\n\";"));
@@ -96,7 +96,7 @@ TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
 }
 
 TEST_F(PhpScriptsTest, MissingWordLeavesAnEmptyButton) {
-    testing::WriteFile(jazykcesta, "[jazyk]\r\nzpet=back\r\n");
+    test::WriteFile(jazykcesta, "[jazyk]\r\nzpet=back\r\n");
     EXPECT_TRUE(Has(Zobrazg(), "<input type=\"submit\" value=\"\">"));
 }
 
@@ -123,10 +123,10 @@ TEST(DiscussionStoreTest, FileNameIsTheLowerCasedNameUpToItsFirstDot) {
 }
 
 TEST(DiscussionStoreTest, CreatingResetsTheCounterUnderTheWindows1250Name) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::filesystem::create_directory(folder / "diskuse");
     auto path = folder / "diskuse" / Cz("dovolená");
-    testing::WriteFile(path, "12\r\nold~1.1.2020 1:1~1.2.3.4~ua\n");
+    test::WriteFile(path, "12\r\nold~1.1.2020 1:1~1.2.3.4~ua\n");
     CreateDiscussionFile(folder.path(), Cz("Dovolená.JPG"));
     EXPECT_EQ(ReadFile(path), "0\r\n");
 }

@@ -80,4 +80,35 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& data
     if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
+// Restores the working folder, which a build run changes.
+class KeepWorkingFolder {
+  public:
+    KeepWorkingFolder() : saved_(std::filesystem::current_path()) {}
+    ~KeepWorkingFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(saved_, ec);
+    }
+    KeepWorkingFolder(const KeepWorkingFolder&) = delete;
+    KeepWorkingFolder& operator=(const KeepWorkingFolder&) = delete;
+
+  private:
+    std::filesystem::path saved_;
+};
+
+// The lines of a generated file, each of which must end in CR LF; a last piece without one is marked.
+inline std::vector<std::string> CrLfLines(const std::string& data) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        auto end = data.find("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back("<<no CR LF>>" + data.substr(pos));
+            break;
+        }
+        lines.push_back(data.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
 }  // namespace lumadrin::test
