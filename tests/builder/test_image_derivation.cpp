@@ -11,150 +11,19 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "support/jpeg_fixture.h"
 
 namespace lumadrin {
 namespace {
 
-// Fixtures are made and outputs read with plain libjpeg, independently of the code under test. Its default
-// error handler exits, which is acceptable here: these helpers only meet files they made or valid outputs.
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    int components = 3;  // 1 gray, 3 RGB, 4 CMYK
-    std::vector<std::uint8_t> pixels;
-
-    std::uint8_t* at(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * components]; }
-    const std::uint8_t* at(int x, int y) const {
-        return &pixels[(static_cast<std::size_t>(y) * width + x) * components];
-    }
-};
-
-// Texture with a distinct value at nearly every pixel, so a sample taken one row or column off shows.
-Image Texture(int width, int height, int components) {
-    Image image{width, height, components,
-                std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * components)};
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < components; ++c) {
-                seed = seed * 1664525u + 1013904223u;
-                const int smooth = (x * 255 / width + y * 255 / height * (c + 1)) / (c + 2);
-                image.at(x, y)[c] =
-                    static_cast<std::uint8_t>((smooth + static_cast<int>(seed >> 28) * 8) & 0xFF);
-            }
-        }
-    }
-    return image;
-}
-
-Image Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    Image image{width, height, 3, {}};
-    for (int i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), {r, g, b});
-    return image;
-}
-
-struct EncodeOptions {
-    int quality = 92;
-    bool progressive = false;
-    bool float_dct = false;
-    bool comment = false;  // a COM marker that must not reach the outputs
-    int jfif_major = 1;
-};
-
-std::string Encode(const Image& image, const EncodeOptions& options = {}) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr error{};
-    cinfo.err = jpeg_std_error(&error);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(image.width);
-    cinfo.image_height = static_cast<JDIMENSION>(image.height);
-    cinfo.input_components = image.components;
-    cinfo.in_color_space = image.components == 1 ? JCS_GRAYSCALE : image.components == 4 ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    if (options.float_dct) cinfo.dct_method = JDCT_FLOAT;
-    jpeg_set_quality(&cinfo, options.quality, TRUE);
-    if (options.progressive) jpeg_simple_progression(&cinfo);
-    cinfo.JFIF_major_version = static_cast<UINT8>(options.jfif_major);
-    jpeg_start_compress(&cinfo, TRUE);
-    if (options.comment) {
-        const std::string text = "private note";
-        jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(text.data()),
-                          static_cast<unsigned>(text.size()));
-    }
-    for (int y = 0; y < image.height; ++y) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.at(0, y));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
-}
-
-// How the outputs are meant to be encoded, for the reference.
-std::string EncodeLikeGallery(const Image& image, int quality) {
-    return Encode(image, {.quality = quality, .float_dct = true});
-}
-
-struct Decoded {
-    Image image;
-    J_COLOR_SPACE color_space = JCS_UNKNOWN;
-    bool jfif = false;
-    int density_unit = -1, x_density = 0, y_density = 0;
-};
-
-// Full decode to RGB, the whole picture at once; `like_gallery` uses the gallery's decoding parameters
-// (float IDCT; one-channel files through 236 dithered gray levels).
-Decoded Decode(const std::string& bytes, bool like_gallery = false) {
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr error{};
-    cinfo.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&cinfo, TRUE);
-    Decoded decoded;
-    decoded.color_space = cinfo.jpeg_color_space;
-    decoded.jfif = cinfo.saw_JFIF_marker;
-    decoded.density_unit = cinfo.density_unit;
-    decoded.x_density = cinfo.X_density;
-    decoded.y_density = cinfo.Y_density;
-    const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    if (like_gallery) {
-        cinfo.dct_method = JDCT_FLOAT;
-        if (gray) {
-            cinfo.quantize_colors = TRUE;
-            cinfo.desired_number_of_colors = 236;
-            cinfo.dither_mode = JDITHER_FS;
-            cinfo.two_pass_quantize = FALSE;
-        }
-    }
-    if (!gray) cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    const int width = static_cast<int>(cinfo.output_width);
-    const int height = static_cast<int>(cinfo.output_height);
-    const int components = cinfo.output_components;
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * components);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = raw.data() + static_cast<std::size_t>(cinfo.output_scanline) * width * components;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    decoded.image = Image{width, height, 3, {}};
-    decoded.image.pixels.reserve(static_cast<std::size_t>(width) * height * 3);
-    for (std::size_t i = 0; i < raw.size(); i += components) {
-        for (int c = 0; c < 3; ++c) {
-            const std::uint8_t value = components == 3 ? raw[i + c] : raw[i];
-            decoded.image.pixels.push_back(cinfo.quantize_colors ? cinfo.colormap[0][value] : value);
-        }
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return decoded;
-}
+using test::Decode;
+using test::Decoded;
+using test::Encode;
+using test::EncodeLikeGallery;
+using test::EncodeOptions;
+using test::Image;
+using test::Solid;
+using test::Texture;
 
 // The plain nearest-pixel rule, a division per pixel.
 Image ScaleReference(const Image& source, int width, int height) {

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "builder/build_run.h"
+#include "builder/caption_table.h"
+#include "builder/source_list.h"
+#include "platform/regional.h"
+#include "platform/cp1250.h"
+#include "settings/page_vocabulary.h"
+#include "settings/settings_file.h"
+#include "support/jpeg_fixture.h"
+#include "support/test_support.h"
+
+namespace lumadrin {
+namespace {
+
+using test::CrLfLines;
+using test::ReadFile;
+using test::ScratchFolder;
+using test::WriteFile;
+
+// Records every call of the run in order; a test may act when the run lets events through.
+class RecordingView : public TBuildRunView {
+public:
+    void SetRunState(RunState state) override { Record(state == RunState::Running ? "running" : "idle"); }
+    void SetProgressRange(int count) override { Record("range " + std::to_string(count)); }
+    void SetProgressPosition(int position) override { Record("position " + std::to_string(position)); }
+    void SetStatusText(const std::string& text) override { Record("status " + text); }
+    bool CancelRequested() override { return cancel; }
+    void ClearCancelRequest() override {
+        cancel = false;
+        Record("clear cancel");
+    }
+    void ProcessPendingEvents() override {
+        Record("events");
+        if (on_events) on_events(++images_done);
+    }
+    void ShowWarning(const std::string& text) override { Record("warning " + text); }
+    void ShowError(const std::string& text) override { Record("error " + text); }
+    void OpenInBrowser(const std::filesystem::path& file) override { Record("open " + file.string()); }
+
+    void Record(std::string call) { calls.push_back(std::move(call)); }
+    bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+
+    std::vector<std::string> calls;
+    bool cancel = false;
+    int images_done = 0;
+    std::function<void(int)> on_events;
+};
+
+class BuildRunTest : public ::testing::Test {
+protected:
+    BuildRunTest() {
+        std::filesystem::create_directories(source);
+        std::filesystem::create_directories(target);
+        WritePageWordDefaults(folder / "jazyk.ini");
+        environment.jazykcesta = folder / "jazyk.ini";
+        environment.date = "14.12.2026";
+        settings.zdrojcesta = source.string();
+        settings.cilcesta = target.string();
+        settings.velikostobrazku = "40";
+        settings.velikostnahledu = "20";
+    }
+
+    void AddPhoto(const std::string& utf8_name, int width = 48, int height = 32) {
+        WriteFile(source / utf8_name, test::Encode(test::Texture(width, height, 3)));
+    }
+    void AddPhotos(int count) {
+        for (int i = 0; i < count; ++i) AddPhoto("p" + std::to_string(i) + ".jpg");
+    }
+
+    BuildOutcome Build() {
+        images.Read(source, FileNameCollator("C"));
+        if (!captions.HasEntries()) SeedCaptionTable(captions, images);
+        return BuildGallery(settings, images, captions, view, environment);
+    }
+
+    std::vector<std::string> Page(const std::string& name) { return CrLfLines(ReadFile(target / name)); }
+    bool Exists(const std::string& relative) { return std::filesystem::exists(target / relative); }
+
+    test::KeepWorkingFolder keep_working_folder;
+    ScratchFolder folder;
+    std::filesystem::path source = folder / "fotky";
+    std::filesystem::path target = folder / "galerie";
+    TGallerySettings settings;
+    TSourceImageList images;
+    TCaptionTable captions;
+    RecordingView view;
+    BuildEnvironment environment;
+};
+
+TEST_F(BuildRunTest, UnusableTargetWarnsAndWritesNothing) {
+    AddPhotos(1);
+    for (std::string bad : {std::string(), (folder / "missing").string()}) {
+        settings.cilcesta = bad;
+        view.calls.clear();
+        EXPECT_EQ(Build(), BuildOutcome::TargetUnusable);
+        std::vector<std::string> expected = {"running", "warning " + Cz("Cesta není platná."), "idle"};
+        EXPECT_EQ(view.calls, expected);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(target));
+}
+
+TEST_F(BuildRunTest, FinishedRunWritesTheWholeGalleryInOrder) {
+    AddPhoto("B.JPG");
+    AddPhoto("a.jpg", 30, 60);
+    settings.otevrit = true;
+    EXPECT_EQ(Build(), BuildOutcome::Finished);
+    for (auto file : {"original/a.jpg", "original/b.jpg", "nahled/a.jpg", "nahled/b.jpg", "index.html",
+                      "stylzfk.css", "popisky.txt", "nastaveni.ini"})
+        EXPECT_TRUE(Exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::is_directory(target / "diskuse"));
+    EXPECT_TRUE(std::filesystem::is_empty(target / "diskuse"));  // discussion on, PHP off
+    std::vector<std::string> expected = {"running",  "range 2",  "position 0", "status a.jpg", "events",
+                                         "position 1", "status B.JPG", "events", "position 0", "status ",
+                                         "idle",     "open " + (target / "index.html").string()};
+    EXPECT_EQ(view.calls, expected);
+    EXPECT_EQ(std::filesystem::current_path(), target);
+
+    auto page = Page("index.html");
+    auto link = std::find_if(page.begin(), page.end(), [](auto& l) { return l.find("woknosobrazkem('") != l.npos; });
+    ASSERT_NE(link, page.end());
+    EXPECT_EQ(*link, "<a onclick=\"woknosobrazkem('original/a.jpg','a','20','40');\"><img class=\"nahled\" "
+                     "src=\"nahled/a.jpg\" width=\"20\" height=\"20\" alt=\"a\"></a>");
+    auto decoded = test::Decode(ReadFile(target / "nahled/b.jpg"));
+    EXPECT_EQ(decoded.image.width, 20);
+
+    ScratchFolder other;
+    SaveSettings(other / "expected.ini", settings);
+    EXPECT_EQ(ReadFile(target / "nastaveni.ini"), ReadFile(other / "expected.ini"));
+}
+
+TEST_F(BuildRunTest, PagesSplitByRowsTimesColumns) {
+    AddPhotos(7);
+    settings.radky = 2;
+    settings.sloupce = 3;
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    auto first = Page("index.html");
+    auto second = Page("strana1.html");
+    EXPECT_EQ(std::count(first.begin(), first.end(), "<td align=\"center\">"), 6);
+    EXPECT_EQ(std::count(second.begin(), second.end(), "<td align=\"center\">"), 1);
+    EXPECT_EQ(first[29], "<a href=\"strana1.html\">2</a> | ");
+    EXPECT_NE(std::find(first.begin(), first.end(), Cz("Stránka 1")), first.end());
+    EXPECT_NE(std::find(second.begin(), second.end(), Cz("Stránka 2")), second.end());
+    EXPECT_FALSE(Exists("strana2.html"));
+
+    std::filesystem::remove(source / "p6.jpg");
+    std::filesystem::remove(target / "strana1.html");
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_FALSE(Exists("strana1.html"));  // six images fit one page
+    auto only = Page("index.html");
+    EXPECT_EQ(std::count(only.begin(), only.end(), "<div class=\"nbar\">"), 0);
+
+    settings.vicestranek = false;
+    AddPhotos(7);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    auto single = Page("index.html");
+    EXPECT_EQ(std::count(single.begin(), single.end(), "<td align=\"center\">"), 7);
+    EXPECT_EQ(std::count(single.begin(), single.end(), "</tr><tr>"), 3);
+}
+
+TEST_F(BuildRunTest, NoImagesGiveAnEmptyTableAndTheOtherFiles) {
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    auto page = Page("index.html");
+    auto table = std::find(page.begin(), page.end(), "<table width=\"100%\" border=\"0\">");
+    ASSERT_NE(table, page.end());
+    EXPECT_EQ(*(table + 1), "</tr>");
+    EXPECT_EQ(*(table + 2), "</table>");
+    EXPECT_EQ(ReadFile(target / "popisky.txt"), "~\r\n");
+    EXPECT_TRUE(Exists("stylzfk.css"));
+}
+
+TEST_F(BuildRunTest, CancelDuringTheThirdImageKeepsThreeCompleteCells) {
+    AddPhotos(5);
+    view.on_events = [&](int done) {
+        if (done == 3) view.cancel = true;
+    };
+    EXPECT_EQ(Build(), BuildOutcome::Cancelled);
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".jpg";
+        EXPECT_EQ(Exists("original/" + name), i < 3) << name;
+        EXPECT_EQ(Exists("nahled/" + name), i < 3) << name;
+    }
+    auto page = Page("index.html");
+    EXPECT_EQ(page.back(), "</td>");
+    EXPECT_EQ(std::count(page.begin(), page.end(), "<td align=\"center\">"), 3);
+    EXPECT_FALSE(Exists("stylzfk.css"));
+    EXPECT_FALSE(Exists("popisky.txt"));
+    EXPECT_FALSE(Exists("nastaveni.ini"));
+    EXPECT_FALSE(view.cancel);
+    std::vector<std::string> tail(view.calls.end() - 5, view.calls.end());
+    std::vector<std::string> expected = {"events", "clear cancel", "idle", "position 0", "status "};
+    EXPECT_EQ(tail, expected);
+}
+
+TEST_F(BuildRunTest, CancelAfterTheLastPollDoesNotStopTheRun) {
+    AddPhotos(2);
+    view.on_events = [&](int done) {
+        if (done == 2) view.cancel = true;
+    };
+    EXPECT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_TRUE(view.cancel);  // left for the next run to see
+}
+
+TEST_F(BuildRunTest, CorruptPhotoEndsTheRunWithTheDecodersMessage) {
+    AddPhotos(3);
+    std::string bytes = ReadFile(source / "p1.jpg");
+    WriteFile(source / "p1.jpg", bytes.substr(0, bytes.size() / 2));
+    EXPECT_EQ(Build(), BuildOutcome::Failed);
+    auto error = std::find_if(view.calls.begin(), view.calls.end(), [](auto& c) { return c.rfind("error ", 0) == 0; });
+    ASSERT_NE(error, view.calls.end());
+    EXPECT_NE(error->find("Premature end of JPEG file"), std::string::npos) << *error;
+    std::vector<std::string> tail(view.calls.end() - 4, view.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{*error, "position 0", "status ", "idle"}));
+    EXPECT_TRUE(Exists("original/p0.jpg"));
+    EXPECT_FALSE(Exists("original/p1.jpg"));
+    EXPECT_FALSE(Exists("stylzfk.css"));
+    auto page = Page("index.html");
+    EXPECT_EQ(page.back(), "</td>");
+    EXPECT_EQ(std::count(page.begin(), page.end(), "<td align=\"center\">"), 1);
+}
+
+TEST_F(BuildRunTest, SizeSettingsAreCheckedWhereTheyAreUsed) {
+    AddPhotos(1);
+    struct Case {
+        std::string large, thumbnail, message;
+    } cases[] = {
+        {"40", "abc", "'abc' is not a valid integer value"},
+        {"4O", "20", "'4O' is not a valid integer value"},
+        {"40", "0", Cz("Velikost náhledu musí být kladné celé číslo.")},
+        {"-5", "20", Cz("Velikost obrázku musí být kladné celé číslo.")},
+    };
+    for (const auto& c : cases) {
+        settings.velikostobrazku = c.large;
+        settings.velikostnahledu = c.thumbnail;
+        view.calls.clear();
+        std::filesystem::remove_all(target / "original");
+        EXPECT_EQ(Build(), BuildOutcome::Failed);
+        EXPECT_TRUE(view.Called("error " + c.message)) << c.message;
+        EXPECT_TRUE(Exists("index.html"));
+        EXPECT_TRUE(std::filesystem::is_empty(target / "original"));
+    }
+}
+
+TEST_F(BuildRunTest, EachImageGetsItsOwnCaptionAndLabel) {
+    AddPhoto("a.jpg");
+    AddPhoto("b.jpg");
+    AddPhoto("c.jpg");
+    captions.SetRow(1, "c.jpg", "Cé");
+    captions.SetRow(2, "a.jpg", "A very long caption that will be cut");
+    captions.SetRow(3, "b.jpg", "");
+    settings.velikostnahledu = "40";  // labels of 5 bytes
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    auto page = Page("index.html");
+    auto has = [&](const std::string& line) { return std::find(page.begin(), page.end(), line) != page.end(); };
+    EXPECT_TRUE(has("<span class=\"popisek\">A ver...</span>"));
+    EXPECT_TRUE(has("<span class=\"popisek\">b.jpg</span>"));  // an empty caption falls back to the name
+    EXPECT_TRUE(has("<span class=\"popisek\">Cé</span>"));
+}
+
+TEST_F(BuildRunTest, NamesDifferingOnlyInCaseShareTheirDerivedFiles) {
+    AddPhoto("Abc.JPG", 64, 32);
+    AddPhoto("abc.jpg", 32, 64);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    std::vector<std::string> originals;
+    for (const auto& entry : std::filesystem::directory_iterator(target / "original"))
+        originals.push_back(entry.path().filename().string());
+    EXPECT_EQ(originals, std::vector<std::string>{"abc.jpg"});
+}
+
+TEST_F(BuildRunTest, CzechNamesStayFileSystemBytesOnDiskAndWindows1250InPages) {
+    AddPhoto("Dovolená.JPG");
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_TRUE(Exists("original/dovolená.jpg"));
+    EXPECT_TRUE(Exists("nahled/dovolená.jpg"));
+    EXPECT_NE(ReadFile(target / "index.html").find(Cz("src=\"nahled/dovolená.jpg\"")), std::string::npos);
+    EXPECT_EQ(ReadFile(target / "popisky.txt"), Cz("Dovolená.JPG~Dovolená\r\n"));
+}
+
+TEST_F(BuildRunTest, PhpModeComposesTheExifLineThenTheDiscussionFileThenTheLink) {
+    AddPhoto("a.jpg");
+    AddPhoto("Č.jpg");
+    settings.php = true;
+    settings.exif = true;
+    std::vector<std::string> scripts_written;
+    environment.exif_line = [&](const std::string& name, bool link_form) {
+        view.Record(std::string(link_form ? "link exif " : "file exif ") + name + " discussion " +
+                    (std::filesystem::exists(target / "diskuse" / "a") ? "yes" : "no"));
+        return link_form ? ";ISO: 100;" : "ISO: 100;";
+    };
+    environment.write_php_scripts = [&](const std::filesystem::path& where, const TGallerySettings&) {
+        view.Record("scripts " + where.string());
+    };
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_TRUE(view.Called("link exif a.jpg discussion no"));
+    EXPECT_TRUE(view.Called("file exif a.jpg discussion yes"));
+    EXPECT_TRUE(view.Called("scripts " + target.string()));
+    EXPECT_EQ(ReadFile(target / "diskuse" / "a"), "0\r\n");
+    EXPECT_EQ(ReadFile(target / "diskuse" / Cz("Č")), "0\r\n");
+    auto html = ReadFile(target / "index.html");
+    EXPECT_NE(html.find("<a href=\"./zobrazg.php?uk=0&popis=a&dalsi=0&nadpis=Moje fotogalerie"
+                        "&navrat=index.html&exif=;ISO: 100;&diskuse=1\"><img"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(target / "popisky.txt"), Cz("a.jpg~a~ISO: 100;\r\nČ.jpg~Č~ISO: 100;\r\n"));
+}
+
+TEST_F(BuildRunTest, FailedWriteEndsTheRunAsAFailure) {
+    AddPhotos(2);
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &saved);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 600;  // a page head fits; the first cell does not
+    setrlimit(RLIMIT_FSIZE, &small);
+    BuildOutcome outcome = Build();
+    setrlimit(RLIMIT_FSIZE, &old);
+    sigaction(SIGXFSZ, &saved, nullptr);
+    EXPECT_EQ(outcome, BuildOutcome::Failed);
+    auto error = std::find_if(view.calls.begin(), view.calls.end(), [](auto& c) { return c.rfind("error ", 0) == 0; });
+    ASSERT_NE(error, view.calls.end());
+    EXPECT_NE(error->find("Unable to write to"), std::string::npos) << *error;
+    EXPECT_FALSE(Exists("stylzfk.css"));
+}
+
+}  // namespace
+}  // namespace lumadrin
