@@ -7,8 +7,6 @@
 // Per photo it prints the CPU time (best of the rounds) of the decode alone and of DerivePhoto with the
 // default sizes (600 and 160), their ratio, and the peak RSS so far. Decoding is nearly all of the work, so
 // the ratio shows what scaling and both encodes add; the peak RSS must stay flat from photo to photo.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,44 +18,13 @@
 #include <vector>
 
 #include "builder/image_derivation.h"
-#include "builder/jpeg_codec.h"
+#include "bench_support.h"
 #include "platform/error.h"
 
-namespace {
-
-double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-long PeakRssKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-struct DecodeResult {
-    std::int32_t width, height;
-};
-
-// The baseline: every row decoded at full size with the float IDCT and thrown away.
-DecodeResult DecodeOnly(const std::filesystem::path& path) {
-    lumadrin::JpegDecoder decoder(path);
-    decoder.cinfo().dct_method = JDCT_FLOAT;
-    decoder.Start();
-    constexpr std::int32_t kRows = 16;
-    const auto row_bytes = static_cast<std::size_t>(decoder.cinfo().output_width) *
-                           static_cast<std::size_t>(decoder.cinfo().output_components);
-    std::vector<JSAMPLE> buffer(row_bytes * kRows);
-    std::vector<JSAMPROW> rows(kRows);
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = buffer.data() + i * row_bytes;
-    for (std::int32_t y = 0; y < decoder.height();) y += decoder.ReadRows(rows.data(), kRows);
-    decoder.Finish();
-    return {decoder.width(), decoder.height()};
-}
-
-}  // namespace
+using lumadrin::bench::CpuSeconds;
+using lumadrin::bench::DecodeOnly;
+using lumadrin::bench::DecodeResult;
+using lumadrin::bench::PeakRssKiB;
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -86,6 +86,9 @@ BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageLi
         if (settings.diskuse) CreateFolderUnlessPresent(target / "diskuse");
 
         const std::size_t n = images.size();
+        std::vector<std::filesystem::path> sources;
+        for (const auto& name : images.names()) sources.push_back(PathOfName(source, name));
+        PhotoPipeline photos(std::move(sources), environment.workers);
         const PageContext context{environment.jazykcesta, environment.date, n};
         page.emplace(target / "index.html");
         std::string page_name = PageName(0);
@@ -124,7 +127,8 @@ BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageLi
             params.large_quality = settings.kompreseobrazek;
             params.thumbnail_quality = settings.kompresenahled;
             params.canvas_color = settings.pozadinahledu;
-            DerivedPhoto photo = DerivePhoto(PathOfName(source, name), params);
+            photos.Start(params);
+            DerivedPhoto photo = photos.Take(i, [&view] { view.KeepResponsive(); });
             const std::string derived_name = AsciiLowerCase(name);
             WriteBinaryFile(PathOfName(target / "original", derived_name), photo.large_jpeg);
 

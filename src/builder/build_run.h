@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "builder/photo_pipeline.h"
 #include "php/caption_data_file.h"
 #include "settings/gallery_settings.h"
 
@@ -27,6 +28,9 @@ public:
     virtual void ClearCancelRequest() = 0;
     // Lets waiting window events run (the only point where a cancel request can arrive).
     virtual void ProcessPendingEvents() = 0;
+    // Called now and then while the run waits for a photo being made on another thread: the window may
+    // repaint and take clicks, which reach the run only at its next ProcessPendingEvents().
+    virtual void KeepResponsive() {}
     virtual void ShowWarning(const std::string& text) = 0;
     virtual void ShowError(const std::string& text) = 0;
     virtual void OpenInBrowser(const std::filesystem::path& file) = 0;
@@ -39,6 +43,8 @@ struct BuildEnvironment {
     ExifLineFunction exif_line;        // the EXIF line of a source photo
     // Writes the PHP viewer and rating scripts into the target (PHP mode, after the settings copy).
     std::function<void(const std::filesystem::path& target, const TGallerySettings&)> write_php_scripts;
+    // Threads that make the photos ahead of the run; 1 makes each photo on the run's own thread.
+    int workers = WorkerCountFromEnvironment();
 };
 
 enum class BuildOutcome { Finished, TargetUnusable, Cancelled, Failed };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
@@ -326,6 +327,54 @@ TEST_F(BuildRunTest, FailedWriteEndsTheRunAsAFailure) {
     ASSERT_NE(error, view.calls.end());
     EXPECT_NE(error->find("Unable to write to"), std::string::npos) << *error;
     EXPECT_FALSE(Exists("stylzfk.css"));
+}
+
+// Every file under `folder`, by relative path.
+std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
+    return files;
+}
+
+TEST_F(BuildRunTest, ParallelRunsWriteExactlyWhatTheSingleThreadedRunWrites) {
+    WriteFile(source / "a.jpg", test::Encode(test::Texture(48, 32, 3)));
+    WriteFile(source / "b.jpg", test::Encode(test::Texture(33, 77, 3), {.progressive = true}));
+    WriteFile(source / "c.jpg", test::Encode(test::Texture(50, 50, 1)));
+    WriteFile(source / "Dovolená.jpg", test::Encode(test::Texture(101, 13, 3)));
+    WriteFile(source / "e.jpg", test::Encode(test::Texture(7, 200, 1), {.progressive = true}));
+    WriteFile(source / "f.jpg", test::Encode(test::Texture(64, 48, 3)));
+    settings.php = true;
+    settings.radky = 1;
+    settings.sloupce = 2;
+    const std::string good_e = ReadFile(source / "e.jpg");
+
+    enum class Scenario { Finish, CancelAfterTwo, CorruptFifth };
+    for (auto scenario : {Scenario::Finish, Scenario::CancelAfterTwo, Scenario::CorruptFifth}) {
+        WriteFile(source / "e.jpg", scenario == Scenario::CorruptFifth ? good_e.substr(0, good_e.size() / 3) : good_e);
+        std::map<std::string, std::string> trees[2];
+        BuildOutcome outcomes[2];
+        for (int run = 0; run < 2; ++run) {
+            std::filesystem::remove_all(target);
+            std::filesystem::create_directories(target);
+            environment.workers = run == 0 ? 1 : 3;
+            view = RecordingView();
+            view.on_events = [&](int done) {
+                if (scenario == Scenario::CancelAfterTwo && done == 2) view.cancel = true;
+            };
+            outcomes[run] = Build();
+            trees[run] = Tree(target);
+        }
+        EXPECT_EQ(outcomes[0], outcomes[1]);
+        EXPECT_EQ(trees[0], trees[1]);
+        if (scenario == Scenario::CancelAfterTwo) {
+            EXPECT_EQ(outcomes[1], BuildOutcome::Cancelled);
+            EXPECT_EQ(trees[1].count("original/c.jpg"), 0u);  // nothing of an image past the cancel
+        }
+        if (scenario == Scenario::CorruptFifth) {
+            EXPECT_EQ(outcomes[1], BuildOutcome::Failed);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+// The whole build of a gallery against its floor, decoding the same photos alone on one core with the float
+// IDCT, side by side in one run: the single-threaded build (CPU time) and the parallel build (wall time), and
+// the peak memory of builds of different lengths. Make the photos once (kept out of the repository):
+//
+//   IM_CONVERT=/usr/bin/convert ../shared/tools/make-bench-photos /tmp/benchphotos
+//   build/bench/builder/bench_build /tmp/benchphotos [rounds=2]
+//
+// Each build runs in a child process of its own, so its CPU time and peak RSS are its own.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "builder/build_run.h"
+#include "builder/caption_table.h"
+#include "builder/source_list.h"
+#include "platform/regional.h"
+
+namespace fs = std::filesystem;
+using namespace lumadrin;
+
+namespace {
+
+class SilentView : public TBuildRunView {
+public:
+    void SetRunState(RunState) override {}
+    void SetProgressRange(int) override {}
+    void SetProgressPosition(int) override {}
+    void SetStatusText(const std::string&) override {}
+    bool CancelRequested() override { return false; }
+    void ClearCancelRequest() override {}
+    void ProcessPendingEvents() override {}
+    void ShowWarning(const std::string& text) override { std::fprintf(stderr, "warning: %s\n", text.c_str()); }
+    void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
+    void OpenInBrowser(const fs::path&) override {}
+};
+
+struct ChildCost {
+    double cpu = 0;   // user + system seconds of the child and its threads
+    double wall = 0;
+    long peak_rss_kib = 0;
+};
+
+// One build of `source` into a fresh target, in a child process.
+ChildCost BuildInChild(const fs::path& source, const fs::path& work, int workers) {
+    const fs::path target = work / "target";
+    fs::remove_all(target);
+    fs::create_directories(target);
+    const double start = bench::WallSeconds();
+    pid_t pid = fork();
+    if (pid == 0) {
+        TGallerySettings settings;
+        settings.zdrojcesta = source.string();
+        settings.cilcesta = target.string();
+        TSourceImageList images;
+        images.Read(source, FileNameCollator("C"));
+        TCaptionTable captions;
+        SeedCaptionTable(captions, images);
+        SilentView view;
+        BuildEnvironment environment;
+        environment.jazykcesta = work / "jazyk.ini";
+        environment.workers = workers;
+        _exit(BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the build failed\n");
+        std::exit(1);
+    }
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), bench::WallSeconds() - start, usage.ru_maxrss};
+}
+
+// A folder of links to `photos`, repeated until it holds `count` entries.
+fs::path LinkFolder(const fs::path& work, const std::string& name, const std::vector<fs::path>& photos,
+                    std::size_t count) {
+    const fs::path folder = work / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (std::size_t i = 0; i < count; ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "photo%04zu.jpg", i);
+        fs::create_symlink(fs::absolute(photos[i % photos.size()]), folder / file);
+    }
+    return folder;
+}
+
+std::vector<fs::path> Photos(const fs::path& folder, const std::string& prefix) {
+    std::vector<fs::path> photos;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix)) photos.push_back(entry.path());
+    std::sort(photos.begin(), photos.end());
+    return photos;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PHOTO_FOLDER [rounds]\n", argv[0]);
+        return 2;
+    }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
+    const fs::path set = fs::path(argv[1]) / "set";
+    char pattern[] = "/tmp/lumadrin-bench-XXXXXX";
+    const fs::path work = mkdtemp(pattern);
+
+    const int cores = WorkerCountFromEnvironment();
+    std::printf("parallel builds use %d workers\n", cores);
+    for (const std::string prefix : {"p12_", "p24_"}) {
+        const auto photos = Photos(set, prefix);
+        if (photos.empty()) continue;
+        const fs::path source = LinkFolder(work, prefix + "source", photos, photos.size());
+        const double n = static_cast<double>(photos.size());
+        double floor = 1e30;
+        ChildCost single{1e30, 1e30, 0}, parallel{1e30, 1e30, 0};
+        for (int round = 0; round < rounds; ++round) {
+            const double start = bench::CpuSeconds();
+            for (const auto& photo : photos) bench::DecodeOnly(photo);
+            floor = std::min(floor, bench::CpuSeconds() - start);
+            const ChildCost one = BuildInChild(source, work, 1);
+            single = {std::min(single.cpu, one.cpu), std::min(single.wall, one.wall),
+                      std::max(single.peak_rss_kib, one.peak_rss_kib)};
+            const ChildCost many = BuildInChild(source, work, cores);
+            parallel = {std::min(parallel.cpu, many.cpu), std::min(parallel.wall, many.wall),
+                        std::max(parallel.peak_rss_kib, many.peak_rss_kib)};
+        }
+        std::printf("%s, %zu photos, per photo: decode alone %.0f ms CPU | single-threaded build %.0f ms CPU, "
+                    "%.0f ms wall | parallel build %.0f ms wall\n",
+                    prefix == "p12_" ? "12 MP" : "24 MP", photos.size(), floor * 1e3 / n, single.cpu * 1e3 / n,
+                    single.wall * 1e3 / n, parallel.wall * 1e3 / n);
+        std::printf("  single-threaded build / decode alone (CPU) = %.3f\n", single.cpu / floor);
+        std::printf("  parallel speed-up over single-threaded (wall) = %.2fx\n", single.wall / parallel.wall);
+        std::printf("  parallel wall per photo / decode alone = %.3f\n", parallel.wall / floor);
+        std::printf("  peak RSS: single-threaded %ld KiB, parallel %ld KiB\n", single.peak_rss_kib,
+                    parallel.peak_rss_kib);
+    }
+
+    const auto small = Photos(set, "p12_");
+    if (!small.empty()) {
+        const ChildCost ten = BuildInChild(LinkFolder(work, "ten", small, 10), work, 1);
+        const ChildCost hundred = BuildInChild(LinkFolder(work, "hundred", small, 100), work, 1);
+        std::printf("single-threaded peak RSS, 12 MP: 10 photos %ld KiB, 100 photos %ld KiB (ratio %.3f)\n",
+                    ten.peak_rss_kib, hundred.peak_rss_kib,
+                    static_cast<double>(hundred.peak_rss_kib) / static_cast<double>(ten.peak_rss_kib));
+    }
+    const auto large = Photos(set, "p24_");
+    if (!large.empty()) {
+        const ChildCost sixteen = BuildInChild(LinkFolder(work, "sixteen", large, 16), work, cores);
+        const ChildCost many = BuildInChild(LinkFolder(work, "many", large, 160), work, cores);
+        std::printf("parallel peak RSS, 24 MP: 16 photos %ld KiB, 160 photos %ld KiB (ratio %.3f)\n",
+                    sixteen.peak_rss_kib, many.peak_rss_kib,
+                    static_cast<double>(many.peak_rss_kib) / static_cast<double>(sixteen.peak_rss_kib));
+    }
+    fs::remove_all(work);
+    return 0;
+}

@@ -1,0 +1,84 @@
+#include "builder/photo_pipeline.h"
+
+#include <chrono>
+#include <cstdlib>
+
+namespace lumadrin {
+
+int WorkerCountFromEnvironment() {
+    if (const char* text = std::getenv("LUMADRIN_THREADS")) {
+        int count = std::atoi(text);
+        if (count > 0) return count;
+    }
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+PhotoPipeline::PhotoPipeline(std::vector<std::filesystem::path> sources, int workers)
+    : sources_(std::move(sources)),
+      workers_(workers > 1 ? static_cast<std::size_t>(workers) : 1),
+      window_(workers_ + 1) {}
+
+PhotoPipeline::~PhotoPipeline() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (auto& thread : threads_) thread.join();
+}
+
+void PhotoPipeline::Start(const DerivationParams& params) {
+    if (started_) return;
+    started_ = true;
+    params_ = params;
+    if (workers_ == 1) return;  // the single-threaded path derives in Take()
+    for (std::size_t i = 0; i < workers_; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+void PhotoPipeline::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] {
+            return stopping_ || (next_to_start_ < sources_.size() && next_to_start_ < next_wanted_ + window_);
+        });
+        if (stopping_) return;
+        const std::size_t i = next_to_start_++;
+        lock.unlock();
+        Result result;
+        try {
+            result.photo = DerivePhoto(sources_[i], params_);
+        } catch (...) {
+            result.failure = std::current_exception();
+        }
+        lock.lock();
+        done_.emplace(i, std::move(result));
+        changed_.notify_all();
+    }
+}
+
+DerivedPhoto PhotoPipeline::Take(std::size_t i, const std::function<void()>& keep_responsive) {
+    if (workers_ == 1) return DerivePhoto(sources_[i], params_);
+    std::unique_lock lock(mutex_);
+    next_wanted_ = i;
+    changed_.notify_all();
+    while (!done_.contains(i)) {
+        if (keep_responsive) {
+            changed_.wait_for(lock, std::chrono::milliseconds(20));
+            lock.unlock();
+            keep_responsive();
+            lock.lock();
+        } else {
+            changed_.wait(lock);
+        }
+    }
+    Result result = std::move(done_.at(i));
+    done_.erase(i);
+    next_wanted_ = i + 1;
+    changed_.notify_all();
+    lock.unlock();
+    if (result.failure) std::rethrow_exception(result.failure);
+    return std::move(result.photo);
+}
+
+}  // namespace lumadrin

@@ -1,0 +1,58 @@
+#pragma once
+// Derives the photos of a build on a small pool of worker threads, a few photos ahead of the one the run is
+// writing. The run still asks for photo i, writes its files and polls for cancel in its own order; work done
+// ahead is thrown away when the run ends early. With one worker everything happens on the caller's thread.
+#include <condition_variable>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "builder/image_derivation.h"
+
+namespace lumadrin {
+
+// LUMADRIN_THREADS when set to a positive number, else the machine's cores.
+int WorkerCountFromEnvironment();
+
+class PhotoPipeline {
+public:
+    // `sources` in gallery order. Nothing starts before Start().
+    PhotoPipeline(std::vector<std::filesystem::path> sources, int workers);
+    ~PhotoPipeline();  // stops the workers, discarding what they made ahead
+    PhotoPipeline(const PhotoPipeline&) = delete;
+    PhotoPipeline& operator=(const PhotoPipeline&) = delete;
+
+    // Starts deriving with these parameters (the same for every photo of a run).
+    void Start(const DerivationParams& params);
+
+    // Photo i, made by a worker or, with one worker, right here; rethrows the failure of photo i. Photos are
+    // asked for in order. `keep_responsive` runs now and then while the caller waits.
+    DerivedPhoto Take(std::size_t i, const std::function<void()>& keep_responsive);
+
+private:
+    struct Result {
+        DerivedPhoto photo;
+        std::exception_ptr failure;
+    };
+    void Work();
+
+    std::vector<std::filesystem::path> sources_;
+    const std::size_t workers_;
+    const std::size_t window_;  // photos in hand at once: the one wanted and up to `workers_` ahead of it
+    DerivationParams params_;
+    bool started_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t next_to_start_ = 0;
+    std::size_t next_wanted_ = 0;
+    bool stopping_ = false;
+    std::map<std::size_t, Result> done_;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace lumadrin
