@@ -1,12 +1,13 @@
 #pragma once
 // The windows the main window opens besides its own dialogs: the two folder pickers, the captions editor, the
-// preview and the about window. They are created after the main window and attach to it through this interface.
+// preview and the about window. They are created after the main window and attach to it through this
+// interface.
 #include <filesystem>
 
 namespace lumadrin::ui {
 
 class TCompanionWindows {
-public:
+  public:
     virtual ~TCompanionWindows() = default;
     virtual void ShowSourcePicker() = 0;    // not modal
     virtual void ShowTargetPicker() = 0;    // not modal

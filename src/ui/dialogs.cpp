@@ -30,8 +30,8 @@ std::optional<std::int32_t> TQtDialogs::ChooseColor(QWidget* parent, std::int32_
 }
 
 std::optional<std::filesystem::path> TQtDialogs::SaveFileName(QWidget* parent) {
-    const QString name =
-        QFileDialog::getSaveFileName(parent, QString(), QString(), QString(), nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString name = QFileDialog::getSaveFileName(parent, QString(), QString(), QString(), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty()) return std::nullopt;
     return PathFromQString(name);
 }
@@ -50,7 +50,8 @@ void TQtDialogs::OpenWithDesktop(const std::filesystem::path& file) {
 }
 
 bool InstallCzechQtTexts(QTranslator& translator) {
-    if (!translator.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    if (!translator.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
     QApplication::installTranslator(&translator);
     return true;
 }

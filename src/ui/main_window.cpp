@@ -26,7 +26,9 @@
 #include "ui/widgets.h"
 
 // Resources of a static library must be registered by name, outside any namespace.
-static void InitUiResources() { Q_INIT_RESOURCE(ui); }
+static void InitUiResources() {
+    Q_INIT_RESOURCE(ui);
+}
 
 namespace lumadrin::ui {
 namespace {
@@ -97,7 +99,8 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
     // Exact comparison: folders whose names differ only in letter case are different folders here.
     std::error_code ec;
     if (std::filesystem::equivalent(a, b, ec)) return true;
-    return std::filesystem::absolute(a, ec).lexically_normal() == std::filesystem::absolute(b, ec).lexically_normal();
+    return std::filesystem::absolute(a, ec).lexically_normal() ==
+           std::filesystem::absolute(b, ec).lexically_normal();
 }
 
 }  // namespace
@@ -207,27 +210,32 @@ void TForm1::CreateControls() {
 
     phpgb = new QGroupBox(Ui("Možnosti php"), this);
     phpgb->setGeometry(500, 25, 240, 361);
-    QCheckBox** const php_boxes[] = {&phpchb,          &dalsichb,  &nahledychb,   &nazevgaleriechb, &nazevobrazkuchb,
-                                     &diskusechb,      &exifchb,   &kamerachb,    &rozlisenichb,    &velikostchb,
-                                     &caschb,          &clonachb,  &isochb,       &bleskchb};
-    const char* const php_texts[] = {"Vytvořit galerii v PHP",
-                                     "Zobrazovat odkazy další/předchozí",
-                                     "Zobrazovat náhledy další/předchozí",
-                                     "Zobrazovat název galerie",
-                                     "Zobrazovat název obrázku",
-                                     "Vytvořit diskusi",
-                                     "Zobrazovat exif",
-                                     "Kamera",
-                                     "Rozlišení originál",
-                                     "Velikost [kB] originál",
-                                     "Čas",
-                                     "Clona",
-                                     "ISO",
-                                     "Blesk"};
-    for (std::size_t i = 0; i < std::size(php_boxes); ++i) {
-        const bool exif_item = i >= 7;  // indented under "Zobrazovat exif"
-        const int x = exif_item ? 30 : 10;
-        *php_boxes[i] = MakeCheckBox(phpgb, php_texts[i], x, 20 + static_cast<int>(i) * 20, 230 - x);
+    // Top to bottom; the seven EXIF items are indented under "Zobrazovat exif".
+    const struct {
+        QCheckBox** box;
+        const char* text;
+        bool exif_item;
+    } php_options[] = {
+        {&phpchb, "Vytvořit galerii v PHP", false},
+        {&dalsichb, "Zobrazovat odkazy další/předchozí", false},
+        {&nahledychb, "Zobrazovat náhledy další/předchozí", false},
+        {&nazevgaleriechb, "Zobrazovat název galerie", false},
+        {&nazevobrazkuchb, "Zobrazovat název obrázku", false},
+        {&diskusechb, "Vytvořit diskusi", false},
+        {&exifchb, "Zobrazovat exif", false},
+        {&kamerachb, "Kamera", true},
+        {&rozlisenichb, "Rozlišení originál", true},
+        {&velikostchb, "Velikost [kB] originál", true},
+        {&caschb, "Čas", true},
+        {&clonachb, "Clona", true},
+        {&isochb, "ISO", true},
+        {&bleskchb, "Blesk", true},
+    };
+    int y = 20;
+    for (const auto& option : php_options) {
+        const int x = option.exif_item ? 30 : 10;
+        *option.box = MakeCheckBox(phpgb, option.text, x, y, 230 - x);
+        y += 20;
     }
     emaille = MakeLabelledField(phpgb, "Hodnocení obrázků zasílat na email:", 10, 321, 220);
 
@@ -263,8 +271,8 @@ void TForm1::CreateControls() {
     pb1->setValue(0);
     sb1 = new QStatusBar(this);
     sb1->setSizeGripEnabled(false);
-    sb1->setStyleSheet(QStringLiteral("QStatusBar { border-top: 1px solid palette(mid); }"));
     status_text_ = new QLabel(sb1);
+    status_text_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     sb1->addWidget(status_text_, 1);
 
     connect(zdrojcestab, &QPushButton::clicked, this, &TForm1::zdrojcestabClick);
@@ -285,7 +293,8 @@ void TForm1::CreateControls() {
     connect(velikostnahledle, &TTextField::Exited, this, &TForm1::velikostnahledleExit);
     connect(sirkastrankyspin, &TSpinField::Exited, this, &TForm1::sirkastrankyspinExit);
     connect(sloupcespin, &TSpinField::Exited, this, &TForm1::sloupcespinExit);
-    for (TTextField* field : {zdrojcestale, cilcestale, nazevle, velikostobrazkule, velikostnahledle, emaille})
+    for (TTextField* field :
+         {zdrojcestale, cilcestale, nazevle, velikostobrazkule, velikostnahledle, emaille})
         connect(field, &TTextField::Refused, this, &TForm1::TypedTextRefused);
 }
 
@@ -368,12 +377,14 @@ void TForm1::ReadSourceList(const std::filesystem::path& folder) {
     for (const std::string& name : images_.names()) new QListWidgetItem(file_icon, FromCp1250(name), flb1);
     if (!images_.skipped().empty()) {
         QString names;
-        for (const std::string& name : images_.skipped()) names += QStringLiteral("\n") + QString::fromStdString(name);
-        dialogs_.Warning(this,
-                         Ui("Tyto soubory nejsou v seznamu, protože jejich jména obsahují znaky, které kódování "
-                            "Windows-1250 nezná:") +
-                             names,
-                         WarningButton::Ok);
+        for (const std::string& name : images_.skipped())
+            names += QStringLiteral("\n") + QString::fromStdString(name);
+        dialogs_.Warning(
+            this,
+            Ui("Tyto soubory nejsou v seznamu, protože jejich jména obsahují znaky, které kódování "
+               "Windows-1250 nezná:") +
+                names,
+            WarningButton::Ok);
     }
 }
 
@@ -430,21 +441,37 @@ void TForm1::SetProgressRange(int count) {
     pb1->setRange(0, count > 0 ? count : 1);
 }
 
-void TForm1::SetProgressPosition(int position) { pb1->setValue(position); }
+void TForm1::SetProgressPosition(int position) {
+    pb1->setValue(position);
+}
 
-void TForm1::SetStatusText(const std::string& text) { status_text_->setText(FromCp1250(text)); }
+void TForm1::SetStatusText(const std::string& text) {
+    status_text_->setText(FromCp1250(text));
+}
 
-bool TForm1::CancelRequested() { return stornochb->isChecked(); }
+bool TForm1::CancelRequested() {
+    return stornochb->isChecked();
+}
 
-void TForm1::ClearCancelRequest() { stornochb->setChecked(false); }
+void TForm1::ClearCancelRequest() {
+    stornochb->setChecked(false);
+}
 
-void TForm1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void TForm1::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+}
 
-void TForm1::ShowWarning(const std::string& text) { dialogs_.Warning(this, FromCp1250(text), WarningButton::Yes); }
+void TForm1::ShowWarning(const std::string& text) {
+    dialogs_.Warning(this, FromCp1250(text), WarningButton::Yes);
+}
 
-void TForm1::ShowError(const std::string& text) { dialogs_.Error(this, FromCp1250(text)); }
+void TForm1::ShowError(const std::string& text) {
+    dialogs_.Error(this, FromCp1250(text));
+}
 
-void TForm1::OpenInBrowser(const std::filesystem::path& file) { dialogs_.OpenWithDesktop(file); }
+void TForm1::OpenInBrowser(const std::filesystem::path& file) {
+    dialogs_.OpenWithDesktop(file);
+}
 
 // --- Handlers ---
 
@@ -484,7 +511,9 @@ void TForm1::vytvoritgaleriibClick() {
     if (close_after_run_) close();
 }
 
-void TForm1::stornobClick() { stornochb->setChecked(true); }
+void TForm1::stornobClick() {
+    stornochb->setChecked(true);
+}
 
 void TForm1::flb1DblClick() {
     const int row = flb1->SelectedRow();
@@ -493,7 +522,9 @@ void TForm1::flb1DblClick() {
     if (companions_) companions_->ShowPreview(photo);
 }
 
-void TForm1::zobrazitobrzek1Click() { flb1DblClick(); }
+void TForm1::zobrazitobrzek1Click() {
+    flb1DblClick();
+}
 
 void TForm1::odstranitzgalerie1Click() {
     const int row = flb1->SelectedRow();
@@ -543,9 +574,13 @@ void TForm1::pozadishapeMouseDown() {
     nahledshape->SetColor(pozadishape->Color());
 }
 
-void TForm1::textshapeMouseDown() { ChooseColor(textshape); }
+void TForm1::textshapeMouseDown() {
+    ChooseColor(textshape);
+}
 
-void TForm1::nahledshapeMouseDown() { ChooseColor(nahledshape); }
+void TForm1::nahledshapeMouseDown() {
+    ChooseColor(nahledshape);
+}
 
 void TForm1::FitCheck() {
     Guarded([this] {
@@ -558,12 +593,20 @@ void TForm1::FitCheck() {
     });
 }
 
-void TForm1::velikostnahledleExit() { FitCheck(); }
+void TForm1::velikostnahledleExit() {
+    FitCheck();
+}
 
-void TForm1::sirkastrankyspinExit() { FitCheck(); }
+void TForm1::sirkastrankyspinExit() {
+    FitCheck();
+}
 
-void TForm1::sloupcespinExit() { FitCheck(); }
+void TForm1::sloupcespinExit() {
+    FitCheck();
+}
 
-void TForm1::TypedTextRefused(const QString& message) { dialogs_.Warning(this, message, WarningButton::Ok); }
+void TForm1::TypedTextRefused(const QString& message) {
+    dialogs_.Warning(this, message, WarningButton::Ok);
+}
 
 }  // namespace lumadrin::ui

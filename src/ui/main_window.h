@@ -36,15 +36,15 @@ class TTextField;
 
 // What start-up needs from outside the window.
 struct TStartup {
-    bool php_argument = false;               // the first command-line argument is exactly "php"
-    std::filesystem::path settings_folder;   // where lumadrin.ini and jazyk.ini live
+    bool php_argument = false;              // the first command-line argument is exactly "php"
+    std::filesystem::path settings_folder;  // where lumadrin.ini and jazyk.ini live
 };
 
 // True when the first argument (after the program name) is byte for byte "php".
 bool FirstArgumentIsPhp(int argc, const char* const* argv);
 
-// Whether `columns` thumbnails of `thumbnail_side` pixels fit on a page `page_width` pixels wide (cell border and
-// spacing included). Computed in 64 bits: the fields hold whatever whole number was typed.
+// Whether `columns` thumbnails of `thumbnail_side` pixels fit on a page `page_width` pixels wide (cell border
+// and spacing included). Computed in 64 bits: the fields hold whatever whole number was typed.
 bool ColumnsFit(std::int32_t thumbnail_side, std::int32_t page_width, std::int32_t columns);
 
 inline constexpr int kNarrowOuterWidth = 500;
@@ -54,7 +54,7 @@ inline constexpr int kClientHeight = 548;
 
 class TForm1 : public QWidget, public TBuildRunView {
     Q_OBJECT
-public:
+  public:
     // FormCreate: the width from the argument, lumadrin.ini, jazyk.ini and jazykcesta.
     TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -141,7 +141,7 @@ public:
     QProgressBar* pb1 = nullptr;
     QStatusBar* sb1 = nullptr;
 
-public slots:
+  public slots:
     void zdrojcestabClick();
     void cilcestabClick();
     void popiskybClick();
@@ -163,11 +163,11 @@ public slots:
     void sirkastrankyspinExit();
     void sloupcespinExit();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void CreateControls();
     void FormClose();
     void FitCheck();
@@ -185,7 +185,7 @@ private:
     TSourceImageList images_;
     std::optional<std::filesystem::path> listed_folder_;
     TCaptionTable captions_;
-    QLabel* status_text_ = nullptr;  // the one panel of sb1
+    QLabel* status_text_ = nullptr;        // the one panel of sb1
     std::int32_t color_dialog_color_ = 0;  // the colour last confirmed in the colour dialog
     bool shown_ = false;
     bool running_ = false;

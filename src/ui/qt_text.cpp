@@ -4,7 +4,9 @@
 
 namespace lumadrin::ui {
 
-QString FromCp1250(std::string_view cp1250) { return QString::fromStdU16String(Cp1250ToUtf16(cp1250)); }
+QString FromCp1250(std::string_view cp1250) {
+    return QString::fromStdU16String(Cp1250ToUtf16(cp1250));
+}
 
 std::optional<std::string> ToCp1250(const QString& text, Unmappable* bad) {
     return Utf16ToCp1250(text.toStdU16String(), bad);
@@ -19,6 +21,8 @@ std::filesystem::path PathFromQString(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-QString PathToQString(const std::filesystem::path& path) { return QFile::decodeName(path.native().c_str()); }
+QString PathToQString(const std::filesystem::path& path) {
+    return QFile::decodeName(path.native().c_str());
+}
 
 }  // namespace lumadrin::ui

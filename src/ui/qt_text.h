@@ -16,7 +16,9 @@ QString FromCp1250(std::string_view cp1250);
 std::optional<std::string> ToCp1250(const QString& text, Unmappable* bad = nullptr);
 
 // A Czech literal of the program (UTF-8 in the source) for a widget.
-inline QString Ui(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QString Ui(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 // The message shown when a typed character cannot be held by the gallery's texts.
 QString UnmappableMessage(char32_t character);

@@ -60,7 +60,9 @@ std::int32_t TSpinField::Value() const {
     return value;
 }
 
-void TSpinField::SetValue(std::int32_t value) { setValue(range_.Clamp(value)); }
+void TSpinField::SetValue(std::int32_t value) {
+    setValue(range_.Clamp(value));
+}
 
 void TSpinField::stepBy(int steps) {
     const std::int64_t stepped = std::int64_t{Value()} + steps;
@@ -89,7 +91,9 @@ void TMouseCheckBox::mouseReleaseEvent(QMouseEvent* event) {
     emit MouseReleased();
 }
 
-TColorSwatch::TColorSwatch(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+TColorSwatch::TColorSwatch(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
 
 void TColorSwatch::SetColor(std::int32_t color) {
     color_ = color;

@@ -20,43 +20,43 @@ bool IsExitWithinWindow(const QFocusEvent* event);
 // hold is refused: the text stays as it was and Refused() tells why.
 class TTextField : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit TTextField(QWidget* parent);
     std::string Text1250() const;
     void SetText1250(const std::string& text);
 
-signals:
+  signals:
     void Refused(const QString& message);
     void Exited();
 
-protected:
+  protected:
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     void CheckEdit(const QString& text);
     QString accepted_;
 };
 
 // An integer field with a range that, unlike QSpinBox, keeps what is typed until the focus leaves: the exit
-// handler sees the typed value, then an out-of-range value is clamped. A text that is not a whole number counts
-// as the minimum. Values set by the program are clamped at once.
+// handler sees the typed value, then an out-of-range value is clamped. A text that is not a whole number
+// counts as the minimum. Values set by the program are clamped at once.
 class TSpinField : public QSpinBox {
     Q_OBJECT
-public:
+  public:
     TSpinField(IntegerRange range, QWidget* parent);
     std::int32_t Value() const;
     void SetValue(std::int32_t value);
     IntegerRange Range() const { return range_; }
 
-signals:
+  signals:
     void Exited();
 
-protected:
+  protected:
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     IntegerRange range_;
 };
 
@@ -64,13 +64,13 @@ private:
 // toggles and programmatic changes do not report.
 class TMouseCheckBox : public QCheckBox {
     Q_OBJECT
-public:
+  public:
     TMouseCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
 
-signals:
+  signals:
     void MouseReleased();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
@@ -78,20 +78,20 @@ protected:
 // tooltip is the colour's HTML form, refreshed when the pointer moves over it.
 class TColorSwatch : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TColorSwatch(QWidget* parent);
     std::int32_t Color() const { return color_; }
     void SetColor(std::int32_t color);
 
-signals:
+  signals:
     void Pressed();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     std::int32_t color_ = 0xFFFFFF;
 };
 
@@ -99,15 +99,15 @@ private:
 // click anywhere on the list reports DoubleClicked().
 class TFileList : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit TFileList(QWidget* parent);
     // The selected row, or -1.
     int SelectedRow() const;
 
-signals:
+  signals:
     void DoubleClicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };

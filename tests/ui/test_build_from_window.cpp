@@ -1,5 +1,5 @@
-// Building from the main window: a finished run, a cancelled one (a click on "Storno" reaching the window through
-// the event pump), a failed one, an unusable target, and closing the window during a run.
+// Building from the main window: a finished run, a cancelled one (a click on "Storno" reaching the window
+// through the event pump), a failed one, an unusable target, and closing the window during a run.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -20,7 +20,9 @@ using lumadrin::ui::WarningButton;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 // A window with three photos listed, the target typed in, ready to build.
 struct BuildSetUp {
@@ -39,7 +41,8 @@ struct BuildSetUp {
 
     int DerivedCount() const {
         int n = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(target / "original")) ++n;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(target / "original"))
+            ++n;
         return n;
     }
 
@@ -60,7 +63,7 @@ struct BuildSetUp {
 
 // Records the close events a widget receives and whether they were accepted.
 class CloseRecorder : public QObject {
-public:
+  public:
     std::vector<bool> accepted;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close) {
@@ -79,7 +82,7 @@ public:
 class BuildFromWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void finishedRunShowsProgressThenReturnsToIdleAndOpensTheGallery() {
@@ -93,9 +96,12 @@ private slots:
             bool storno = false, build = true, captions = true;
         } seen;
         b.AtFirstPump([&] {
-            seen = {b.w->pb1->maximum(),         b.w->pb1->value(),
-                    b.w->sb1->findChild<QLabel*>()->text(), b.w->stornob->isEnabled(),
-                    b.w->vytvoritgaleriib->isEnabled(),     b.w->popiskyb->isEnabled()};
+            seen = {b.w->pb1->maximum(),
+                    b.w->pb1->value(),
+                    b.w->sb1->findChild<QLabel*>()->text(),
+                    b.w->stornob->isEnabled(),
+                    b.w->vytvoritgaleriib->isEnabled(),
+                    b.w->popiskyb->isEnabled()};
         });
         QTest::mouseClick(b.w->vytvoritgaleriib, Qt::LeftButton);
 
@@ -107,7 +113,8 @@ private slots:
         QCOMPARE(b.DerivedCount(), 3);
         for (const char* file : {"index.html", "stylzfk.css", "popisky.txt", "nastaveni.ini"})
             QVERIFY2(std::filesystem::exists(b.target / file), file);
-        QVERIFY(ReadFile(b.target / "nastaveni.ini").find("nazev=" + lumadrin::Cz("Výlet")) != std::string::npos);
+        QVERIFY(ReadFile(b.target / "nastaveni.ini").find("nazev=" + lumadrin::Cz("Výlet")) !=
+                std::string::npos);
         QCOMPARE(b.w.dialogs.opened, (std::vector<std::filesystem::path>{b.target / "index.html"}));
         QVERIFY(b.w.dialogs.boxes.empty());
     }
@@ -180,7 +187,8 @@ private slots:
         QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
         QCOMPARE(recorder.accepted, (std::vector<bool>{false, true}));  // closed once the run was over
         QVERIFY(!b.w->isVisible());
-        QVERIFY(ReadFile(b.w.home.path() / "lumadrin.ini").find("nazev=" + lumadrin::Cz("Zavřeno")) != std::string::npos);
+        QVERIFY(ReadFile(b.w.home.path() / "lumadrin.ini").find("nazev=" + lumadrin::Cz("Zavřeno")) !=
+                std::string::npos);
     }
 };
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -36,7 +36,9 @@ using lumadrin::ui::WarningButton;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 void ShowActive(TForm1& form) {
     form.show();
@@ -58,7 +60,9 @@ void TypeKeys(QWidget* field, const QString& text) {
 }
 
 // A click on the box itself (the middle of a wide check box may lie beyond its caption).
-void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+void ClickBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
 
 void TypeInto(QWidget* field, const QString& text) {
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
@@ -77,16 +81,16 @@ std::vector<bool> EnabledStates(std::initializer_list<QWidget*> widgets) {
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void firstArgumentPhpIsByteExact() {
         struct Case {
             std::vector<const char*> args;
             bool php;
-        } cases[] = {{{"lumadrin", "php"}, true},        {{"lumadrin", "php", "x"}, true},
-                     {{"lumadrin", "PHP"}, false},       {{"lumadrin", "php "}, false},
-                     {{"lumadrin", "phpx"}, false},      {{"lumadrin"}, false},
+        } cases[] = {{{"lumadrin", "php"}, true},      {{"lumadrin", "php", "x"}, true},
+                     {{"lumadrin", "PHP"}, false},     {{"lumadrin", "php "}, false},
+                     {{"lumadrin", "phpx"}, false},    {{"lumadrin"}, false},
                      {{"lumadrin", "x", "php"}, false}};
         for (const auto& c : cases)
             QCOMPARE(lumadrin::ui::FirstArgumentIsPhp(static_cast<int>(c.args.size()), c.args.data()), c.php);
@@ -94,7 +98,8 @@ private slots:
 
     void widthFollowsArgumentAndStoredPhpDecidesTheBox() {
         {
-            WindowUnderTest w(true, [](const auto& home) { WriteFile(home / "lumadrin.ini", "[php]\r\nphp=0\r\n"); });
+            WindowUnderTest w(
+                true, [](const auto& home) { WriteFile(home / "lumadrin.ini", "[php]\r\nphp=0\r\n"); });
             ShowActive(*w);
             QCOMPARE(w->width(), 742);
             QVERIFY(!w->phpchb->isChecked());
@@ -106,7 +111,8 @@ private slots:
             QVERIFY(!w->phpchb->isChecked());
         }
         {
-            WindowUnderTest w(false, [](const auto& home) { WriteFile(home / "lumadrin.ini", "[php]\r\nphp=1\r\n"); });
+            WindowUnderTest w(
+                false, [](const auto& home) { WriteFile(home / "lumadrin.ini", "[php]\r\nphp=1\r\n"); });
             ShowActive(*w);
             QCOMPARE(w->width(), 492);
             QVERIFY(w->phpchb->isChecked());
@@ -124,10 +130,11 @@ private slots:
         QCOMPARE(w->velikostnahledle->text(), U("160"));
         QCOMPARE(w->emaille->text(), U("@"));
         QVERIFY(w->ramecekchb->isChecked() && w->diskusechb->isChecked() && w->kamerachb->isChecked());
-        QVERIFY(!w->phpchb->isChecked() && !w->exifchb->isChecked() && !w->otevritvprohlizecichb->isChecked());
+        QVERIFY(!w->phpchb->isChecked() && !w->exifchb->isChecked() &&
+                !w->otevritvprohlizecichb->isChecked());
         // Enabled at start although the EXIF option is off: the load did not change it, so no rule ran.
-        QCOMPARE(EnabledStates({w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb,
-                                w->bleskchb, w->radkyspin, w->radkylabel}),
+        QCOMPARE(EnabledStates({w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb,
+                                w->isochb, w->bleskchb, w->radkyspin, w->radkylabel}),
                  std::vector<bool>(9, true));
         QVERIFY(!w->popiskyb->isEnabled() && !w->stornob->isEnabled() && w->vytvoritgaleriib->isEnabled());
         QVERIFY(w->zdrojcestale->text().isEmpty() && w->cilcestale->text().isEmpty());
@@ -171,15 +178,16 @@ private slots:
         QVERIFY(w.dialogs.boxes.empty());  // no fit warning after a load
 
         ShowActive(*w);
-        const std::initializer_list<QWidget*> items = {w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb,
-                            w->clonachb,  w->isochb,       w->bleskchb};
+        const std::initializer_list<QWidget*> items = {
+            w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb, w->bleskchb};
         // Ticking and unticking "Zobrazovat exif" leaves the items disabled.
         ClickBox(w->exifchb);
         QCOMPARE(EnabledStates(items), std::vector<bool>(7, true));
         ClickBox(w->exifchb);
         QCOMPARE(EnabledStates(items), std::vector<bool>(7, false));
 
-        // Unticking the multi-page box with the mouse disables the rows; a load of a ticked box does not enable them.
+        // Unticking the multi-page box with the mouse disables the rows; a load of a ticked box does not
+        // enable them.
         ClickBox(w->vicestranekchb);
         QVERIFY(!w->vicestranekchb->isChecked() && !w->radkyspin->isEnabled() && !w->radkylabel->isEnabled());
 
@@ -207,7 +215,8 @@ private slots:
     }
 
     void fitCheckOnLeavingEachOfTheThreeFields() {
-        const QString warning = U("Zvolený počet sloupců s náhledy o rozměru %1 zřejmě nevyjde na šířku stránky !");
+        const QString warning =
+            U("Zvolený počet sloupců s náhledy o rozměru %1 zřejmě nevyjde na šířku stránky !");
         struct Case {
             const char* size;
             const char* width;
@@ -215,16 +224,16 @@ private slots:
             QString box;  // empty: no box
             bool error;
         } cases[] = {
-            {"160", "720", "3", {}, false},                               // 3 x 161 + 2 = 485
-            {"160", "720", "5", warning.arg("160"), false},               // 807 > 720
-            {"178", "718", "4", {}, false},                               // equality fits
-            {"0160", "720", "5", warning.arg("0160"), false},             // the text as typed
-            {" 160", "720", "3", {}, false},                              // leading blanks convert
+            {"160", "720", "3", {}, false},                    // 3 x 161 + 2 = 485
+            {"160", "720", "5", warning.arg("160"), false},    // 807 > 720
+            {"178", "718", "4", {}, false},                    // equality fits
+            {"0160", "720", "5", warning.arg("0160"), false},  // the text as typed
+            {" 160", "720", "3", {}, false},                   // leading blanks convert
             {"16O", "720", "3", U("'16O' is not a valid integer value"), true},
             {"160 ", "720", "5", U("'160 ' is not a valid integer value"), true},
             {"160", "2000", "12", {}, false},  // the typed 2000, not the clamped 1600 (12 x 161 + 2 = 1934)
             {"160", "1600", "25", warning.arg("160"), false},  // the typed 25, not the clamped 20
-            {"0", "abc", "1", {}, false},  // not a number: the minimum, 100 >= 1 x 1 + 2
+            {"0", "abc", "1", {}, false},                      // not a number: the minimum, 100 >= 1 x 1 + 2
         };
         for (const auto& c : cases) {
             for (const char* field : {"velikostnahledle", "sirkastrankyspin", "sloupcespin"}) {
@@ -234,15 +243,19 @@ private slots:
                 w->velikostnahledle->setText(QString::fromLatin1(c.size));
                 TypeInto(w->sirkastrankyspin, QString::fromLatin1(c.width));
                 TypeInto(w->sloupcespin, QString::fromLatin1(c.columns));
-                QWidget* const leaving = std::string_view(field) == "velikostnahledle"   ? static_cast<QWidget*>(w->velikostnahledle)
-                                         : std::string_view(field) == "sirkastrankyspin" ? static_cast<QWidget*>(w->sirkastrankyspin)
-                                                                                         : w->sloupcespin;
+                QWidget* const leaving = std::string_view(field) == "velikostnahledle"
+                                             ? static_cast<QWidget*>(w->velikostnahledle)
+                                         : std::string_view(field) == "sirkastrankyspin"
+                                             ? static_cast<QWidget*>(w->sirkastrankyspin)
+                                             : w->sloupcespin;
                 leaving->setFocus();
                 w->nazevle->setFocus();
 
-                const QString context = QStringLiteral("%1/%2/%3 leaving %4").arg(c.size, c.width, c.columns, field);
+                const QString context =
+                    QStringLiteral("%1/%2/%3 leaving %4").arg(c.size, c.width, c.columns, field);
                 if (c.box.isEmpty()) {
-                    QVERIFY2(w.dialogs.boxes.empty(), qPrintable(context + ": " + w.dialogs.Texts().join("|")));
+                    QVERIFY2(w.dialogs.boxes.empty(),
+                             qPrintable(context + ": " + w.dialogs.Texts().join("|")));
                 } else {
                     QVERIFY2(w.dialogs.boxes.size() == 1, qPrintable(context));
                     QCOMPARE(w.dialogs.boxes[0].text, c.box);
@@ -299,8 +312,8 @@ private slots:
         QCOMPARE(settings.barvatextu, green);
         QCOMPARE(settings.pozadinahledu, red);
 
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->textshape->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->textshape->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w->textshape, &move);
         QCOMPARE(w->textshape->toolTip(), U("#00FF00"));
         w->pozadishape->SetColor(0x800000);
@@ -361,7 +374,7 @@ private slots:
             WindowUnderTest w;
             ShowActive(*w);
             std::filesystem::remove_all(w.home.path());  // the settings folder has gone
-            QVERIFY(w->close());  // the window closes all the same
+            QVERIFY(w->close());                         // the window closes all the same
             QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY2(w.dialogs.boxes[0].error && w.dialogs.boxes[0].text.startsWith(U("Unable to write to")),
                      qPrintable(w.dialogs.boxes[0].text));
@@ -432,7 +445,8 @@ private slots:
         QTest::mouseClick(w->flb1->viewport(), Qt::RightButton, {}, first.center());
         QCOMPARE(w->flb1->SelectedRow(), 1);
         w->zobrazitobrzek1->trigger();
-        QTest::mouseDClick(w->flb1->viewport(), Qt::LeftButton, {}, w->flb1->visualItemRect(w->flb1->item(1)).center());
+        QTest::mouseDClick(w->flb1->viewport(), Qt::LeftButton, {},
+                           w->flb1->visualItemRect(w->flb1->item(1)).center());
         QCOMPARE(w.companions.previews, (std::vector<std::filesystem::path>{set / "b.JPG", set / "b.JPG"}));
 
         w->flb1->clearSelection();
@@ -478,7 +492,8 @@ private slots:
         for (auto* label : w->findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty()) continue;
             const QFontMetrics metrics(label->font());
-            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width() && metrics.height() <= label->height(),
+            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width() &&
+                         metrics.height() <= label->height(),
                      qPrintable(label->text()));
         }
         for (auto* box : w->findChildren<QCheckBox*>()) {
@@ -496,16 +511,19 @@ private slots:
         for (QWidget* parent : parents) {
             QList<QWidget*> children;
             for (auto* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (child->isVisible() && child->isWidgetType() && !qobject_cast<QToolBar*>(child)) children << child;
+                if (child->isVisible() && child->isWidgetType() && !qobject_cast<QToolBar*>(child))
+                    children << child;
             for (int i = 0; i < children.size(); ++i) {
-                QVERIFY2(parent->rect().contains(children[i]->geometry()), qPrintable(children[i]->objectName()));
+                QVERIFY2(parent->rect().contains(children[i]->geometry()),
+                         qPrintable(children[i]->objectName()));
                 for (int j = i + 1; j < children.size(); ++j) {
                     const bool designed = (children[i] == w->popiskyb && children[j] == w->parametrygb) ||
                                           (children[j] == w->popiskyb && children[i] == w->parametrygb);
                     if (designed) continue;
-                    QVERIFY2(!children[i]->geometry().intersects(children[j]->geometry()),
-                             qPrintable(QStringLiteral("%1 / %2").arg(children[i]->metaObject()->className(),
-                                                                      children[j]->metaObject()->className())));
+                    QVERIFY2(
+                        !children[i]->geometry().intersects(children[j]->geometry()),
+                        qPrintable(QStringLiteral("%1 / %2").arg(children[i]->metaObject()->className(),
+                                                                 children[j]->metaObject()->className())));
                 }
             }
         }
@@ -520,7 +538,8 @@ private slots:
         QTranslator translator;
         QVERIFY(lumadrin::ui::InstallCzechQtTexts(translator));
         lumadrin::ui::TQtDialogs dialogs;
-        for (auto [button, expected] : {std::pair{WarningButton::Yes, U("Ano")}, std::pair{WarningButton::Ok, U("OK")}}) {
+        for (auto [button, expected] :
+             {std::pair{WarningButton::Yes, U("Ano")}, std::pair{WarningButton::Ok, U("OK")}}) {
             QStringList seen;
             QTimer::singleShot(0, [&] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -20,7 +20,7 @@
 namespace lumadrin::testing {
 
 class FakeDialogs : public ui::TDialogs {
-public:
+  public:
     struct Box {
         bool error;
         QString text;
@@ -30,7 +30,9 @@ public:
     void Warning(QWidget*, const QString& text, ui::WarningButton button) override {
         boxes.push_back({false, text, button});
     }
-    void Error(QWidget*, const QString& text) override { boxes.push_back({true, text, ui::WarningButton::Ok}); }
+    void Error(QWidget*, const QString& text) override {
+        boxes.push_back({true, text, ui::WarningButton::Ok});
+    }
     std::optional<std::int32_t> ChooseColor(QWidget*, std::int32_t initial) override {
         color_initials.push_back(initial);
         auto answer = color_answers.empty() ? std::nullopt : color_answers.front();
@@ -56,7 +58,7 @@ public:
 };
 
 class FakeCompanions : public ui::TCompanionWindows {
-public:
+  public:
     void ShowSourcePicker() override { calls.push_back("source picker"); }
     void ShowTargetPicker() override { calls.push_back("target picker"); }
     void ShowCaptionsEditor() override { calls.push_back("captions editor"); }
@@ -76,7 +78,7 @@ inline void WritePhoto(const std::filesystem::path& path, QColor color = Qt::dar
 
 // A main window over a fresh settings folder, started from a working folder of the test's choosing.
 class WindowUnderTest {
-public:
+  public:
     explicit WindowUnderTest(bool php_argument = false,
                              std::function<void(const std::filesystem::path&)> prepare_settings = {}) {
         std::filesystem::create_directory(photos.path() / "empty");
