@@ -501,6 +501,9 @@ void TForm1::vytvoritgaleriibClick() {
         BuildEnvironment environment;
         environment.jazykcesta = jazykcesta_;
         environment.date = TodayShortDate(regional_);
+        // A click on "Storno" after the last photo's poll is left set by that run; it is not meant for this
+        // one.
+        ClearCancelRequest();
         running_ = true;
         struct RunningReset {
             bool& flag;

@@ -132,6 +132,22 @@ class BuildFromWindowTest : public QObject {
         QVERIFY(b.w.dialogs.boxes.empty());
     }
 
+    void stornoAfterTheLastPollDoesNotStopTheNextRun() {
+        BuildSetUp b;
+        b.w->flb1->item(0)->setSelected(true);
+        b.w->odstranitzgalerie1->trigger();
+        b.w->flb1->item(0)->setSelected(true);
+        b.w->odstranitzgalerie1->trigger();  // one photo: its pump comes after the only poll
+        b.AtFirstPump([&] { QTest::mouseClick(b.w->stornob, Qt::LeftButton); });
+        b.w->vytvoritgaleriibClick();
+        QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
+        QVERIFY(b.w->stornochb->isChecked());  // left set by that run
+
+        std::filesystem::remove(b.target / "nastaveni.ini");
+        b.w->vytvoritgaleriibClick();
+        QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
+    }
+
     void failedRunShowsTheFailureTextAndUnusableTargetWarnsWithYes() {
         {
             BuildSetUp b;

@@ -233,7 +233,6 @@ class MainWindowTest : public QObject {
             {"160 ", "720", "5", U("'160 ' is not a valid integer value"), true},
             {"160", "2000", "12", {}, false},  // the typed 2000, not the clamped 1600 (12 x 161 + 2 = 1934)
             {"160", "1600", "25", warning.arg("160"), false},  // the typed 25, not the clamped 20
-            {"0", "abc", "1", {}, false},                      // not a number: the minimum, 100 >= 1 x 1 + 2
         };
         for (const auto& c : cases) {
             for (const char* field : {"velikostnahledle", "sirkastrankyspin", "sloupcespin"}) {
@@ -279,6 +278,19 @@ class MainWindowTest : public QObject {
         w->nazevle->setFocus();
         QCOMPARE(w->sloupcespin->value(), 1);
         QVERIFY(w.dialogs.boxes.empty());
+
+        // An empty width is no whole number and counts as the minimum, 100: three columns of 160 do not fit.
+        w->sloupcespin->SetValue(3);
+        w->sirkastrankyspin->setFocus();
+        w->sirkastrankyspin->selectAll();
+        QTest::keyClick(w->sirkastrankyspin, Qt::Key_Backspace);
+        QCOMPARE(w->sirkastrankyspin->Value(), 100);
+        w->nazevle->setFocus();
+        QCOMPARE(w.dialogs.Texts(),
+                 QStringList{
+                     U("Zvolený počet sloupců s náhledy o rozměru 160 zřejmě nevyjde na šířku stránky !")});
+        QCOMPARE(w->sirkastrankyspin->value(), 100);
+        w.dialogs.boxes.clear();
         // The arrows stay within the range.
         w->sloupcespin->SetValue(20);
         w->sloupcespin->stepUp();
