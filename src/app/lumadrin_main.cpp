@@ -35,13 +35,17 @@ int main(int argc, char** argv) {
     startup.php_argument = lumadrin::ui::FirstArgumentIsPhp(argc, argv);
     startup.settings_folder = lumadrin::ProgramSettingsFolder();
     lumadrin::ui::TForm1 form(startup, dialogs);
+    // Closing the main window ends the program, whatever other windows are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&form, &lumadrin::ui::TForm1::Closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     form.show();
 
     if (const QString file = ScreenshotFile(argc, argv); !file.isEmpty()) {
         QTimer::singleShot(500, &form, [&form, file] {
             const bool saved = form.grab().save(file, "PNG");
             form.close();
-            QCoreApplication::exit(saved ? 0 : 1);
+            if (!saved) QCoreApplication::exit(1);
         });
     }
     return app.exec();

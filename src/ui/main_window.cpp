@@ -409,6 +409,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    emit Closed();
 }
 
 void TForm1::FormClose() {

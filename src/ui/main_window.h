@@ -141,6 +141,11 @@ class TForm1 : public QWidget, public TBuildRunView {
     QProgressBar* pb1 = nullptr;
     QStatusBar* sb1 = nullptr;
 
+  signals:
+    // The window has closed for good (after a run that was going on when the user closed it): the program
+    // ends.
+    void Closed();
+
   public slots:
     void zdrojcestabClick();
     void cilcestabClick();

@@ -186,22 +186,28 @@ class BuildFromWindowTest : public QObject {
         BuildSetUp b;
         CloseRecorder recorder;
         b.w->installEventFilter(&recorder);
+        int closed = 0;
+        QObject::connect(b.w.form.get(), &lumadrin::ui::TForm1::Closed, [&] { ++closed; });
         b.w->nazevle->setText(U("Zavřeno"));
+        int closed_then = -1;
         bool saved_during_run = false, gallery_finished_then = true, hidden_then = false;
         b.AtFirstPump([&] {
             b.w->close();
             saved_during_run = std::filesystem::exists(b.w.home.path() / "lumadrin.ini");
             gallery_finished_then = std::filesystem::exists(b.target / "nastaveni.ini");
             hidden_then = !b.w->isVisible();
+            closed_then = closed;
         });
         b.w->vytvoritgaleriibClick();
 
         QVERIFY(saved_during_run);
         QVERIFY(!gallery_finished_then);
         QVERIFY(hidden_then);
+        QCOMPARE(closed_then, 0);
         QCOMPARE(b.DerivedCount(), 3);  // the run went on to its end
         QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
         QCOMPARE(recorder.accepted, (std::vector<bool>{false, true}));  // closed once the run was over
+        QCOMPARE(closed, 1);
         QVERIFY(!b.w->isVisible());
         QVERIFY(ReadFile(b.w.home.path() / "lumadrin.ini").find("nazev=" + lumadrin::Cz("Zavřeno")) !=
                 std::string::npos);
