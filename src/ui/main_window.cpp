@@ -17,7 +17,6 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/error.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
 #include "ui/companion_windows.h"
@@ -34,7 +33,6 @@ namespace lumadrin::ui {
 namespace {
 
 constexpr const char* kSettingsFileName = "lumadrin.ini";
-constexpr int kDesignedClientWidth = kWideOuterWidth - kFrameWidth;
 constexpr int kFieldHeight = 21;
 constexpr int kLabelHeight = 14;
 constexpr int kCheckBoxHeight = 17;
