@@ -1,0 +1,68 @@
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+#include <QUrl>
+
+#include "settings/text_helpers.h"
+#include "ui/qt_text.h"
+
+namespace lumadrin::ui {
+
+void TQtDialogs::Warning(QWidget* parent, const QString& text, WarningButton button) {
+    QMessageBox::warning(parent, Ui("Upozornění"), text,
+                         button == WarningButton::Yes ? QMessageBox::Yes : QMessageBox::Ok);
+}
+
+void TQtDialogs::Error(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, Ui("Chyba"), text, QMessageBox::Ok);
+}
+
+std::optional<std::int32_t> TQtDialogs::ChooseColor(QWidget* parent, std::int32_t initial) {
+    const QColor chosen = QColorDialog::getColor(ColorFromValue(initial), parent);
+    if (!chosen.isValid()) return std::nullopt;
+    return ValueFromColor(chosen);
+}
+
+std::optional<std::filesystem::path> TQtDialogs::SaveFileName(QWidget* parent) {
+    const QString name = QFileDialog::getSaveFileName(parent, QString(), QString(), QString(), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return std::nullopt;
+    return PathFromQString(name);
+}
+
+std::optional<std::filesystem::path> TQtDialogs::OpenFileName(QWidget* parent) {
+    // AnyFile so that a name of a file that does not exist is accepted too (its load gives the defaults).
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return PathFromQString(dialog.selectedFiles().constFirst());
+}
+
+void TQtDialogs::OpenWithDesktop(const std::filesystem::path& file) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQString(file)));
+}
+
+bool InstallCzechQtTexts(QTranslator& translator) {
+    if (!translator.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QApplication::installTranslator(&translator);
+    return true;
+}
+
+QColor ColorFromValue(std::int32_t value) {
+    // Through the HTML form, so that a system colour reference (a negative value) shows as it is written.
+    return QColor(QString::fromLatin1(ColorToHtml(value)));
+}
+
+std::int32_t ValueFromColor(const QColor& color) {
+    return static_cast<std::int32_t>(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+}  // namespace lumadrin::ui

@@ -1,0 +1,614 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidgetItem>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "settings/page_vocabulary.h"
+#include "settings/settings_file.h"
+#include "ui/companion_windows.h"
+#include "ui/dialogs.h"
+#include "ui/qt_text.h"
+#include "ui/widgets.h"
+
+// Resources of a static library must be registered by name, outside any namespace.
+static void InitUiResources() {
+    Q_INIT_RESOURCE(ui);
+}
+
+namespace lumadrin::ui {
+namespace {
+
+constexpr const char* kSettingsFileName = "lumadrin.ini";
+constexpr int kFieldHeight = 21;
+constexpr int kLabelHeight = 14;
+constexpr int kCheckBoxHeight = 17;
+
+std::string TodayShortDate(const RegionalSettings& regional) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return regional.FormatShortDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y, int width) {
+    auto* label = new QLabel(Ui(text), parent);
+    label->setGeometry(x, y, width, kLabelHeight);
+    return label;
+}
+
+// A text field with its label above it, as the window's labelled fields are laid out.
+TTextField* MakeLabelledField(QWidget* parent, const char* label_text, int x, int y, int width) {
+    auto* field = new TTextField(parent);
+    field->setGeometry(x, y, width, kFieldHeight);
+    MakeLabel(parent, label_text, x, y - kLabelHeight - 1, width)->setBuddy(field);
+    return field;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* text, int x, int y, int width) {
+    auto* box = new QCheckBox(Ui(text), parent);
+    box->setGeometry(x, y, width, kCheckBoxHeight);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* text, QStyle::StandardPixmap picture, QRect geometry) {
+    auto* button = new QPushButton(parent->style()->standardIcon(picture), Ui(text), parent);
+    button->setGeometry(geometry);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+TSpinField* MakeSpin(QWidget* parent, IntegerRange range, QRect geometry) {
+    auto* spin = new TSpinField(range, parent);
+    spin->setGeometry(geometry);
+    return spin;
+}
+
+TColorSwatch* MakeSwatch(QWidget* parent, int x, int y) {
+    auto* swatch = new TColorSwatch(parent);
+    swatch->setGeometry(x, y, 40, 25);
+    swatch->setCursor(Qt::PointingHandCursor);
+    return swatch;
+}
+
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    // Exact comparison: folders whose names differ only in letter case are different folders here.
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    return std::filesystem::absolute(a, ec).lexically_normal() ==
+           std::filesystem::absolute(b, ec).lexically_normal();
+}
+
+}  // namespace
+
+bool FirstArgumentIsPhp(int argc, const char* const* argv) {
+    return argc > 1 && argv[1] != nullptr && std::strcmp(argv[1], "php") == 0;
+}
+
+bool ColumnsFit(std::int32_t thumbnail_side, std::int32_t page_width, std::int32_t columns) {
+    return std::int64_t{page_width} >= std::int64_t{columns} * (std::int64_t{thumbnail_side} + 1) + 2;
+}
+
+TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      dialogs_(dialogs),
+      settings_folder_(startup.settings_folder),
+      regional_(RegionalSettingsFromEnvironment()),
+      collator_(regional_.collation_locale) {
+    InitUiResources();
+    setWindowTitle(Ui("Vytvoř webovou galerii"));
+    setFont(WindowFont());
+    CreateControls();
+
+    // 1. The first argument decides the width; its tick on "php" is replaced by the stored value below.
+    const int outer_width = startup.php_argument ? kWideOuterWidth : kNarrowOuterWidth;
+    setFixedSize(outer_width - kFrameWidth, kClientHeight);
+    pb1->setGeometry(0, 513, width(), 16);
+    sb1->setGeometry(0, 529, width(), 19);
+    menubar->setGeometry(0, 0, width(), 27);
+    if (startup.php_argument) phpchb->setChecked(true);
+
+    // 2. The stored options.
+    TGallerySettings settings = Settings();
+    LoadSettings(settings_folder_ / kSettingsFileName, settings);
+    PutSettings(settings);
+
+    // 3. and 4. The page vocabulary; the window opens even when it cannot be written.
+    jazykcesta_ = settings_folder_ / kPageVocabularyFileName;
+    try {
+        jazykcesta_ = EnsurePageVocabulary(settings_folder_);
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
+    }
+
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+    menubar = new QToolBar(this);
+    menubar->setMovable(false);
+    menubar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    menubar->setIconSize(QSize(16, 16));
+    menubar->setStyleSheet(QStringLiteral("QToolButton { color: #FF0000; font-weight: bold; }"));
+    Action1 = new QAction(QIcon(QStringLiteral(":/lumadrin/lumadrin.png")), Ui("O programu"), this);
+    Action1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Action1->setShortcutContext(Qt::WindowShortcut);
+    menubar->addAction(Action1);
+    connect(Action1, &QAction::triggered, this, &TForm1::Action1Execute);
+
+    // General options.
+    parametrygb = new QGroupBox(Ui("Obecné parametry"), this);
+    parametrygb->setGeometry(5, 25, 485, 260);
+    QWidget* g = parametrygb;
+    zdrojcestale = MakeLabelledField(g, "Kde se nacházejí obrázky:", 8, 34, 386);
+    zdrojcestab = MakeButton(g, "procházet", QStyle::SP_DirOpenIcon, {400, 32, 80, 25});
+    cilcestale = MakeLabelledField(g, "Kam uložit galerii:", 8, 76, 386);
+    cilcestab = MakeButton(g, "procházet", QStyle::SP_DirOpenIcon, {400, 74, 80, 25});
+    nazevle = MakeLabelledField(g, "Název webové galerie:", 8, 119, 386);
+
+    MakeLabel(g, "Šířka stránky v bodech:", 8, 157, 120);
+    sirkastrankyspin = MakeSpin(g, kSirkastrankyRange, {130, 153, 60, kFieldHeight});
+    MakeLabel(g, "Barva pozadí stránky:", 8, 190, 120);
+    pozadishape = MakeSwatch(g, 130, 184);
+    MakeLabel(g, "Barva textu:", 8, 222, 120);
+    textshape = MakeSwatch(g, 130, 216);
+
+    MakeLabel(g, "Počet sloupců na stránce:", 215, 157, 130);
+    sloupcespin = MakeSpin(g, kSloupceRange, {345, 153, 50, kFieldHeight});
+    vicestranekchb = new TMouseCheckBox(Ui("Vícestránkový režim:"), g);
+    vicestranekchb->setGeometry(215, 182, 128, kCheckBoxHeight);
+    radkyspin = MakeSpin(g, kRadkyRange, {345, 180, 50, kFieldHeight});
+    radkylabel = MakeLabel(g, "řádků/stránku", 400, 184, 80);
+    nazvychb = MakeCheckBox(g, "Zobrazovat názvy obrázků/popisky", 215, 208, 260);
+    otevritvprohlizecichb = MakeCheckBox(g, "Otevřít výsledek v prohlížeči", 215, 230, 260);
+
+    // Sits over the right end of the general group, beside the gallery name, but belongs to the window.
+    popiskyb = MakeButton(this, "popisky", QStyle::SP_FileDialogDetailedView, {405, 142, 80, 26});
+    popiskyb->setEnabled(false);
+
+    velkyobrazekgb = new QGroupBox(Ui("Parametry velký obrázek"), this);
+    velkyobrazekgb->setGeometry(5, 295, 150, 170);
+    velikostobrazkule = MakeLabelledField(velkyobrazekgb, "Velikost obrázku (max x,y):", 8, 33, 134);
+    MakeLabel(velkyobrazekgb, "Jpeg komprese:", 8, 64, 134);
+    obrazekkompresespin = MakeSpin(velkyobrazekgb, kKompreseRange, {8, 79, 60, kFieldHeight});
+
+    nahledgb = new QGroupBox(Ui("Parametry náhled"), this);
+    nahledgb->setGeometry(160, 295, 150, 170);
+    velikostnahledle = MakeLabelledField(nahledgb, "Velikost náhledu (x,y):", 8, 33, 134);
+    MakeLabel(nahledgb, "Barva pozadí plátna:", 8, 64, 134);
+    nahledshape = MakeSwatch(nahledgb, 8, 79);
+    ramecekchb = MakeCheckBox(nahledgb, "rámeček", 60, 83, 80);
+    MakeLabel(nahledgb, "Jpeg komprese:", 8, 112, 134);
+    nahledkompresespin = MakeSpin(nahledgb, kKompreseRange, {8, 127, 60, kFieldHeight});
+
+    phpgb = new QGroupBox(Ui("Možnosti php"), this);
+    phpgb->setGeometry(500, 25, 240, 361);
+    // Top to bottom; the seven EXIF items are indented under "Zobrazovat exif".
+    const struct {
+        QCheckBox** box;
+        const char* text;
+        bool exif_item;
+    } php_options[] = {
+        {&phpchb, "Vytvořit galerii v PHP", false},
+        {&dalsichb, "Zobrazovat odkazy další/předchozí", false},
+        {&nahledychb, "Zobrazovat náhledy další/předchozí", false},
+        {&nazevgaleriechb, "Zobrazovat název galerie", false},
+        {&nazevobrazkuchb, "Zobrazovat název obrázku", false},
+        {&diskusechb, "Vytvořit diskusi", false},
+        {&exifchb, "Zobrazovat exif", false},
+        {&kamerachb, "Kamera", true},
+        {&rozlisenichb, "Rozlišení originál", true},
+        {&velikostchb, "Velikost [kB] originál", true},
+        {&caschb, "Čas", true},
+        {&clonachb, "Clona", true},
+        {&isochb, "ISO", true},
+        {&bleskchb, "Blesk", true},
+    };
+    int y = 20;
+    for (const auto& option : php_options) {
+        const int x = option.exif_item ? 30 : 10;
+        *option.box = MakeCheckBox(phpgb, option.text, x, y, 230 - x);
+        y += 20;
+    }
+    emaille = MakeLabelledField(phpgb, "Hodnocení obrázků zasílat na email:", 10, 321, 220);
+
+    flb1 = new TFileList(this);
+    flb1->setGeometry(315, 300, 175, 165);
+    flb1->setIconSize(QSize(16, 16));
+    flb1->setToolTip(Ui("dvojklik zobrazí náhled, pravé tlačítko menu"));
+    flb1->setContextMenuPolicy(Qt::CustomContextMenu);
+    seznampopup = new QMenu(this);
+    zobrazitobrzek1 = seznampopup->addAction(Ui("zobrazit obrázek"));
+    odstranitzgalerie1 = seznampopup->addAction(Ui("odstranit z galerie"));
+    connect(flb1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { seznampopup->popup(flb1->viewport()->mapToGlobal(at)); });
+
+    vytvoritgaleriib = MakeButton(this, "Vytvořit galerii", QStyle::SP_DialogApplyButton, {5, 470, 160, 36});
+    QFont bold = vytvoritgaleriib->font();
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    vytvoritgaleriib->setFont(bold);
+    stornob = new QPushButton(Ui("Storno"), this);
+    stornob->setGeometry(180, 475, 75, 25);
+    stornob->setCursor(Qt::PointingHandCursor);
+    stornob->setEnabled(false);
+    stornochb = new QCheckBox(this);
+    stornochb->hide();
+
+    ulozitnb = MakeButton(this, "uložit nastavení", QStyle::SP_DialogSaveButton, {505, 395, 111, 25});
+    nacistnb = MakeButton(this, "načíst nastavení", QStyle::SP_DialogOpenButton, {505, 425, 111, 25});
+
+    pb1 = new QProgressBar(this);
+    pb1->setTextVisible(false);
+    pb1->setRange(0, 100);
+    pb1->setValue(0);
+    sb1 = new QStatusBar(this);
+    sb1->setSizeGripEnabled(false);
+    status_text_ = new QLabel(sb1);
+    status_text_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    sb1->addWidget(status_text_, 1);
+
+    connect(zdrojcestab, &QPushButton::clicked, this, &TForm1::zdrojcestabClick);
+    connect(cilcestab, &QPushButton::clicked, this, &TForm1::cilcestabClick);
+    connect(popiskyb, &QPushButton::clicked, this, &TForm1::popiskybClick);
+    connect(vytvoritgaleriib, &QPushButton::clicked, this, &TForm1::vytvoritgaleriibClick);
+    connect(stornob, &QPushButton::clicked, this, &TForm1::stornobClick);
+    connect(flb1, &TFileList::DoubleClicked, this, &TForm1::flb1DblClick);
+    connect(zobrazitobrzek1, &QAction::triggered, this, &TForm1::zobrazitobrzek1Click);
+    connect(odstranitzgalerie1, &QAction::triggered, this, &TForm1::odstranitzgalerie1Click);
+    connect(ulozitnb, &QPushButton::clicked, this, &TForm1::ulozitnbClick);
+    connect(nacistnb, &QPushButton::clicked, this, &TForm1::nacistnbClick);
+    connect(vicestranekchb, &TMouseCheckBox::MouseReleased, this, &TForm1::vicestranekchbMouseUp);
+    connect(exifchb, &QCheckBox::toggled, this, &TForm1::exifchbClick);
+    connect(pozadishape, &TColorSwatch::Pressed, this, &TForm1::pozadishapeMouseDown);
+    connect(textshape, &TColorSwatch::Pressed, this, &TForm1::textshapeMouseDown);
+    connect(nahledshape, &TColorSwatch::Pressed, this, &TForm1::nahledshapeMouseDown);
+    connect(velikostnahledle, &TTextField::Exited, this, &TForm1::velikostnahledleExit);
+    connect(sirkastrankyspin, &TSpinField::Exited, this, &TForm1::sirkastrankyspinExit);
+    connect(sloupcespin, &TSpinField::Exited, this, &TForm1::sloupcespinExit);
+    for (TTextField* field :
+         {zdrojcestale, cilcestale, nazevle, velikostobrazkule, velikostnahledle, emaille})
+        connect(field, &TTextField::Refused, this, &TForm1::TypedTextRefused);
+}
+
+TGallerySettings TForm1::Settings() const {
+    TGallerySettings s;
+    s.nazev = nazevle->Text1250();
+    s.sirkastranky = kSirkastrankyRange.Clamp(sirkastrankyspin->Value());
+    s.sloupce = kSloupceRange.Clamp(sloupcespin->Value());
+    s.radky = kRadkyRange.Clamp(radkyspin->Value());
+    s.pozadistranky = pozadishape->Color();
+    s.barvatextu = textshape->Color();
+    s.vicestranek = vicestranekchb->isChecked();
+    s.nazvy = nazvychb->isChecked();
+    s.otevrit = otevritvprohlizecichb->isChecked();
+    s.velikostobrazku = velikostobrazkule->Text1250();
+    s.velikostnahledu = velikostnahledle->Text1250();
+    s.pozadinahledu = nahledshape->Color();
+    s.ramecek = ramecekchb->isChecked();
+    s.kompreseobrazek = kKompreseRange.Clamp(obrazekkompresespin->Value());
+    s.kompresenahled = kKompreseRange.Clamp(nahledkompresespin->Value());
+    s.php = phpchb->isChecked();
+    s.dalsi = dalsichb->isChecked();
+    s.nazevgalerie = nazevgaleriechb->isChecked();
+    s.nazevobrazku = nazevobrazkuchb->isChecked();
+    s.diskuse = diskusechb->isChecked();
+    s.exif = exifchb->isChecked();
+    s.kamera = kamerachb->isChecked();
+    s.rozliseni = rozlisenichb->isChecked();
+    s.velikost = velikostchb->isChecked();
+    s.cas = caschb->isChecked();
+    s.clona = clonachb->isChecked();
+    s.iso = isochb->isChecked();
+    s.blesk = bleskchb->isChecked();
+    s.email = emaille->Text1250();
+    s.nahledypruchozi = nahledychb->isChecked();
+    s.zdrojcesta = zdrojcestale->Text1250();
+    s.cilcesta = cilcestale->Text1250();
+    return s;
+}
+
+void TForm1::PutSettings(const TGallerySettings& s) {
+    nazevle->SetText1250(s.nazev);
+    sirkastrankyspin->SetValue(s.sirkastranky);
+    sloupcespin->SetValue(s.sloupce);
+    radkyspin->SetValue(s.radky);
+    pozadishape->SetColor(s.pozadistranky);
+    textshape->SetColor(s.barvatextu);
+    vicestranekchb->setChecked(s.vicestranek);  // the rows rule follows mouse clicks only
+    nazvychb->setChecked(s.nazvy);
+    otevritvprohlizecichb->setChecked(s.otevrit);
+    velikostobrazkule->SetText1250(s.velikostobrazku);
+    velikostnahledle->SetText1250(s.velikostnahledu);
+    nahledshape->SetColor(s.pozadinahledu);
+    ramecekchb->setChecked(s.ramecek);
+    obrazekkompresespin->SetValue(s.kompreseobrazek);
+    nahledkompresespin->SetValue(s.kompresenahled);
+    phpchb->setChecked(s.php);
+    dalsichb->setChecked(s.dalsi);
+    nazevgaleriechb->setChecked(s.nazevgalerie);
+    nazevobrazkuchb->setChecked(s.nazevobrazku);
+    diskusechb->setChecked(s.diskuse);
+    exifchb->setChecked(s.exif);  // runs the EXIF rule only when the state really changes
+    kamerachb->setChecked(s.kamera);
+    rozlisenichb->setChecked(s.rozliseni);
+    velikostchb->setChecked(s.velikost);
+    caschb->setChecked(s.cas);
+    clonachb->setChecked(s.clona);
+    isochb->setChecked(s.iso);
+    bleskchb->setChecked(s.blesk);
+    emaille->SetText1250(s.email);
+    nahledychb->setChecked(s.nahledypruchozi);
+}
+
+void TForm1::ReadSourceList(const std::filesystem::path& folder) {
+    if (listed_folder_ && SameFolder(*listed_folder_, folder)) return;
+    images_.Read(folder, collator_);
+    listed_folder_ = folder;
+    flb1->clear();
+    const QIcon file_icon = style()->standardIcon(QStyle::SP_FileIcon);
+    for (const std::string& name : images_.names()) new QListWidgetItem(file_icon, FromCp1250(name), flb1);
+    if (!images_.skipped().empty()) {
+        QString names;
+        for (const std::string& name : images_.skipped())
+            names += QStringLiteral("\n") + QString::fromStdString(name);
+        dialogs_.Warning(
+            this,
+            Ui("Tyto soubory nejsou v seznamu, protože jejich jména obsahují znaky, které kódování "
+               "Windows-1250 nezná:") +
+                names,
+            WarningButton::Ok);
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    std::error_code ec;
+    ReadSourceList(std::filesystem::current_path(ec));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!closing_saved_) {
+        closing_saved_ = true;
+        FormClose();
+    }
+    if (running_) {
+        // The run goes on to its end (the settings are saved already); the window closes after it.
+        close_after_run_ = true;
+        hide();
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit Closed();
+}
+
+void TForm1::FormClose() {
+    try {
+        SaveSettings(settings_folder_ / kSettingsFileName, Settings());
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
+    }
+}
+
+void TForm1::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
+    }
+}
+
+// --- TBuildRunView ---
+
+void TForm1::SetRunState(RunState state) {
+    const bool running = state == RunState::Running;
+    stornob->setEnabled(running);
+    vytvoritgaleriib->setEnabled(!running);
+    popiskyb->setEnabled(!running);
+}
+
+void TForm1::SetProgressRange(int count) {
+    // A bar whose range is 0 to 0 shows a busy animation in Qt; an empty run shows an empty bar instead.
+    pb1->setRange(0, count > 0 ? count : 1);
+}
+
+void TForm1::SetProgressPosition(int position) {
+    pb1->setValue(position);
+}
+
+void TForm1::SetStatusText(const std::string& text) {
+    status_text_->setText(FromCp1250(text));
+}
+
+bool TForm1::CancelRequested() {
+    return stornochb->isChecked();
+}
+
+void TForm1::ClearCancelRequest() {
+    stornochb->setChecked(false);
+}
+
+void TForm1::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+}
+
+void TForm1::ShowWarning(const std::string& text) {
+    dialogs_.Warning(this, FromCp1250(text), WarningButton::Yes);
+}
+
+void TForm1::ShowError(const std::string& text) {
+    dialogs_.Error(this, FromCp1250(text));
+}
+
+void TForm1::OpenInBrowser(const std::filesystem::path& file) {
+    dialogs_.OpenWithDesktop(file);
+}
+
+// --- Handlers ---
+
+void TForm1::zdrojcestabClick() {
+    if (companions_) companions_->ShowSourcePicker();
+}
+
+void TForm1::cilcestabClick() {
+    if (companions_) companions_->ShowTargetPicker();
+}
+
+void TForm1::popiskybClick() {
+    if (companions_) companions_->ShowCaptionsEditor();
+}
+
+void TForm1::Action1Execute() {
+    if (companions_) companions_->ShowAbout();
+}
+
+void TForm1::vytvoritgaleriibClick() {
+    if (running_) return;
+    Guarded([this] {
+        // The run works on copies: the list and the options stay editable while it goes.
+        const TGallerySettings settings = Settings();
+        const TSourceImageList images = images_;
+        const TCaptionTable captions = captions_;
+        BuildEnvironment environment;
+        environment.jazykcesta = jazykcesta_;
+        environment.date = TodayShortDate(regional_);
+        // A click on "Storno" after the last photo's poll is left set by that run; it is not meant for this
+        // one.
+        ClearCancelRequest();
+        running_ = true;
+        struct RunningReset {
+            bool& flag;
+            ~RunningReset() { flag = false; }
+        } reset{running_};
+        BuildGallery(settings, images, captions, *this, environment);
+    });
+    if (close_after_run_) close();
+}
+
+void TForm1::stornobClick() {
+    stornochb->setChecked(true);
+}
+
+void TForm1::flb1DblClick() {
+    const int row = flb1->SelectedRow();
+    if (images_.empty() || row < 0) return;
+    const auto photo = PathOfName(images_.folder(), images_[static_cast<std::size_t>(row)]);
+    if (companions_) companions_->ShowPreview(photo);
+}
+
+void TForm1::zobrazitobrzek1Click() {
+    flb1DblClick();
+}
+
+void TForm1::odstranitzgalerie1Click() {
+    const int row = flb1->SelectedRow();
+    if (row < 0) return;
+    images_.Remove(static_cast<std::size_t>(row));
+    std::unique_ptr<QListWidgetItem> removed(flb1->takeItem(row));
+}
+
+void TForm1::ulozitnbClick() {
+    Guarded([this] {
+        if (const auto path = dialogs_.SaveFileName(this)) SaveSettings(*path, Settings());
+    });
+}
+
+void TForm1::nacistnbClick() {
+    Guarded([this] {
+        const auto path = dialogs_.OpenFileName(this);
+        if (!path) return;
+        TGallerySettings settings = Settings();
+        LoadSettings(*path, settings);
+        PutSettings(settings);
+    });
+}
+
+void TForm1::vicestranekchbMouseUp() {
+    const bool ticked = vicestranekchb->isChecked();
+    radkyspin->setEnabled(ticked);
+    radkylabel->setEnabled(ticked);
+}
+
+void TForm1::exifchbClick() {
+    const bool ticked = exifchb->isChecked();
+    for (QCheckBox* item : {kamerachb, rozlisenichb, velikostchb, caschb, clonachb, isochb, bleskchb})
+        item->setEnabled(ticked);
+}
+
+void TForm1::ChooseColor(TColorSwatch* swatch) {
+    // The dialog opens with the colour last confirmed in it, not the swatch's.
+    if (const auto chosen = dialogs_.ChooseColor(this, color_dialog_color_)) {
+        color_dialog_color_ = *chosen;
+        swatch->SetColor(*chosen);
+    }
+}
+
+void TForm1::pozadishapeMouseDown() {
+    ChooseColor(pozadishape);
+    nahledshape->SetColor(pozadishape->Color());
+}
+
+void TForm1::textshapeMouseDown() {
+    ChooseColor(textshape);
+}
+
+void TForm1::nahledshapeMouseDown() {
+    ChooseColor(nahledshape);
+}
+
+void TForm1::FitCheck() {
+    Guarded([this] {
+        const std::int32_t size = ToInteger(velikostnahledle->Text1250());
+        if (ColumnsFit(size, sirkastrankyspin->Value(), sloupcespin->Value())) return;
+        dialogs_.Warning(this,
+                         Ui("Zvolený počet sloupců s náhledy o rozměru %1 zřejmě nevyjde na šířku stránky !")
+                             .arg(velikostnahledle->text()),
+                         WarningButton::Ok);
+    });
+}
+
+void TForm1::velikostnahledleExit() {
+    FitCheck();
+}
+
+void TForm1::sirkastrankyspinExit() {
+    FitCheck();
+}
+
+void TForm1::sloupcespinExit() {
+    FitCheck();
+}
+
+void TForm1::TypedTextRefused(const QString& message) {
+    dialogs_.Warning(this, message, WarningButton::Ok);
+}
+
+}  // namespace lumadrin::ui

@@ -1,0 +1,201 @@
+#pragma once
+// The main window: every option of a gallery, the source and target folders, the list of source photos, and
+// the build run with its progress. Created first; its constructor does the program's start-up work and its
+// close saves the options.
+#include <QWidget>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "builder/build_run.h"
+#include "builder/caption_table.h"
+#include "builder/source_list.h"
+#include "platform/regional.h"
+#include "settings/gallery_settings.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+
+namespace lumadrin::ui {
+
+class TCompanionWindows;
+class TDialogs;
+class TColorSwatch;
+class TFileList;
+class TMouseCheckBox;
+class TSpinField;
+class TTextField;
+
+// What start-up needs from outside the window.
+struct TStartup {
+    bool php_argument = false;              // the first command-line argument is exactly "php"
+    std::filesystem::path settings_folder;  // where lumadrin.ini and jazyk.ini live
+};
+
+// True when the first argument (after the program name) is byte for byte "php".
+bool FirstArgumentIsPhp(int argc, const char* const* argv);
+
+// Whether `columns` thumbnails of `thumbnail_side` pixels fit on a page `page_width` pixels wide (cell border
+// and spacing included). Computed in 64 bits: the fields hold whatever whole number was typed.
+bool ColumnsFit(std::int32_t thumbnail_side, std::int32_t page_width, std::int32_t columns);
+
+inline constexpr int kNarrowOuterWidth = 500;
+inline constexpr int kWideOuterWidth = 750;
+inline constexpr int kFrameWidth = 8;  // left and right window borders together
+inline constexpr int kClientHeight = 548;
+
+class TForm1 : public QWidget, public TBuildRunView {
+    Q_OBJECT
+  public:
+    // FormCreate: the width from the argument, lumadrin.ini, jazyk.ini and jazykcesta.
+    TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void SetCompanions(TCompanionWindows* companions) { companions_ = companions; }
+
+    // The window's options as a settings record (integer fields within their ranges).
+    TGallerySettings Settings() const;
+    // Puts a loaded record into the window: every stored field (the two folders stay), integers clamped, the
+    // EXIF rule only when `exif` really changes, the multi-page box without its rows rule, no fit check.
+    void PutSettings(const TGallerySettings& settings);
+
+    // Reads the photo list from `folder` unless that folder is the one listed already.
+    void ReadSourceList(const std::filesystem::path& folder);
+    const TSourceImageList& SourceList() const { return images_; }
+    TCaptionTable& Captions() { return captions_; }
+    const std::filesystem::path& jazykcesta() const { return jazykcesta_; }
+    bool Running() const { return running_; }
+
+    // TBuildRunView
+    void SetRunState(RunState state) override;
+    void SetProgressRange(int count) override;
+    void SetProgressPosition(int position) override;
+    void SetStatusText(const std::string& text) override;
+    bool CancelRequested() override;
+    void ClearCancelRequest() override;
+    void ProcessPendingEvents() override;
+    void ShowWarning(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    void OpenInBrowser(const std::filesystem::path& file) override;
+
+    // The controls, named as in the design of the window.
+    QToolBar* menubar = nullptr;
+    QAction* Action1 = nullptr;
+    QGroupBox* parametrygb = nullptr;
+    TTextField* zdrojcestale = nullptr;
+    QPushButton* zdrojcestab = nullptr;
+    TTextField* cilcestale = nullptr;
+    QPushButton* cilcestab = nullptr;
+    TTextField* nazevle = nullptr;
+    TSpinField* sirkastrankyspin = nullptr;
+    TSpinField* sloupcespin = nullptr;
+    TColorSwatch* pozadishape = nullptr;
+    TColorSwatch* textshape = nullptr;
+    TMouseCheckBox* vicestranekchb = nullptr;
+    TSpinField* radkyspin = nullptr;
+    QLabel* radkylabel = nullptr;
+    QCheckBox* nazvychb = nullptr;
+    QCheckBox* otevritvprohlizecichb = nullptr;
+    QPushButton* popiskyb = nullptr;
+    QGroupBox* velkyobrazekgb = nullptr;
+    TTextField* velikostobrazkule = nullptr;
+    TSpinField* obrazekkompresespin = nullptr;
+    QGroupBox* nahledgb = nullptr;
+    TTextField* velikostnahledle = nullptr;
+    TColorSwatch* nahledshape = nullptr;
+    QCheckBox* ramecekchb = nullptr;
+    TSpinField* nahledkompresespin = nullptr;
+    QGroupBox* phpgb = nullptr;
+    QCheckBox* phpchb = nullptr;
+    QCheckBox* dalsichb = nullptr;
+    QCheckBox* nahledychb = nullptr;
+    QCheckBox* nazevgaleriechb = nullptr;
+    QCheckBox* nazevobrazkuchb = nullptr;
+    QCheckBox* diskusechb = nullptr;
+    QCheckBox* exifchb = nullptr;
+    QCheckBox* kamerachb = nullptr;
+    QCheckBox* rozlisenichb = nullptr;
+    QCheckBox* velikostchb = nullptr;
+    QCheckBox* caschb = nullptr;
+    QCheckBox* clonachb = nullptr;
+    QCheckBox* isochb = nullptr;
+    QCheckBox* bleskchb = nullptr;
+    TTextField* emaille = nullptr;
+    TFileList* flb1 = nullptr;
+    QMenu* seznampopup = nullptr;
+    QAction* zobrazitobrzek1 = nullptr;
+    QAction* odstranitzgalerie1 = nullptr;
+    QPushButton* vytvoritgaleriib = nullptr;
+    QPushButton* stornob = nullptr;
+    QCheckBox* stornochb = nullptr;  // never visible: the cancel flag of a running build
+    QPushButton* ulozitnb = nullptr;
+    QPushButton* nacistnb = nullptr;
+    QProgressBar* pb1 = nullptr;
+    QStatusBar* sb1 = nullptr;
+
+  signals:
+    // The window has closed for good (after a run that was going on when the user closed it): the program
+    // ends.
+    void Closed();
+
+  public slots:
+    void zdrojcestabClick();
+    void cilcestabClick();
+    void popiskybClick();
+    void Action1Execute();
+    void vytvoritgaleriibClick();
+    void stornobClick();
+    void flb1DblClick();
+    void zobrazitobrzek1Click();
+    void odstranitzgalerie1Click();
+    void ulozitnbClick();
+    void nacistnbClick();
+    void vicestranekchbMouseUp();
+    void exifchbClick();
+    void pozadishapeMouseDown();
+    void textshapeMouseDown();
+    void nahledshapeMouseDown();
+    // The exit handlers of velikostnahledle, sirkastrankyspin and sloupcespin: the fit check.
+    void velikostnahledleExit();
+    void sirkastrankyspinExit();
+    void sloupcespinExit();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void CreateControls();
+    void FormClose();
+    void FitCheck();
+    void ChooseColor(TColorSwatch* swatch);
+    void TypedTextRefused(const QString& message);
+    // Runs a handler; a failure ends it with a message box showing its text.
+    void Guarded(const std::function<void()>& handler);
+
+    TDialogs& dialogs_;
+    TCompanionWindows* companions_ = nullptr;
+    std::filesystem::path settings_folder_;
+    std::filesystem::path jazykcesta_;
+    RegionalSettings regional_;
+    FileNameCollator collator_;
+    TSourceImageList images_;
+    std::optional<std::filesystem::path> listed_folder_;
+    TCaptionTable captions_;
+    QLabel* status_text_ = nullptr;        // the one panel of sb1
+    std::int32_t color_dialog_color_ = 0;  // the colour last confirmed in the colour dialog
+    bool shown_ = false;
+    bool running_ = false;
+    bool closing_saved_ = false;
+    bool close_after_run_ = false;
+};
+
+}  // namespace lumadrin::ui

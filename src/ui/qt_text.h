@@ -1,0 +1,30 @@
+#pragma once
+// The widget edge of the system's texts: Windows-1250 bytes inside, UTF-16 in the widgets.
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/cp1250.h"
+
+namespace lumadrin::ui {
+
+QString FromCp1250(std::string_view cp1250);
+
+// std::nullopt (and the character in *bad) when a character has no Windows-1250 byte.
+std::optional<std::string> ToCp1250(const QString& text, Unmappable* bad = nullptr);
+
+// A Czech literal of the program (UTF-8 in the source) for a widget.
+inline QString Ui(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// The message shown when a typed character cannot be held by the gallery's texts.
+QString UnmappableMessage(char32_t character);
+
+// File-system paths chosen in dialogs and paths shown in widgets.
+std::filesystem::path PathFromQString(const QString& path);
+QString PathToQString(const std::filesystem::path& path);
+
+}  // namespace lumadrin::ui

@@ -1,0 +1,115 @@
+#pragma once
+// The kinds of control the main window is made of, where Qt's own differ from what the window needs.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "settings/gallery_settings.h"
+
+namespace lumadrin::ui {
+
+// True when focus moved to another control of the same window (not to another window or a popup), the moment
+// at which a field's exit handler runs.
+bool IsExitWithinWindow(const QFocusEvent* event);
+
+// A text field whose text is Windows-1250 for the core. A typed or pasted character that Windows-1250 cannot
+// hold is refused: the text stays as it was and Refused() tells why.
+class TTextField : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit TTextField(QWidget* parent);
+    std::string Text1250() const;
+    void SetText1250(const std::string& text);
+
+  signals:
+    void Refused(const QString& message);
+    void Exited();
+
+  protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    void CheckEdit(const QString& text);
+    QString accepted_;
+};
+
+// An integer field with a range that, unlike QSpinBox, keeps what is typed until the focus leaves: the exit
+// handler sees the typed value, then an out-of-range value is clamped. A text that is not a whole number
+// counts as the minimum. Values set by the program are clamped at once.
+class TSpinField : public QSpinBox {
+    Q_OBJECT
+  public:
+    TSpinField(IntegerRange range, QWidget* parent);
+    std::int32_t Value() const;
+    void SetValue(std::int32_t value);
+    IntegerRange Range() const { return range_; }
+
+  signals:
+    void Exited();
+
+  protected:
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    IntegerRange range_;
+};
+
+// A check box that reports the release of a mouse button over it, after the click has toggled it; keyboard
+// toggles and programmatic changes do not report.
+class TMouseCheckBox : public QCheckBox {
+    Q_OBJECT
+  public:
+    TMouseCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
+
+  signals:
+    void MouseReleased();
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A rectangle filled with a colour value (0x00BBGGRR); any mouse button pressed on it reports Pressed(). Its
+// tooltip is the colour's HTML form, refreshed when the pointer moves over it.
+class TColorSwatch : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TColorSwatch(QWidget* parent);
+    std::int32_t Color() const { return color_; }
+    void SetColor(std::int32_t color);
+
+  signals:
+    void Pressed();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    std::int32_t color_ = 0xFFFFFF;
+};
+
+// The list of source photos. A right click opens the context menu without changing the selection; a double
+// click anywhere on the list reports DoubleClicked().
+class TFileList : public QListWidget {
+    Q_OBJECT
+  public:
+    explicit TFileList(QWidget* parent);
+    // The selected row, or -1.
+    int SelectedRow() const;
+
+  signals:
+    void DoubleClicked();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+}  // namespace lumadrin::ui

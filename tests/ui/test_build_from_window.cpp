@@ -1,0 +1,218 @@
+// Building from the main window: a finished run, a cancelled one (a click on "Storno" reaching the window
+// through the event pump), a failed one, an unusable target, and closing the window during a run.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/cp1250.h"
+#include "ui/widgets.h"
+#include "window_fixture.h"
+
+using lumadrin::testing::ReadFile;
+using lumadrin::testing::WindowUnderTest;
+using lumadrin::testing::WritePhoto;
+using lumadrin::ui::WarningButton;
+
+namespace {
+
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// A window with three photos listed, the target typed in, ready to build.
+struct BuildSetUp {
+    BuildSetUp() {
+        std::filesystem::create_directory(source);
+        std::filesystem::create_directory(target);
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WritePhoto(source / name);
+        w->zdrojcestale->setText(QString::fromStdString(source.string()));
+        w->cilcestale->setText(QString::fromStdString(target.string()));
+        w->show();  // the first show lists the working folder
+        w->ReadSourceList(source);
+    }
+
+    // Runs `during` at the run's first event pump (after the first photo).
+    void AtFirstPump(std::function<void()> during) { QTimer::singleShot(0, w.form.get(), std::move(during)); }
+
+    int DerivedCount() const {
+        int n = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(target / "original"))
+            ++n;
+        return n;
+    }
+
+    void ExpectIdle() const {
+        QVERIFY(!w->Running());
+        QVERIFY(!w->stornob->isEnabled());
+        QVERIFY(w->vytvoritgaleriib->isEnabled());
+        QVERIFY(w->popiskyb->isEnabled());
+        QCOMPARE(w->pb1->value(), 0);
+        QVERIFY(w->sb1->findChild<QLabel*>()->text().isEmpty());
+        QVERIFY(!w->stornochb->isChecked());
+    }
+
+    WindowUnderTest w;
+    std::filesystem::path source = w.photos.path() / "fotky";
+    std::filesystem::path target = w.photos.path() / "galerie";
+};
+
+// Records the close events a widget receives and whether they were accepted.
+class CloseRecorder : public QObject {
+  public:
+    std::vector<bool> accepted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            static_cast<QWidget*>(watched)->removeEventFilter(this);
+            const bool result = QApplication::sendEvent(watched, event);
+            accepted.push_back(event->isAccepted());
+            watched->installEventFilter(this);
+            return result;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+class BuildFromWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void finishedRunShowsProgressThenReturnsToIdleAndOpensTheGallery() {
+        BuildSetUp b;
+        b.w->otevritvprohlizecichb->setChecked(true);
+        b.w->nazevle->setText(U("Výlet"));
+        struct Seen {
+            int maximum = -1;
+            int value = -1;
+            QString status;
+            bool storno = false, build = true, captions = true;
+        } seen;
+        b.AtFirstPump([&] {
+            seen = {b.w->pb1->maximum(),
+                    b.w->pb1->value(),
+                    b.w->sb1->findChild<QLabel*>()->text(),
+                    b.w->stornob->isEnabled(),
+                    b.w->vytvoritgaleriib->isEnabled(),
+                    b.w->popiskyb->isEnabled()};
+        });
+        QTest::mouseClick(b.w->vytvoritgaleriib, Qt::LeftButton);
+
+        QCOMPARE(seen.maximum, 3);
+        QCOMPARE(seen.value, 0);
+        QCOMPARE(seen.status, U("a.jpg"));
+        QVERIFY(seen.storno && !seen.build && !seen.captions);
+        b.ExpectIdle();
+        QCOMPARE(b.DerivedCount(), 3);
+        for (const char* file : {"index.html", "stylzfk.css", "popisky.txt", "nastaveni.ini"})
+            QVERIFY2(std::filesystem::exists(b.target / file), file);
+        QVERIFY(ReadFile(b.target / "nastaveni.ini").find("nazev=" + lumadrin::Cz("Výlet")) !=
+                std::string::npos);
+        QCOMPARE(b.w.dialogs.opened, (std::vector<std::filesystem::path>{b.target / "index.html"}));
+        QVERIFY(b.w.dialogs.boxes.empty());
+    }
+
+    void stornoClickedDuringTheRunStopsItBeforeTheNextPhoto() {
+        BuildSetUp b;
+        b.AtFirstPump([&] { QTest::mouseClick(b.w->stornob, Qt::LeftButton); });
+        b.w->vytvoritgaleriibClick();
+
+        b.ExpectIdle();
+        QCOMPARE(b.DerivedCount(), 1);
+        QVERIFY(!std::filesystem::exists(b.target / "nastaveni.ini"));
+        QVERIFY(!std::filesystem::exists(b.target / "stylzfk.css"));
+        QVERIFY(b.w.dialogs.opened.empty());
+        QVERIFY(b.w.dialogs.boxes.empty());
+    }
+
+    void stornoAfterTheLastPollDoesNotStopTheNextRun() {
+        BuildSetUp b;
+        b.w->flb1->item(0)->setSelected(true);
+        b.w->odstranitzgalerie1->trigger();
+        b.w->flb1->item(0)->setSelected(true);
+        b.w->odstranitzgalerie1->trigger();  // one photo: its pump comes after the only poll
+        b.AtFirstPump([&] { QTest::mouseClick(b.w->stornob, Qt::LeftButton); });
+        b.w->vytvoritgaleriibClick();
+        QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
+        QVERIFY(b.w->stornochb->isChecked());  // left set by that run
+
+        std::filesystem::remove(b.target / "nastaveni.ini");
+        b.w->vytvoritgaleriibClick();
+        QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
+    }
+
+    void failedRunShowsTheFailureTextAndUnusableTargetWarnsWithYes() {
+        {
+            BuildSetUp b;
+            b.w->velikostnahledle->setText(QStringLiteral("abc"));
+            b.w->vytvoritgaleriibClick();
+            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
+            QVERIFY(b.w.dialogs.boxes[0].error);
+            QCOMPARE(b.w.dialogs.boxes[0].text, U("'abc' is not a valid integer value"));
+            b.ExpectIdle();
+        }
+        {
+            BuildSetUp b;
+            b.w->cilcestale->clear();
+            b.w->vytvoritgaleriibClick();
+            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
+            QVERIFY(!b.w.dialogs.boxes[0].error);
+            QVERIFY(b.w.dialogs.boxes[0].button == WarningButton::Yes);
+            QCOMPARE(b.w.dialogs.boxes[0].text, U("Cesta není platná."));
+            b.ExpectIdle();
+        }
+    }
+
+    void listChangedDuringTheRunDoesNotReachIt() {
+        BuildSetUp b;
+        b.AtFirstPump([&] {
+            b.w->flb1->item(2)->setSelected(true);
+            b.w->odstranitzgalerie1->trigger();
+            b.w->ReadSourceList(b.w.photos.path() / "empty");
+        });
+        b.w->vytvoritgaleriibClick();
+        QCOMPARE(b.DerivedCount(), 3);
+        QVERIFY(b.w.dialogs.boxes.empty());
+    }
+
+    void closingDuringTheRunSavesAtOnceAndClosesAfterTheRun() {
+        BuildSetUp b;
+        CloseRecorder recorder;
+        b.w->installEventFilter(&recorder);
+        int closed = 0;
+        QObject::connect(b.w.form.get(), &lumadrin::ui::TForm1::Closed, [&] { ++closed; });
+        b.w->nazevle->setText(U("Zavřeno"));
+        int closed_then = -1;
+        bool saved_during_run = false, gallery_finished_then = true, hidden_then = false;
+        b.AtFirstPump([&] {
+            b.w->close();
+            saved_during_run = std::filesystem::exists(b.w.home.path() / "lumadrin.ini");
+            gallery_finished_then = std::filesystem::exists(b.target / "nastaveni.ini");
+            hidden_then = !b.w->isVisible();
+            closed_then = closed;
+        });
+        b.w->vytvoritgaleriibClick();
+
+        QVERIFY(saved_during_run);
+        QVERIFY(!gallery_finished_then);
+        QVERIFY(hidden_then);
+        QCOMPARE(closed_then, 0);
+        QCOMPARE(b.DerivedCount(), 3);  // the run went on to its end
+        QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
+        QCOMPARE(recorder.accepted, (std::vector<bool>{false, true}));  // closed once the run was over
+        QCOMPARE(closed, 1);
+        QVERIFY(!b.w->isVisible());
+        QVERIFY(ReadFile(b.w.home.path() / "lumadrin.ini").find("nazev=" + lumadrin::Cz("Zavřeno")) !=
+                std::string::npos);
+    }
+};
+
+QTEST_MAIN(BuildFromWindowTest)
+#include "test_build_from_window.moc"

@@ -1,0 +1,570 @@
+// The main window: start-up, the load rules, the fit check, colours, the rows and EXIF rules, settings files,
+// the photo list, typed text, the layout and Qt's Czech standard buttons.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTranslator>
+
+#include "platform/cp1250.h"
+#include "settings/page_vocabulary.h"
+#include "settings/settings_file.h"
+#include "ui/qt_text.h"
+#include "ui/widgets.h"
+#include "window_fixture.h"
+
+using lumadrin::Cz;
+using lumadrin::TGallerySettings;
+using lumadrin::testing::FakeDialogs;
+using lumadrin::testing::ReadFile;
+using lumadrin::testing::WindowUnderTest;
+using lumadrin::testing::WriteFile;
+using lumadrin::testing::WritePhoto;
+using lumadrin::ui::TForm1;
+using lumadrin::ui::WarningButton;
+
+namespace {
+
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+void ShowActive(TForm1& form) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+// Types text key by key (QTest's key clicks take Latin-1 only); a surrogate pair is one key.
+void TypeKeys(QWidget* field, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
+        const QString key = text.mid(i, length);
+        i += length - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+// A click on the box itself (the middle of a wide check box may lie beyond its caption).
+void ClickBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+void TypeInto(QWidget* field, const QString& text) {
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+    TypeKeys(field, text);
+}
+
+std::vector<bool> EnabledStates(std::initializer_list<QWidget*> widgets) {
+    std::vector<bool> states;
+    for (QWidget* w : widgets) states.push_back(w->isEnabled());
+    return states;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void firstArgumentPhpIsByteExact() {
+        struct Case {
+            std::vector<const char*> args;
+            bool php;
+        } cases[] = {{{"lumadrin", "php"}, true},      {{"lumadrin", "php", "x"}, true},
+                     {{"lumadrin", "PHP"}, false},     {{"lumadrin", "php "}, false},
+                     {{"lumadrin", "phpx"}, false},    {{"lumadrin"}, false},
+                     {{"lumadrin", "x", "php"}, false}};
+        for (const auto& c : cases)
+            QCOMPARE(lumadrin::ui::FirstArgumentIsPhp(static_cast<int>(c.args.size()), c.args.data()), c.php);
+    }
+
+    void widthFollowsArgumentAndStoredPhpDecidesTheBox() {
+        {
+            WindowUnderTest w(
+                true, [](const auto& home) { WriteFile(home / "lumadrin.ini", "[php]\r\nphp=0\r\n"); });
+            ShowActive(*w);
+            QCOMPARE(w->width(), 742);
+            QVERIFY(!w->phpchb->isChecked());
+            QVERIFY(!w->phpgb->visibleRegion().isEmpty());
+            QVERIFY(!w->ulozitnb->visibleRegion().isEmpty());
+        }
+        {
+            WindowUnderTest w(true);  // no settings file: the default, off, replaces the argument's tick
+            QVERIFY(!w->phpchb->isChecked());
+        }
+        {
+            WindowUnderTest w(
+                false, [](const auto& home) { WriteFile(home / "lumadrin.ini", "[php]\r\nphp=1\r\n"); });
+            ShowActive(*w);
+            QCOMPARE(w->width(), 492);
+            QVERIFY(w->phpchb->isChecked());
+            QVERIFY(w->phpgb->visibleRegion().isEmpty());
+            QVERIFY(w->nacistnb->visibleRegion().isEmpty());
+        }
+    }
+
+    void firstStartShowsTheDefaultsAndWritesTheVocabulary() {
+        WindowUnderTest w;
+        const TGallerySettings s = w->Settings();
+        QCOMPARE(s, TGallerySettings{});
+        QCOMPARE(w->nazevle->text(), U("Moje fotogalerie"));
+        QCOMPARE(w->velikostobrazkule->text(), U("600"));
+        QCOMPARE(w->velikostnahledle->text(), U("160"));
+        QCOMPARE(w->emaille->text(), U("@"));
+        QVERIFY(w->ramecekchb->isChecked() && w->diskusechb->isChecked() && w->kamerachb->isChecked());
+        QVERIFY(!w->phpchb->isChecked() && !w->exifchb->isChecked() &&
+                !w->otevritvprohlizecichb->isChecked());
+        // Enabled at start although the EXIF option is off: the load did not change it, so no rule ran.
+        QCOMPARE(EnabledStates({w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb,
+                                w->isochb, w->bleskchb, w->radkyspin, w->radkylabel}),
+                 std::vector<bool>(9, true));
+        QVERIFY(!w->popiskyb->isEnabled() && !w->stornob->isEnabled() && w->vytvoritgaleriib->isEnabled());
+        QVERIFY(w->zdrojcestale->text().isEmpty() && w->cilcestale->text().isEmpty());
+        QVERIFY(w->stornochb->isHidden() && !w->stornochb->isChecked());
+        QCOMPARE(w->windowTitle(), U("Vytvoř webovou galerii"));
+        QVERIFY(w.dialogs.boxes.empty());
+
+        QCOMPARE(w->jazykcesta(), w.home.path() / "jazyk.ini");
+        QCOMPARE(lumadrin::LookupPageWord("odeslat", w->jazykcesta()), std::string("odeslat"));
+    }
+
+    void startUpLeavesAnExistingVocabularyAndSurvivesOneThatCannotBeWritten() {
+        const std::string own = "[jazyk]\r\nstranka=Page\r\n";
+        {
+            WindowUnderTest w(false, [&](const auto& home) { WriteFile(home / "jazyk.ini", own); });
+            QCOMPARE(ReadFile(w.home.path() / "jazyk.ini"), own);
+            QVERIFY(w.dialogs.boxes.empty());
+        }
+        {
+            lumadrin::testing::KeepWorkingFolder keep;
+            lumadrin::testing::TempFolder home;
+            FakeDialogs dialogs;
+            lumadrin::ui::TStartup startup;
+            startup.settings_folder = home.path() / "missing";  // nothing can be written there
+            TForm1 form(startup, dialogs);
+            QCOMPARE(dialogs.boxes.size(), std::size_t{1});
+            QVERIFY(dialogs.boxes[0].error);
+            QVERIFY(dialogs.boxes[0].text.startsWith(U("Unable to write to")));
+            QCOMPARE(form.jazykcesta(), home.path() / "missing" / "jazyk.ini");
+            QCOMPARE(form.Settings(), TGallerySettings{});
+        }
+    }
+
+    void loadClampsAndRunsOnlyTheRulesOfRealChanges() {
+        WindowUnderTest w(false, [](const auto& home) {
+            WriteFile(home / "lumadrin.ini", "[hlavni]\r\nradky=0\r\nsirkastranky=99999\r\nsloupce=0x0A\r\n");
+        });
+        QCOMPARE(w->radkyspin->value(), 1);
+        QCOMPARE(w->sirkastrankyspin->value(), 1600);
+        QCOMPARE(w->sloupcespin->value(), 10);
+        QVERIFY(w.dialogs.boxes.empty());  // no fit warning after a load
+
+        ShowActive(*w);
+        const std::initializer_list<QWidget*> items = {
+            w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb, w->bleskchb};
+        // Ticking and unticking "Zobrazovat exif" leaves the items disabled.
+        ClickBox(w->exifchb);
+        QCOMPARE(EnabledStates(items), std::vector<bool>(7, true));
+        ClickBox(w->exifchb);
+        QCOMPARE(EnabledStates(items), std::vector<bool>(7, false));
+
+        // Unticking the multi-page box with the mouse disables the rows; a load of a ticked box does not
+        // enable them.
+        ClickBox(w->vicestranekchb);
+        QVERIFY(!w->vicestranekchb->isChecked() && !w->radkyspin->isEnabled() && !w->radkylabel->isEnabled());
+
+        const auto file = w.home.path() / "loaded.ini";
+        WriteFile(file, "[hlavni]\r\nvicestranek=1\r\n[php]\r\nexif=0\r\nkamera=0\r\n");
+        w.dialogs.open_answer = file;
+        w->nacistnbClick();
+        QVERIFY(w->vicestranekchb->isChecked() && !w->radkyspin->isEnabled());
+        QCOMPARE(EnabledStates(items), std::vector<bool>(7, false));  // exif unchanged: no rule
+        QVERIFY(!w->kamerachb->isChecked());
+
+        WriteFile(file, "[php]\r\nexif=1\r\nkamera=0\r\n");
+        w->nacistnbClick();
+        QCOMPARE(EnabledStates(items), std::vector<bool>(7, true));
+        QVERIFY(!w->kamerachb->isChecked() && w->rozlisenichb->isChecked());  // the rule never ticks
+
+        // The rows follow the mouse again, and not the keyboard.
+        ClickBox(w->vicestranekchb);
+        ClickBox(w->vicestranekchb);
+        QVERIFY(w->vicestranekchb->isChecked() && w->radkyspin->isEnabled());
+        w->vicestranekchb->setFocus();
+        QTest::keyClick(w->vicestranekchb, Qt::Key_Space);
+        QVERIFY(!w->vicestranekchb->isChecked() && w->radkyspin->isEnabled() && w->radkylabel->isEnabled());
+        QVERIFY(w.dialogs.boxes.empty());
+    }
+
+    void fitCheckOnLeavingEachOfTheThreeFields() {
+        const QString warning =
+            U("Zvolený počet sloupců s náhledy o rozměru %1 zřejmě nevyjde na šířku stránky !");
+        struct Case {
+            const char* size;
+            const char* width;
+            const char* columns;
+            QString box;  // empty: no box
+            bool error;
+        } cases[] = {
+            {"160", "720", "3", {}, false},                    // 3 x 161 + 2 = 485
+            {"160", "720", "5", warning.arg("160"), false},    // 807 > 720
+            {"178", "718", "4", {}, false},                    // equality fits
+            {"0160", "720", "5", warning.arg("0160"), false},  // the text as typed
+            {" 160", "720", "3", {}, false},                   // leading blanks convert
+            {"16O", "720", "3", U("'16O' is not a valid integer value"), true},
+            {"160 ", "720", "5", U("'160 ' is not a valid integer value"), true},
+            {"160", "2000", "12", {}, false},  // the typed 2000, not the clamped 1600 (12 x 161 + 2 = 1934)
+            {"160", "1600", "25", warning.arg("160"), false},  // the typed 25, not the clamped 20
+        };
+        for (const auto& c : cases) {
+            for (const char* field : {"velikostnahledle", "sirkastrankyspin", "sloupcespin"}) {
+                WindowUnderTest w;
+                ShowActive(*w);
+                w->nazevle->setFocus();
+                w->velikostnahledle->setText(QString::fromLatin1(c.size));
+                TypeInto(w->sirkastrankyspin, QString::fromLatin1(c.width));
+                TypeInto(w->sloupcespin, QString::fromLatin1(c.columns));
+                QWidget* const leaving = std::string_view(field) == "velikostnahledle"
+                                             ? static_cast<QWidget*>(w->velikostnahledle)
+                                         : std::string_view(field) == "sirkastrankyspin"
+                                             ? static_cast<QWidget*>(w->sirkastrankyspin)
+                                             : w->sloupcespin;
+                leaving->setFocus();
+                w->nazevle->setFocus();
+
+                const QString context =
+                    QStringLiteral("%1/%2/%3 leaving %4").arg(c.size, c.width, c.columns, field);
+                if (c.box.isEmpty()) {
+                    QVERIFY2(w.dialogs.boxes.empty(),
+                             qPrintable(context + ": " + w.dialogs.Texts().join("|")));
+                } else {
+                    QVERIFY2(w.dialogs.boxes.size() == 1, qPrintable(context));
+                    QCOMPARE(w.dialogs.boxes[0].text, c.box);
+                    QCOMPARE(w.dialogs.boxes[0].error, c.error);
+                    QVERIFY(w.dialogs.boxes[0].button == WarningButton::Ok);
+                }
+                QCOMPARE(w->velikostnahledle->text(), QString::fromLatin1(c.size));  // nothing is changed
+            }
+        }
+    }
+
+    void spinFieldsClampWhenLeftAndLeaveWithoutASecondCheck() {
+        WindowUnderTest w;
+        ShowActive(*w);
+        w->sirkastrankyspin->setFocus();
+        TypeInto(w->sirkastrankyspin, QStringLiteral("2000"));
+        QCOMPARE(w->sirkastrankyspin->Value(), 2000);
+        w->sloupcespin->setFocus();
+        QCOMPARE(w->sirkastrankyspin->value(), 1600);
+        TypeInto(w->sloupcespin, QStringLiteral("0"));
+        w->nazevle->setFocus();
+        QCOMPARE(w->sloupcespin->value(), 1);
+        QVERIFY(w.dialogs.boxes.empty());
+
+        // An empty width is no whole number and counts as the minimum, 100: three columns of 160 do not fit.
+        w->sloupcespin->SetValue(3);
+        w->sirkastrankyspin->setFocus();
+        w->sirkastrankyspin->selectAll();
+        QTest::keyClick(w->sirkastrankyspin, Qt::Key_Backspace);
+        QCOMPARE(w->sirkastrankyspin->Value(), 100);
+        w->nazevle->setFocus();
+        QCOMPARE(w.dialogs.Texts(),
+                 QStringList{
+                     U("Zvolený počet sloupců s náhledy o rozměru 160 zřejmě nevyjde na šířku stránky !")});
+        QCOMPARE(w->sirkastrankyspin->value(), 100);
+        w.dialogs.boxes.clear();
+        // The arrows stay within the range.
+        w->sloupcespin->SetValue(20);
+        w->sloupcespin->stepUp();
+        QCOMPARE(w->sloupcespin->value(), 20);
+    }
+
+    void colourDialogOpensWithTheLastConfirmedColourAndPageSwatchSetsCanvas() {
+        WindowUnderTest w;
+        ShowActive(*w);
+        constexpr std::int32_t red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
+        w.dialogs.color_answers = {red, std::nullopt, green, blue, std::nullopt};
+
+        QTest::mouseClick(w->pozadishape, Qt::RightButton);  // any button
+        QCOMPARE(w->pozadishape->Color(), red);
+        QCOMPARE(w->nahledshape->Color(), red);
+        QTest::mouseClick(w->nahledshape, Qt::LeftButton);  // cancelled
+        QCOMPARE(w->nahledshape->Color(), red);
+        QTest::mouseClick(w->textshape, Qt::LeftButton);
+        QCOMPARE(w->textshape->Color(), green);
+        QCOMPARE(w->pozadishape->Color(), red);
+        QTest::mouseClick(w->nahledshape, Qt::LeftButton);
+        QCOMPARE(w->nahledshape->Color(), blue);
+        QTest::mouseClick(w->pozadishape, Qt::LeftButton);  // cancelled, and still copied to the canvas
+        QCOMPARE(w->pozadishape->Color(), red);
+        QCOMPARE(w->nahledshape->Color(), red);
+
+        QCOMPARE(w.dialogs.color_initials, (std::vector<std::int32_t>{0, red, red, green, blue}));
+
+        const auto settings = w->Settings();
+        QCOMPARE(settings.pozadistranky, red);
+        QCOMPARE(settings.barvatextu, green);
+        QCOMPARE(settings.pozadinahledu, red);
+
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->textshape->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w->textshape, &move);
+        QCOMPARE(w->textshape->toolTip(), U("#00FF00"));
+        w->pozadishape->SetColor(0x800000);
+        QApplication::sendEvent(w->pozadishape, &move);
+        QCOMPARE(w->pozadishape->toolTip(), U("#000080"));
+    }
+
+    void settingsFilesThroughTheWindow() {
+        WindowUnderTest w;
+        ShowActive(*w);
+        TypeInto(w->nazevle, U("Hory a údolí"));
+        w->sloupcespin->SetValue(5);
+        w->phpchb->setChecked(true);
+        w->zdrojcestale->setText(U("/fotky"));
+
+        const auto saved = w.home.path() / "moje";
+        w.dialogs.save_answer = saved;
+        w->ulozitnbClick();
+        const std::string text = ReadFile(saved);  // no extension added
+        QVERIFY(text.find("nazev=" + Cz("Hory a údolí")) != std::string::npos);
+        QVERIFY(text.find("sloupce=5") != std::string::npos);
+        QVERIFY(text.find("php=1") != std::string::npos);
+
+        w->PutSettings(TGallerySettings{});
+        QCOMPARE(w->nazevle->text(), U("Moje fotogalerie"));
+        w.dialogs.open_answer = saved;
+        w->nacistnbClick();
+        QCOMPARE(w->nazevle->text(), U("Hory a údolí"));
+        QCOMPARE(w->sloupcespin->value(), 5);
+        QCOMPARE(w->zdrojcestale->text(), U("/fotky"));  // folders are not part of the file
+
+        w.dialogs.open_answer = std::nullopt;  // dialog closed without a choice
+        w->nacistnbClick();
+        QCOMPARE(w->nazevle->text(), U("Hory a údolí"));
+
+        w.dialogs.open_answer = w.home.path() / "no such file";
+        w->nacistnbClick();
+        QCOMPARE(w->nazevle->text(), U("Moje fotogalerie"));
+        QVERIFY(w.dialogs.boxes.empty());
+
+        w.dialogs.save_answer = w.home.path() / "no such folder" / "x.ini";
+        w->ulozitnbClick();
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY(w.dialogs.boxes[0].error && w.dialogs.boxes[0].text.startsWith(U("Unable to write to")));
+    }
+
+    void closingSavesTheSettingsAndReportsAFailedSave() {
+        {
+            WindowUnderTest w;
+            ShowActive(*w);
+            TypeInto(w->emaille, U("já@example.cz"));
+            QVERIFY(w->close());
+            TGallerySettings stored;
+            lumadrin::LoadSettings(w.home.path() / "lumadrin.ini", stored);
+            QCOMPARE(stored.email, Cz("já@example.cz"));
+        }
+        {
+            WindowUnderTest w;
+            ShowActive(*w);
+            std::filesystem::remove_all(w.home.path());  // the settings folder has gone
+            QVERIFY(w->close());                         // the window closes all the same
+            QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+            QVERIFY2(w.dialogs.boxes[0].error && w.dialogs.boxes[0].text.startsWith(U("Unable to write to")),
+                     qPrintable(w.dialogs.boxes[0].text));
+        }
+    }
+
+    void typedCharactersWindows1250CannotHoldAreRefused() {
+        WindowUnderTest w;
+        ShowActive(*w);
+        w->nazevle->clear();
+        TypeKeys(w->nazevle, U("Žluťoučký kůň €"));
+        QCOMPARE(w->Settings().nazev, Cz("Žluťoučký kůň €"));
+
+        struct Case {
+            QString typed;
+            const char* reported;
+        } cases[] = {{U("Ж"), "U+0416"}, {U("\U0001F600"), "U+1F600"}, {U("ñ"), "U+00F1"}};
+        for (const auto& c : cases) {
+            w.dialogs.boxes.clear();
+            w->nazevle->setText(U("Zá"));
+            w->nazevle->SetText1250(Cz("Zá"));
+            w->nazevle->end(false);
+            TypeKeys(w->nazevle, c.typed);
+            QCOMPARE(w->nazevle->text(), U("Zá"));
+            QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+            QVERIFY2(w.dialogs.boxes[0].text.contains(QString::fromLatin1(c.reported)),
+                     qPrintable(w.dialogs.boxes[0].text));
+        }
+        // A paste is refused as a whole.
+        w.dialogs.boxes.clear();
+        w->cilcestale->SetText1250("/tmp");
+        w->cilcestale->end(false);
+        w->cilcestale->insert(U("/Москва"));
+        QCOMPARE(w->cilcestale->text(), U("/tmp"));
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+    }
+
+    void photoListOrderRemovalAndPreview() {
+        WindowUnderTest w;
+        const auto set = w.photos.path() / "set";
+        std::filesystem::create_directories(set / "d.jpg");
+        WritePhoto(set / "b.JPG");
+        WritePhoto(set / "A.jpeg");
+        WriteFile(set / "c.txt", "x");
+        WriteFile(set / "\xD0\x96uk.jpg", "x");  // a name Windows-1250 cannot hold
+        std::filesystem::current_path(set);
+        ShowActive(*w);  // the first show reads the working folder
+
+        auto names = [&] {
+            QStringList list;
+            for (int i = 0; i < w->flb1->count(); ++i) list << w->flb1->item(i)->text();
+            return list;
+        };
+        QCOMPARE(names(), (QStringList{U("A.jpeg"), U("b.JPG")}));
+        QCOMPARE(w->SourceList().size(), std::size_t{2});
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY(w.dialogs.boxes[0].text.contains(U("Жuk.jpg")));
+
+        // Nothing selected: preview and removal do nothing.
+        w->zobrazitobrzek1->trigger();
+        w->odstranitzgalerie1->trigger();
+        QVERIFY(w.companions.previews.empty());
+        QCOMPARE(names().size(), 2);
+
+        // A right click keeps the selection; the menu and a double click preview the selected photo.
+        w->flb1->item(1)->setSelected(true);
+        const QRect first = w->flb1->visualItemRect(w->flb1->item(0));
+        QTest::mouseClick(w->flb1->viewport(), Qt::RightButton, {}, first.center());
+        QCOMPARE(w->flb1->SelectedRow(), 1);
+        w->zobrazitobrzek1->trigger();
+        QTest::mouseDClick(w->flb1->viewport(), Qt::LeftButton, {},
+                           w->flb1->visualItemRect(w->flb1->item(1)).center());
+        QCOMPARE(w.companions.previews, (std::vector<std::filesystem::path>{set / "b.JPG", set / "b.JPG"}));
+
+        w->flb1->clearSelection();
+        w->flb1->item(0)->setSelected(true);
+        w->odstranitzgalerie1->trigger();
+        QCOMPARE(names(), (QStringList{U("b.JPG")}));
+        QCOMPARE(w->SourceList().names(), (std::vector<std::string>{"b.JPG"}));
+        QVERIFY(std::filesystem::exists(set / "A.jpeg"));
+
+        w->ReadSourceList(set);  // the same folder: not read again
+        QCOMPARE(names(), (QStringList{U("b.JPG")}));
+        w->ReadSourceList(w.photos.path() / "empty");
+        QVERIFY(names().isEmpty());
+        w->flb1DblClick();  // an empty list
+        QCOMPARE(w.companions.previews.size(), std::size_t{2});
+        w->ReadSourceList(set);
+        QCOMPARE(names(), (QStringList{U("A.jpeg"), U("b.JPG")}));
+    }
+
+    void buttonsAndShortcutReachTheCompanionWindows() {
+        WindowUnderTest w;
+        ShowActive(*w);
+        QTest::mouseClick(w->zdrojcestab, Qt::LeftButton);
+        QTest::mouseClick(w->cilcestab, Qt::LeftButton);
+        QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
+        w->popiskyb->setEnabled(true);
+        QTest::mouseClick(w->popiskyb, Qt::LeftButton);
+        QCOMPARE(w.companions.calls,
+                 (std::vector<std::string>{"source picker", "target picker", "about", "captions editor"}));
+    }
+
+    void layoutHasNoClippedOrOverlappingControls() {
+        WindowUnderTest w(true);
+        ShowActive(*w);
+        QCOMPARE(w->size(), QSize(742, 548));
+        QCOMPARE(w->popiskyb->geometry(), QRect(405, 142, 80, 26));
+        QCOMPARE(w->flb1->geometry(), QRect(315, 300, 175, 165));
+        QCOMPARE(w->vytvoritgaleriib->geometry(), QRect(5, 470, 160, 36));
+        QCOMPARE(w->stornob->geometry(), QRect(180, 475, 75, 25));
+        QCOMPARE(w->pb1->geometry(), QRect(0, 513, 742, 16));
+        QCOMPARE(w->sb1->geometry(), QRect(0, 529, 742, 19));
+
+        for (auto* label : w->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            const QFontMetrics metrics(label->font());
+            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width() &&
+                         metrics.height() <= label->height(),
+                     qPrintable(label->text()));
+        }
+        for (auto* box : w->findChildren<QCheckBox*>()) {
+            if (box->isVisible()) QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
+        }
+        for (auto* button : w->findChildren<QPushButton*>()) {
+            // Text and picture with a little room; the style's own minimum width may exceed the designed one.
+            const int picture = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text()) + picture + 8;
+            QVERIFY2(needed <= button->width(), qPrintable(button->text()));
+        }
+        // Within each group, and among the window's own controls, nothing overlaps or leaves its parent.
+        QList<QWidget*> parents{w.form.get()};
+        for (auto* group : w->findChildren<QGroupBox*>()) parents << group;
+        for (QWidget* parent : parents) {
+            QList<QWidget*> children;
+            for (auto* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child->isVisible() && child->isWidgetType() && !qobject_cast<QToolBar*>(child))
+                    children << child;
+            for (int i = 0; i < children.size(); ++i) {
+                QVERIFY2(parent->rect().contains(children[i]->geometry()),
+                         qPrintable(children[i]->objectName()));
+                for (int j = i + 1; j < children.size(); ++j) {
+                    const bool designed = (children[i] == w->popiskyb && children[j] == w->parametrygb) ||
+                                          (children[j] == w->popiskyb && children[i] == w->parametrygb);
+                    if (designed) continue;
+                    QVERIFY2(
+                        !children[i]->geometry().intersects(children[j]->geometry()),
+                        qPrintable(QStringLiteral("%1 / %2").arg(children[i]->metaObject()->className(),
+                                                                 children[j]->metaObject()->className())));
+                }
+            }
+        }
+        // "popisky" sits over the group's right end without covering any of its controls.
+        for (auto* child : w->parametrygb->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect in_window(child->mapTo(w.form.get(), QPoint(0, 0)), child->size());
+            QVERIFY(!in_window.intersects(w->popiskyb->geometry()));
+        }
+    }
+
+    void standardButtonsAreCzech() {
+        QTranslator translator;
+        QVERIFY(lumadrin::ui::InstallCzechQtTexts(translator));
+        lumadrin::ui::TQtDialogs dialogs;
+        for (auto [button, expected] :
+             {std::pair{WarningButton::Yes, U("Ano")}, std::pair{WarningButton::Ok, U("OK")}}) {
+            QStringList seen;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                for (auto* b : box->buttons()) seen << b->text().remove('&');
+                box->buttons().constFirst()->click();
+            });
+            dialogs.Warning(nullptr, U("Cesta není platná."), button);
+            QCOMPARE(seen, QStringList{expected});
+        }
+        QApplication::removeTranslator(&translator);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

@@ -1,0 +1,105 @@
+#pragma once
+// Test doubles for the main window: dialogs answered from a script and recorded, companion windows recorded,
+// and photo folders made with Qt's own JPEG writer.
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+#include "ui/companion_windows.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+
+namespace lumadrin::testing {
+
+class FakeDialogs : public ui::TDialogs {
+  public:
+    struct Box {
+        bool error;
+        QString text;
+        ui::WarningButton button;
+    };
+
+    void Warning(QWidget*, const QString& text, ui::WarningButton button) override {
+        boxes.push_back({false, text, button});
+    }
+    void Error(QWidget*, const QString& text) override {
+        boxes.push_back({true, text, ui::WarningButton::Ok});
+    }
+    std::optional<std::int32_t> ChooseColor(QWidget*, std::int32_t initial) override {
+        color_initials.push_back(initial);
+        auto answer = color_answers.empty() ? std::nullopt : color_answers.front();
+        if (!color_answers.empty()) color_answers.pop_front();
+        return answer;
+    }
+    std::optional<std::filesystem::path> SaveFileName(QWidget*) override { return save_answer; }
+    std::optional<std::filesystem::path> OpenFileName(QWidget*) override { return open_answer; }
+    void OpenWithDesktop(const std::filesystem::path& file) override { opened.push_back(file); }
+
+    QStringList Texts() const {
+        QStringList texts;
+        for (const auto& box : boxes) texts << box.text;
+        return texts;
+    }
+
+    std::vector<Box> boxes;
+    std::deque<std::optional<std::int32_t>> color_answers;  // std::nullopt: cancelled
+    std::vector<std::int32_t> color_initials;
+    std::optional<std::filesystem::path> save_answer;
+    std::optional<std::filesystem::path> open_answer;
+    std::vector<std::filesystem::path> opened;
+};
+
+class FakeCompanions : public ui::TCompanionWindows {
+  public:
+    void ShowSourcePicker() override { calls.push_back("source picker"); }
+    void ShowTargetPicker() override { calls.push_back("target picker"); }
+    void ShowCaptionsEditor() override { calls.push_back("captions editor"); }
+    void ShowAbout() override { calls.push_back("about"); }
+    void ShowPreview(const std::filesystem::path& photo) override { previews.push_back(photo); }
+
+    std::vector<std::string> calls;
+    std::vector<std::filesystem::path> previews;
+};
+
+// A small real JPEG.
+inline void WritePhoto(const std::filesystem::path& path, QColor color = Qt::darkGreen) {
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(color);
+    image.save(QString::fromStdString(path.string()), "JPG");
+}
+
+// A main window over a fresh settings folder, started from a working folder of the test's choosing.
+class WindowUnderTest {
+  public:
+    explicit WindowUnderTest(bool php_argument = false,
+                             std::function<void(const std::filesystem::path&)> prepare_settings = {}) {
+        std::filesystem::create_directory(photos.path() / "empty");
+        std::filesystem::current_path(photos.path() / "empty");
+        if (prepare_settings) prepare_settings(home.path());
+        ui::TStartup startup;
+        startup.php_argument = php_argument;
+        startup.settings_folder = home.path();
+        form = std::make_unique<ui::TForm1>(startup, dialogs);
+        form->SetCompanions(&companions);
+    }
+
+    ui::TForm1& operator*() const { return *form; }
+    ui::TForm1* operator->() const { return form.get(); }
+
+    KeepWorkingFolder keep_working_folder;  // first: restored last
+    TempFolder home;
+    TempFolder photos;
+    FakeDialogs dialogs;
+    FakeCompanions companions;
+    std::unique_ptr<ui::TForm1> form;
+};
+
+}  // namespace lumadrin::testing
