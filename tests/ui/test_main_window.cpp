@@ -155,7 +155,7 @@ class MainWindowTest : public QObject {
         }
         {
             lumadrin::testing::KeepWorkingFolder keep;
-            lumadrin::testing::TempFolder home;
+            lumadrin::testing::ScratchFolder home;
             FakeDialogs dialogs;
             lumadrin::ui::TStartup startup;
             startup.settings_folder = home.path() / "missing";  // nothing can be written there

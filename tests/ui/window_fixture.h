@@ -12,12 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "support/test_support.h"
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
 namespace lumadrin::testing {
+
+using test::KeepWorkingFolder;
+using test::ReadFile;
+using test::ScratchFolder;
+using test::WriteFile;
 
 class FakeDialogs : public ui::TDialogs {
   public:
@@ -95,8 +100,8 @@ class WindowUnderTest {
     ui::TForm1* operator->() const { return form.get(); }
 
     KeepWorkingFolder keep_working_folder;  // first: restored last
-    TempFolder home;
-    TempFolder photos;
+    ScratchFolder home;
+    ScratchFolder photos;
     FakeDialogs dialogs;
     FakeCompanions companions;
     std::unique_ptr<ui::TForm1> form;
