@@ -82,6 +82,7 @@ class TForm1 : public QWidget, public TBuildRunView {
     bool CancelRequested() override;
     void ClearCancelRequest() override;
     void ProcessPendingEvents() override;
+    void KeepResponsive() override;
     void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void OpenInBrowser(const std::filesystem::path& file) override;
