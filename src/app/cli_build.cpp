@@ -1,7 +1,6 @@
 // lumadrin-cli build: one build run from the terminal.
 #include <unistd.h>
 
-#include <ctime>
 #include <ostream>
 
 #include "app/cli.h"
@@ -11,7 +10,6 @@
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
-#include "php/php_scripts.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/regional.h"
@@ -23,13 +21,6 @@ namespace {
 
 constexpr int kExitTargetUnusable = 3;
 constexpr int kExitCancelled = 130;
-
-std::string Today(const RegionalSettings& regional) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return regional.FormatShortDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
 
 }  // namespace
 
@@ -63,7 +54,8 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     TSourceImageList images;
     images.Read(positional[0], FileNameCollator(regional.collation_locale));
     for (const auto& skipped : images.skipped())
-        err << "lumadrin-cli: " << skipped << " left out: its name has characters a Windows-1250 text cannot hold\n";
+        err << "lumadrin-cli: " << skipped
+            << " left out: its name has characters a Windows-1250 text cannot hold\n";
 
     TCaptionTable captions;
     SeedCaptionTable(captions, images);
@@ -80,22 +72,18 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         }
     }
 
-    BuildEnvironment environment;
+    std::filesystem::path jazykcesta;
     if (vocabulary_file) {
-        environment.jazykcesta = *vocabulary_file;
+        jazykcesta = *vocabulary_file;
     } else {
-        environment.jazykcesta = ProgramSettingsFolder() / kPageVocabularyFileName;
+        jazykcesta = ProgramSettingsFolder() / kPageVocabularyFileName;
         try {
             EnsurePageVocabulary(ProgramSettingsFolder());
         } catch (const Failure& e) {
             err << "lumadrin-cli: " << ToTerminal(e.what()) << "\n";
         }
     }
-    environment.date = Today(regional);
-    environment.write_php_scripts = [jazykcesta = environment.jazykcesta](const std::filesystem::path& target,
-                                                                            const TGallerySettings& s) {
-        WritePhpScripts(target, s, jazykcesta);
-    };
+    const BuildEnvironment environment = StandardBuildEnvironment(jazykcesta, regional);
 
     std::error_code ec;
     const auto index_page = std::filesystem::absolute(positional[1], ec) / "index.html";

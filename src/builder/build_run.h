@@ -47,6 +47,12 @@ struct BuildEnvironment {
     int workers = WorkerCountFromEnvironment();
 };
 
+struct RegionalSettings;
+
+// The environment of a real run: today's date in the user's form, the EXIF reader for the EXIF lines, the PHP
+// script writers, the page vocabulary at `jazykcesta`, and as many workers as LUMADRIN_THREADS or the cores say.
+BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& jazykcesta, const RegionalSettings& regional);
+
 enum class BuildOutcome { Finished, TargetUnusable, Cancelled, Failed };
 
 BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageList& images,

@@ -4,6 +4,7 @@
 
 #include "platform/ascii.h"
 #include "platform/text_file.h"
+#include "settings/html_head.h"
 #include "settings/page_vocabulary.h"
 #include "settings/program_identity.h"
 #include "settings/text_helpers.h"
@@ -12,14 +13,7 @@
 namespace lumadrin {
 namespace {
 
-constexpr std::string_view kPageHead = R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "{{dtd}}">
-<html>
-<head>
-<meta http-equiv="Content-Type" content="text/html; charset=windows-1250">
-<meta name="description" content="{{title attribute}}">
-<meta name="keywords" content="{{title attribute}}">
-<meta name="author" content="">
-<meta name="generator" content="lumadrin, {{home page host}}">
+constexpr std::string_view kPageHead = R"({{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css">
 <title>{{title}}</title>
 <SCRIPT LANGUAGE="JavaScript" type="text/javascript">
@@ -53,11 +47,9 @@ constexpr std::string_view kPageFootEnd = R"(</div>
 </html>
 )";
 
-void WriteLines(TextFileWriter& file, const TextTemplate& text) {
-    for (const auto& line : text.Lines()) file.WriteLine(line);
+std::string Word(const PageContext& context) {
+    return LookupPageWord("stranka", context.jazykcesta);
 }
-
-std::string Word(const PageContext& context) { return LookupPageWord("stranka", context.jazykcesta); }
 
 }  // namespace
 
@@ -69,17 +61,16 @@ int PageCount(const TGallerySettings& settings, std::size_t image_count) {
 
 void WritePageHeader(TextFileWriter& page, const TGallerySettings& settings, const PageContext& context) {
     WriteLines(page, TextTemplate(kPageHead)
-                         .Set("dtd", kHtml401LooseDtdUrl)
                          .Set("title", settings.nazev)
-                         .Set("title attribute", EscapeForQuotedAttribute(settings.nazev))
-                         .Set("home page host", kHomePageHost)
+                         .Set("html head", HtmlHead(EscapeForQuotedAttribute(settings.nazev)))
                          .Set("text colour", ColorToHtml(settings.barvatextu)));
     const int pages = PageCount(settings, context.image_count);
     if (pages > 1) {
         page.WriteLine("<div class=\"nbar\">");
         page.WriteLine(Word(context) + " <a href=\"index.html\">1</a> | ");
         for (int k = 1; k < pages; ++k)
-            page.Write("<a href=\"strana" + std::to_string(k) + ".html\">" + std::to_string(k + 1) + "</a> | ");
+            page.Write("<a href=\"strana" + std::to_string(k) + ".html\">" + std::to_string(k + 1) +
+                       "</a> | ");
         page.WriteLine();
         page.WriteLine("</div>");
     }
@@ -92,9 +83,9 @@ void WriteCellOpening(TextFileWriter& page, const TGallerySettings& settings, st
     if (index % static_cast<std::size_t>(settings.sloupce) == 0) page.WriteLine("</tr><tr>");
     page.WriteLine("<td align=\"center\">");
     if (!settings.php) {
-        page.Write("<a onclick=\"woknosobrazkem('original/" + EscapeForScriptString(AsciiLowerCase(file_name)) +
-                   "','" + EscapeForScriptString(caption) + "','" + std::to_string(large.width) + "','" +
-                   std::to_string(large.height) + "');\">");
+        page.Write("<a onclick=\"woknosobrazkem('original/" +
+                   EscapeForScriptString(AsciiLowerCase(file_name)) + "','" + EscapeForScriptString(caption) +
+                   "','" + std::to_string(large.width) + "','" + std::to_string(large.height) + "');\">");
         return;
     }
     std::string link = "<a href=\"./zobrazg.php?uk=" + std::to_string(index) +

@@ -19,7 +19,7 @@ namespace lumadrin {
 int WorkerCountFromEnvironment();
 
 class PhotoPipeline {
-public:
+  public:
     // `sources` in gallery order. Nothing starts before Start().
     PhotoPipeline(std::vector<std::filesystem::path> sources, int workers);
     ~PhotoPipeline();  // stops the workers, discarding what they made ahead
@@ -33,7 +33,7 @@ public:
     // asked for in order. `keep_responsive` runs now and then while the caller waits.
     DerivedPhoto Take(std::size_t i, const std::function<void()>& keep_responsive);
 
-private:
+  private:
     struct Result {
         DerivedPhoto photo;
         std::exception_ptr failure;

@@ -105,19 +105,16 @@ img.nahled{
 }  // namespace
 
 void WriteStyleSheet(const std::filesystem::path& folder, const TGallerySettings& settings) {
-    TextFileWriter file(folder / "stylzfk.css");
-    for (const auto& line : TextTemplate(kStyleSheet)
-                                .Set("home page host", kHomePageHost)
-                                .Set("page background", ColorToHtml(settings.pozadistranky))
-                                .Set("text colour", ColorToHtml(settings.barvatextu))
-                                .Set("thumbnail background", ColorToHtml(settings.pozadinahledu))
-                                .Set("thumbnail size text", settings.velikostnahledu)
-                                .Set("page width", std::to_string(settings.sirkastranky))
-                                .When("ramecek", settings.ramecek)
-                                .When("bez ramecku", !settings.ramecek)
-                                .Lines())
-        file.WriteLine(line);
-    file.Close();
+    WriteTemplateFile(folder / "stylzfk.css",
+                      TextTemplate(kStyleSheet)
+                          .Set("home page host", kHomePageHost)
+                          .Set("page background", ColorToHtml(settings.pozadistranky))
+                          .Set("text colour", ColorToHtml(settings.barvatextu))
+                          .Set("thumbnail background", ColorToHtml(settings.pozadinahledu))
+                          .Set("thumbnail size text", settings.velikostnahledu)
+                          .Set("page width", std::to_string(settings.sirkastranky))
+                          .When("ramecek", settings.ramecek)
+                          .When("bez ramecku", !settings.ramecek));
 }
 
 }  // namespace lumadrin

@@ -1,6 +1,7 @@
 #include "php/php_scripts.h"
 #include "php/script_parts.h"
 #include "platform/text_file.h"
+#include "settings/html_head.h"
 #include "settings/program_identity.h"
 #include "settings/text_helpers.h"
 #include "settings/text_template.h"
@@ -9,15 +10,9 @@ namespace lumadrin {
 namespace {
 
 // Line breaks of every kind become one blank each, so a rating is always one stored line.
-constexpr std::string_view kVlozitScript = R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
-<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "{{dtd}}">
-<html>
-<head>
-<meta http-equiv="Content-Type" content="text/html; charset=windows-1250">
-<meta name="description" content="{{nazev attribute}}">
-<meta name="keywords" content="{{nazev attribute}}">
-<meta name="author" content="">
-<meta name="generator" content="lumadrin, {{home page host}}">
+constexpr std::string_view kVlozitScript =
+    R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
+{{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css"/>
 <title>{{nazev}}</title>
 </head>
@@ -108,20 +103,14 @@ bool MailsRatings(const std::string& email) {
 }  // namespace
 
 void WriteVlozitScript(const std::filesystem::path& target, const TGallerySettings& settings) {
-    TextFileWriter file(target / "vlozit.php");
-    for (const auto& line : TextTemplate(kVlozitScript)
-                                .Set("dtd", kHtml401LooseDtdUrl)
-                                .Set("nazev", PhpPageText(settings.nazev))
-                                .Set("nazev attribute", PhpPageAttribute(settings.nazev))
-                                .Set("home page host", kHomePageHost)
-                                .Set("barvatextu", ColorToHtml(settings.barvatextu))
-                                .Set("request values", std::string(kRequestValueLines))
-                                .Set("view counter", std::string(kViewCounterLines))
-                                .Set("email", PhpStringText(settings.email))
-                                .When("email", MailsRatings(settings.email))
-                                .Lines())
-        file.WriteLine(line);
-    file.Close();
+    WriteTemplateFile(target / "vlozit.php", TextTemplate(kVlozitScript)
+                                                 .Set("nazev", PhpPageText(settings.nazev))
+                                                 .Set("html head", HtmlHead(PhpPageAttribute(settings.nazev)))
+                                                 .Set("barvatextu", ColorToHtml(settings.barvatextu))
+                                                 .Set("request values", std::string(kRequestValueLines))
+                                                 .Set("view counter", std::string(kViewCounterLines))
+                                                 .Set("email", PhpStringText(settings.email))
+                                                 .When("email", MailsRatings(settings.email)));
 }
 
 }  // namespace lumadrin

@@ -2,6 +2,7 @@
 #include "php/script_parts.h"
 
 #include "platform/text_file.h"
+#include "settings/html_head.h"
 #include "settings/page_vocabulary.h"
 #include "settings/program_identity.h"
 #include "settings/text_helpers.h"
@@ -70,15 +71,9 @@ echo"</table>\n</center>\n"
 
 )php";
 
-constexpr std::string_view kZobrazgScript = R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
-<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "{{dtd}}">
-<html>
-<head>
-<meta http-equiv="Content-Type" content="text/html; charset=windows-1250">
-<meta name="description" content="{{nazev attribute}}">
-<meta name="keywords" content="{{nazev attribute}}">
-<meta name="author" content="">
-<meta name="generator" content="lumadrin, {{home page host}}">
+constexpr std::string_view kZobrazgScript =
+    R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
+{{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css">
 <title>{{nazev}}</title>
 <SCRIPT LANGUAGE="JavaScript" type="text/javascript">
@@ -176,12 +171,6 @@ endwhile;
 </html>
 )php";
 
-void WriteScript(const std::filesystem::path& path, const TextTemplate& script) {
-    TextFileWriter file(path);
-    for (const auto& line : script.Lines()) file.WriteLine(line);
-    file.Close();
-}
-
 std::string Word(const char* key, const std::filesystem::path& jazykcesta) {
     return PhpStringText(LookupPageWord(key, jazykcesta));
 }
@@ -190,31 +179,30 @@ std::string Word(const char* key, const std::filesystem::path& jazykcesta) {
 
 void WriteZobrazScript(const std::filesystem::path& target, const TGallerySettings& settings,
                        const std::filesystem::path& jazykcesta) {
-    WriteScript(target / "zobraz.php", TextTemplate(kZobrazScript)
-                                           .Set("request values", std::string(kRequestValueLines))
-                                           .Set("velikostobrazku", PhpStringText(settings.velikostobrazku))
-                                           .Set("predchozi", Word("predchozi", jazykcesta))
-                                           .Set("zpet", Word("zpet", jazykcesta))
-                                           .Set("dalsi", Word("dalsi", jazykcesta))
-                                           .When("bez nazvu galerie", !settings.nazevgalerie)
-                                           .When("bez nazvu obrazku", !settings.nazevobrazku)
-                                           .When("nahledy", settings.nahledypruchozi));
+    WriteTemplateFile(target / "zobraz.php",
+                      TextTemplate(kZobrazScript)
+                          .Set("request values", std::string(kRequestValueLines))
+                          .Set("velikostobrazku", PhpStringText(settings.velikostobrazku))
+                          .Set("predchozi", Word("predchozi", jazykcesta))
+                          .Set("zpet", Word("zpet", jazykcesta))
+                          .Set("dalsi", Word("dalsi", jazykcesta))
+                          .When("bez nazvu galerie", !settings.nazevgalerie)
+                          .When("bez nazvu obrazku", !settings.nazevobrazku)
+                          .When("nahledy", settings.nahledypruchozi));
 }
 
 void WriteZobrazgScript(const std::filesystem::path& target, const TGallerySettings& settings,
                         const std::filesystem::path& jazykcesta) {
-    WriteScript(target / "zobrazg.php",
-                TextTemplate(kZobrazgScript)
-                    .Set("dtd", kHtml401LooseDtdUrl)
-                    .Set("nazev", PhpPageText(settings.nazev))
-                    .Set("nazev attribute", PhpPageAttribute(settings.nazev))
-                    .Set("home page host", kHomePageHost)
-                    .Set("barvatextu", ColorToHtml(settings.barvatextu))
-                    .Set("view counter", std::string(kViewCounterLines))
-                    .Set("hodnoceni", Word("hodnoceni", jazykcesta))
-                    .Set("zobrazeno", Word("zobrazeno", jazykcesta))
-                    .Set("odeslat", PhpPageAttribute(LookupPageWord("odeslat", jazykcesta)))
-                    .Set("sirkastranky", std::to_string(settings.sirkastranky)));
+    WriteTemplateFile(target / "zobrazg.php",
+                      TextTemplate(kZobrazgScript)
+                          .Set("nazev", PhpPageText(settings.nazev))
+                          .Set("html head", HtmlHead(PhpPageAttribute(settings.nazev)))
+                          .Set("barvatextu", ColorToHtml(settings.barvatextu))
+                          .Set("view counter", std::string(kViewCounterLines))
+                          .Set("hodnoceni", Word("hodnoceni", jazykcesta))
+                          .Set("zobrazeno", Word("zobrazeno", jazykcesta))
+                          .Set("odeslat", PhpPageAttribute(LookupPageWord("odeslat", jazykcesta)))
+                          .Set("sirkastranky", std::to_string(settings.sirkastranky)));
 }
 
 void WritePhpScripts(const std::filesystem::path& target, const TGallerySettings& settings,

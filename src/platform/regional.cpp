@@ -9,6 +9,7 @@
 #include <unicode/unistr.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/cp1250.h"
 
@@ -80,6 +81,13 @@ std::string RegionalSettings::FormatShortDate(int year, int month, int day) cons
     icu::UnicodeString out;
     format.format(date, out);
     return ToCp1250(out);
+}
+
+std::string TodayShortDate(const RegionalSettings& regional) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return regional.FormatShortDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 RegionalSettings CLocaleRegionalSettings() { return RegionalSettings{}; }

@@ -18,6 +18,9 @@ struct RegionalSettings {
     std::string FormatShortDate(int year, int month, int day) const;
 };
 
+// Today's local date in the short form of `regional` (the date under each gallery page).
+std::string TodayShortDate(const RegionalSettings& regional);
+
 // C/POSIX: "." and an ISO-like short date.
 RegionalSettings CLocaleRegionalSettings();
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/cp1250.h"
+#include "platform/text_file.h"
 
 namespace lumadrin {
 
@@ -44,7 +45,8 @@ std::vector<std::string> TextTemplate::Lines() const {
             if (close == std::string_view::npos) throw std::logic_error("template: unclosed placeholder");
             auto it = values_.find(std::string(line.substr(open + 2, close - open - 2)));
             if (it == values_.end())
-                throw std::logic_error("template: no value for " + std::string(line.substr(open, close - open + 2)));
+                throw std::logic_error("template: no value for " +
+                                       std::string(line.substr(open, close - open + 2)));
             out += it->second;
             pos = close + 2;
         }
@@ -57,6 +59,16 @@ std::vector<std::string> TextTemplate::Lines() const {
         }
     }
     return lines;
+}
+
+void WriteLines(TextFileWriter& file, const TextTemplate& text) {
+    for (const auto& line : text.Lines()) file.WriteLine(line);
+}
+
+void WriteTemplateFile(const std::filesystem::path& path, const TextTemplate& text) {
+    TextFileWriter file(path);
+    WriteLines(file, text);
+    file.Close();
 }
 
 }  // namespace lumadrin

@@ -3,7 +3,9 @@
 //
 // A template is UTF-8 source text, one output line per template line. `{{name}}` is replaced by the value of
 // that name (Windows-1250 bytes, inserted as they are). A line starting with `{{?cond}}` is written only when
-// `cond` is among the true conditions. A value holding line feeds becomes several lines. Czech literals are converted to Windows-1250 before filling.
+// `cond` is among the true conditions. A value holding line feeds becomes several lines. Czech literals are
+// converted to Windows-1250 before filling.
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -14,7 +16,7 @@
 namespace lumadrin {
 
 class TextTemplate {
-public:
+  public:
     explicit TextTemplate(std::string_view utf8_template);
 
     TextTemplate& Set(const std::string& name, std::string value);
@@ -23,10 +25,18 @@ public:
     // The filled lines, without line ends. An unknown placeholder is a programming error (std::logic_error).
     std::vector<std::string> Lines() const;
 
-private:
+  private:
     std::string text_;  // Windows-1250
     std::map<std::string, std::string> values_;
     std::set<std::string> conditions_;
 };
+
+class TextFileWriter;
+
+// Writes the filled lines, each ended by CR LF, into an open file.
+void WriteLines(TextFileWriter& file, const TextTemplate& text);
+
+// Creates (or replaces) the file at `path` holding the filled lines; every write is checked.
+void WriteTemplateFile(const std::filesystem::path& path, const TextTemplate& text);
 
 }  // namespace lumadrin

@@ -37,13 +37,6 @@ constexpr int kFieldHeight = 21;
 constexpr int kLabelHeight = 14;
 constexpr int kCheckBoxHeight = 17;
 
-std::string TodayShortDate(const RegionalSettings& regional) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return regional.FormatShortDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
 QFont WindowFont() {
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
@@ -501,9 +494,7 @@ void TForm1::vytvoritgaleriibClick() {
         const TGallerySettings settings = Settings();
         const TSourceImageList images = images_;
         const TCaptionTable captions = captions_;
-        BuildEnvironment environment;
-        environment.jazykcesta = jazykcesta_;
-        environment.date = TodayShortDate(regional_);
+        const BuildEnvironment environment = StandardBuildEnvironment(jazykcesta_, regional_);
         // A click on "Storno" after the last photo's poll is left set by that run; it is not meant for this
         // one.
         ClearCancelRequest();

@@ -1,0 +1,19 @@
+#include "builder/build_run.h"
+#include "php/php_scripts.h"
+#include "platform/regional.h"
+
+namespace lumadrin {
+
+BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& jazykcesta,
+                                          const RegionalSettings& regional) {
+    BuildEnvironment environment;
+    environment.jazykcesta = jazykcesta;
+    environment.date = TodayShortDate(regional);
+    environment.write_php_scripts = [jazykcesta](const std::filesystem::path& target,
+                                                 const TGallerySettings& settings) {
+        WritePhpScripts(target, settings, jazykcesta);
+    };
+    return environment;
+}
+
+}  // namespace lumadrin

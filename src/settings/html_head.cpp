@@ -1,0 +1,32 @@
+#include "settings/html_head.h"
+
+#include "settings/program_identity.h"
+#include "settings/text_template.h"
+
+namespace lumadrin {
+namespace {
+
+constexpr std::string_view kHtmlHead =
+    R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "{{dtd}}">
+<html>
+<head>
+<meta http-equiv="Content-Type" content="text/html; charset=windows-1250">
+<meta name="description" content="{{title attribute}}">
+<meta name="keywords" content="{{title attribute}}">
+<meta name="author" content="">
+<meta name="generator" content="lumadrin, {{home page host}}">)";
+
+}  // namespace
+
+std::string HtmlHead(const std::string& title_attribute) {
+    std::string head;
+    for (const auto& line : TextTemplate(kHtmlHead)
+                                .Set("dtd", kHtml401LooseDtdUrl)
+                                .Set("title attribute", title_attribute)
+                                .Set("home page host", kHomePageHost)
+                                .Lines())
+        head += (head.empty() ? "" : "\n") + line;
+    return head;
+}
+
+}  // namespace lumadrin
