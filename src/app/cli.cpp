@@ -17,6 +17,13 @@ constexpr const char* kUsage =
     "      Print the gallery settings (FILE, default lumadrin.ini in the settings folder, then each --set)\n"
     "      in the form of a settings file; --save writes them to a file.\n"
     "\n"
+    "  exif [--status] [--tags] [--line] [--link] [--settings FILE] [--set KEY=VALUE]... FILE...\n"
+    "      What the EXIF reader finds in each FILE (a line \"== FILE\" before each when several are given):\n"
+    "      by default the summary, one line per item; --status the load result and status text; --tags\n"
+    "      every tag in walk order, name TAB value; --line the gallery's EXIF line in caption-file form and\n"
+    "      --link in link form, with the items switched on in the settings (as for 'settings').\n"
+    "      Decimal separator and short date follow the locale.\n"
+    "\n"
     "  --help    Show this text.\n";
 
 struct Command {
@@ -26,6 +33,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"settings", SettingsCommand},
+    {"exif", ExifCommand},
 };
 
 }  // namespace

@@ -7,5 +7,6 @@
 namespace lumadrin::cli {
 
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace lumadrin::cli

@@ -239,8 +239,14 @@ bool TImageMetadata::ParseExifSegment() {
 }
 
 bool TImageMetadata::LoadTiffData(ExifByteSource& source) {
-    std::string data(kMaxTiffBytes, '\0');
-    data.resize(source.Read(data.data(), data.size()));
+    std::string data;
+    char chunk[4096];
+    while (data.size() < kMaxTiffBytes) {  // grown as read: most TIFF data is far below the limit
+        const std::size_t wanted = std::min(sizeof chunk, kMaxTiffBytes - data.size());
+        const std::size_t got = source.Read(chunk, wanted);
+        data.append(chunk, got);
+        if (got < wanted) break;
+    }
     if (data.size() < 2) return false;
     const std::string_view mark = std::string_view(data).substr(0, 2);
     if (mark != "II" && mark != "MM") return false;

@@ -236,7 +236,7 @@ Ifd CameraIfd0() {
         .Add(Short(0x9207, {5}))
         .Add(Short(0x9209, {16}))
         .Add(Rational(0x920A, {{18, 1}}))
-        .Add(Undefined(0x9286, std::string("ASCII\0\0\0Na horach  \0", 22)))
+        .Add(Undefined(0x9286, std::string("ASCII\0\0\0Na horach  \0", 20)))
         .Add(Undefined(0xA000, "0100"))
         .Add(Short(0xA001, {1}))
         .Add(Short(0xA002, {3456}))
