@@ -1,8 +1,9 @@
 // What the EXIF line of a 24-megapixel photo costs, against decoding the same photo with libjpeg's float
 // IDCT, in one run. The reader must stay under 2 % of the decode: it never reads the compressed data.
 //   exif_bench [PHOTO_DIR] [benchmark options]
-// PHOTO_DIR: a folder from make-bench-photos (its first 24 MP photo is taken); without it a photo-like 24 MP
-// JPEG is made here. Either way a camera EXIF block from the tests' fixture builder is spliced in as APP1.
+// PHOTO_DIR: a folder from make-bench-photos (its first 24 MP baseline colour photo is taken); without it a
+// photo-like 24 MP JPEG is made here. Either way a camera EXIF block from the tests' fixture builder is
+// spliced in as APP1.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Width x height from the JPEG header, 0 when it is not a JPEG libjpeg can read.
+// Width x height of a baseline colour JPEG (the usual camera photo), 0 for anything else.
 long long PixelsOf(const fs::path& path) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return 0;
@@ -45,7 +46,8 @@ long long PixelsOf(const fs::path& path) {
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, file.get());
     long long pixels = 0;
-    if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK)
+    if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK && cinfo.num_components == 3 &&
+        !cinfo.progressive_mode)
         pixels = static_cast<long long>(cinfo.image_width) * cinfo.image_height;
     jpeg_destroy_decompress(&cinfo);
     return pixels;
@@ -108,13 +110,14 @@ BENCHMARK(DecodeFloat)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Keeps the console output and remembers each benchmark's real time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
     }
 };
 
@@ -139,9 +142,10 @@ int main(int argc, char** argv) {
 
     const auto line = reporter.seconds.find("ExifLine");
     const auto decode = reporter.seconds.find("DecodeFloat");
-    if (line == reporter.seconds.end() || decode == reporter.seconds.end()) return 0;  // a filter left one out
+    if (line == reporter.seconds.end() || decode == reporter.seconds.end())
+        return 0;  // a filter left one out
     const double ratio = line->second / decode->second;
-    std::printf("EXIF line / float decode = %.1f us / %.1f ms = %.4f %% (must be < 2 %%)\n", line->second * 1e6,
-                decode->second * 1e3, ratio * 100);
+    std::printf("EXIF line / float decode = %.1f us / %.1f ms = %.4f %% (must be < 2 %%)\n",
+                line->second * 1e6, decode->second * 1e3, ratio * 100);
     return ratio < 0.02 ? 0 : 1;
 }

@@ -12,12 +12,12 @@ namespace lumadrin {
 // A read that would leave the buffer. Files are untrusted, so every read is checked; the walk treats this as
 // a failure of the directory in hand.
 class ByteRangeError : public Failure {
-public:
+  public:
     using Failure::Failure;
 };
 
 class TByteReader {
-public:
+  public:
     bool BigEndian = false;  // "MM" when set, "II" when clear
     std::string Bytes;
 

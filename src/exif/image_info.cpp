@@ -39,7 +39,9 @@ std::int32_t RoundToInt32(double value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(rounded)));
 }
 
-std::string Cut(const std::string& text, std::size_t length) { return text.substr(0, length); }
+std::string Cut(const std::string& text, std::size_t length) {
+    return text.substr(0, length);
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ std::string TImageInfo::ValueOfTag(std::string_view name) const {
     return index < 0 ? std::string() : Tags[static_cast<std::size_t>(index)].ValueText;
 }
 
-void TImageInfo::WalkDirectory(std::uint32_t offset, int kind) { WalkDirectoryAt(offset, kind, 0); }
+void TImageInfo::WalkDirectory(std::uint32_t offset, int kind) {
+    WalkDirectoryAt(offset, kind, 0);
+}
 
 void TImageInfo::WalkSubDirectory(std::uint32_t pointer_pos, int kind, int depth) noexcept {
     try {

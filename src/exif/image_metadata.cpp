@@ -12,7 +12,7 @@
 namespace lumadrin {
 
 class ExifByteSource {
-public:
+  public:
     virtual ~ExifByteSource() = default;
     // Up to `count` bytes; fewer at the end of the data or on a read error.
     virtual std::size_t Read(char* into, std::size_t count) = 0;
@@ -35,7 +35,7 @@ constexpr std::size_t kTiffHeaderSize = 8;       // byte-order mark, two bytes, 
 
 // The file is read through stdio's buffer, so the byte-wise marker scan costs no system call per byte.
 class FileSource : public ExifByteSource {
-public:
+  public:
     explicit FileSource(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "rb")) {}
     ~FileSource() override {
         if (file_) std::fclose(file_);
@@ -46,12 +46,12 @@ public:
         return file_ ? std::fread(into, 1, count, file_) : 0;
     }
 
-private:
+  private:
     std::FILE* file_;
 };
 
 class BufferSource : public ExifByteSource {
-public:
+  public:
     explicit BufferSource(std::string_view bytes) : rest_(bytes) {}
     std::size_t Read(char* into, std::size_t count) override {
         std::size_t n = std::min(count, rest_.size());
@@ -60,7 +60,7 @@ public:
         return n;
     }
 
-private:
+  private:
     std::string_view rest_;
 };
 
@@ -154,7 +154,8 @@ TImageInfo& TImageMetadata::CreateExifInfo() {
 
 bool TImageMetadata::ScanJpegSegments(ExifByteSource& source) {
     unsigned char first = 0, second = 0;
-    if (!source.ReadByte(first) || !source.ReadByte(second) || first != kPrefix || second != kSoi) return false;
+    if (!source.ReadByte(first) || !source.ReadByte(second) || first != kPrefix || second != kSoi)
+        return false;
     try {
         while (Segments.size() < kMaxSegments) {
             // A file that ends before SOS or EOI, and a length that cannot cover itself, end the scan with

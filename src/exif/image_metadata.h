@@ -21,7 +21,7 @@ class TImageMetadata;
 class ExifByteSource;  // sequential reads from a file or a buffer (image_metadata.cpp)
 
 // What the directory walk builds.
-inline constexpr int kDetailTagList = 255;  // value texts and the tag list (the gallery's level)
+inline constexpr int kDetailTagList = 255;   // value texts and the tag list (the gallery's level)
 inline constexpr int kDetailValueTexts = 2;  // value texts only
 
 // One JPEG segment.
@@ -39,7 +39,7 @@ struct LocalDateTime {
 
 // The parsed EXIF data of one image. Its buffer (Bytes) is the TIFF data that every read addresses.
 class TImageInfo : public TByteReader {
-public:
+  public:
     TImageInfo(TImageMetadata& container, int detail_level);
     virtual ~TImageInfo() = default;
     TImageInfo(const TImageInfo&) = delete;
@@ -63,11 +63,12 @@ public:
     // Part 4.2: the summary lines, CR LF between them.
     std::string SummaryText() const;
 
-    // Walks the directory at TIFF offset `offset` of `kind` (kMainDirectory or kGpsDirectory), depth-first into
-    // its sub-directories. A failure of an entry ends this directory's walk and propagates to the caller.
+    // Walks the directory at TIFF offset `offset` of `kind` (kMainDirectory or kGpsDirectory), depth-first
+    // into its sub-directories. A failure of an entry ends this directory's walk and propagates to the
+    // caller.
     void WalkDirectory(std::uint32_t offset, int kind);
 
-private:
+  private:
     void WalkDirectoryAt(std::uint32_t offset, int kind, int depth);
     void WalkSubDirectory(std::uint32_t pointer_pos, int kind, int depth) noexcept;
 
@@ -77,7 +78,7 @@ private:
 // The per-file object: created with a detail level and the regional settings (decimal separator, short date)
 // that its texts use; loaded once; read; destroyed.
 class TImageMetadata : public TByteReader {
-public:
+  public:
     static constexpr std::size_t kMaxSegments = 20;
     static constexpr std::size_t kMaxTiffBytes = 256008;
 
@@ -105,14 +106,14 @@ public:
     // True when the file holds an EXIF, an IPTC or a comment segment (a TIFF file: when it starts with a
     // byte-order mark). Never throws; StatusText tells what happened.
     bool LoadFromFile(const std::filesystem::path& path);
-    // As LoadFromFile for an existing file named `file_name` (Windows-1250; its extension chooses JPEG or TIFF)
-    // whose content is `bytes`; FileStamp stays cleared.
+    // As LoadFromFile for an existing file named `file_name` (Windows-1250; its extension chooses JPEG or
+    // TIFF) whose content is `bytes`; FileStamp stays cleared.
     bool LoadFromBytes(std::string_view bytes, std::string_view file_name);
 
     bool ExifFound() const { return ExifSeg.has_value(); }
     void Reset();
 
-private:
+  private:
     bool LoadContent(ExifByteSource& source);
     bool ScanJpegSegments(ExifByteSource& source);
     bool LoadTiffData(ExifByteSource& source);

@@ -7,11 +7,11 @@
 namespace lumadrin {
 
 class TIptcReader {
-public:
+  public:
     explicit TIptcReader(std::string segment_bytes) : segment_bytes_(std::move(segment_bytes)) {}
     const std::string& SegmentBytes() const { return segment_bytes_; }
 
-private:
+  private:
     std::string segment_bytes_;
 };
 

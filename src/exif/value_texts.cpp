@@ -16,8 +16,12 @@ constexpr std::uint16_t kUserCommentTag = 0x9286;
 constexpr std::size_t kMaxComponentsShown = 8;
 constexpr std::size_t kPrintableLength = 50;
 
-bool IsIntegerFormat(unsigned f) { return f == 1 || f == 3 || f == 4 || f == 6 || f == 8 || f == 9; }
-bool IsRationalFormat(unsigned f) { return f == 5 || f == 10; }
+bool IsIntegerFormat(unsigned f) {
+    return f == 1 || f == 3 || f == 4 || f == 6 || f == 8 || f == 9;
+}
+bool IsRationalFormat(unsigned f) {
+    return f == 5 || f == 10;
+}
 
 // Delphi-style Trim: every byte up to and including the blank goes at both ends.
 std::string_view Trim(std::string_view s) {
@@ -49,7 +53,8 @@ std::string UserCommentText(std::string_view raw) {
     return std::string(Trim(text));
 }
 
-std::string ComponentTexts(std::string_view raw, unsigned format_code, const TTagEntry& row, bool big_endian) {
+std::string ComponentTexts(std::string_view raw, unsigned format_code, const TTagEntry& row,
+                           bool big_endian) {
     const std::size_t size = FormatSize(format_code);
     const std::size_t shown = std::min(raw.size() / size, kMaxComponentsShown);
     std::string text;
@@ -74,7 +79,8 @@ std::string ComponentTexts(std::string_view raw, unsigned format_code, const TTa
 
 std::string FormatFixed(double value, int width, int precision, std::string_view decimal_separator) {
     char buffer[400];  // the longest double in fixed notation has 309 digits before the point
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
     std::string digits = ec == std::errc() ? std::string(buffer, end) : std::string("0");
     std::string out;
     for (char c : digits) {
@@ -83,7 +89,8 @@ std::string FormatFixed(double value, int width, int precision, std::string_view
         else
             out.push_back(c);
     }
-    if (static_cast<int>(out.size()) < width) out.insert(0, static_cast<std::size_t>(width) - out.size(), ' ');
+    if (static_cast<int>(out.size()) < width)
+        out.insert(0, static_cast<std::size_t>(width) - out.size(), ' ');
     return out;
 }
 
@@ -177,8 +184,8 @@ double FractionValue(std::string_view text) {
     if (slash == std::string_view::npos) return 0.0;
     std::int32_t numerator = 0;
     std::int32_t denominator = 0;
-    if (!TryParseInteger(text.substr(0, slash), numerator) || !TryParseInteger(text.substr(slash + 1), denominator) ||
-        denominator == 0)
+    if (!TryParseInteger(text.substr(0, slash), numerator) ||
+        !TryParseInteger(text.substr(slash + 1), denominator) || denominator == 0)
         return 0.0;
     return (static_cast<double>(whole) * denominator + numerator) / denominator;
 }
@@ -187,14 +194,26 @@ std::string FlashText(std::string_view value_text, std::string_view) {
     const std::int32_t n = ToInteger(value_text);
     std::string out = (n & 1) ? "On" : "Off";
     switch (n & 6) {
-        case 2: out += ", UNKNOWN"; break;
-        case 4: out += ", no strobe return"; break;
-        case 6: out += ", strobe return"; break;
+        case 2:
+            out += ", UNKNOWN";
+            break;
+        case 4:
+            out += ", no strobe return";
+            break;
+        case 6:
+            out += ", strobe return";
+            break;
     }
     switch (n & 24) {
-        case 8: out += ", forced"; break;
-        case 16: out += ", surpressed"; break;
-        case 24: out += ", auto mode"; break;
+        case 8:
+            out += ", forced";
+            break;
+        case 16:
+            out += ", surpressed";
+            break;
+        case 24:
+            out += ", auto mode";
+            break;
     }
     if (n & 32) out += ", no flash function";
     if (n & 64) out += ", red-eye reduction";
@@ -251,8 +270,9 @@ std::string GpsAngleText(std::string_view value_text, std::string_view decimal_s
 std::string GpsTimeText(std::string_view value_text, std::string_view decimal_separator) {
     const auto parts = SplitAtCommas(value_text);
     auto part = [&parts](std::size_t i) { return i < parts.size() ? FractionValue(parts[i]) : 0.0; };
-    return FormatFixed(part(0), 0, 0, decimal_separator) + ":" + FormatFixed(part(1), 0, 0, decimal_separator) +
-           ":" + FormatFixed(part(2), 0, 0, decimal_separator);
+    return FormatFixed(part(0), 0, 0, decimal_separator) + ":" +
+           FormatFixed(part(1), 0, 0, decimal_separator) + ":" +
+           FormatFixed(part(2), 0, 0, decimal_separator);
 }
 
 }  // namespace lumadrin

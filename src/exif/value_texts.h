@@ -8,13 +8,14 @@
 
 namespace lumadrin {
 
-// The value text of an entry: `raw` as far as it lies inside the TIFF data, its format code, its table row and
-// the byte order. Throws Failure when the row's renderer cannot convert the text (FlashText, WideCharsText).
+// The value text of an entry: `raw` as far as it lies inside the TIFF data, its format code, its table row
+// and the byte order. Throws Failure when the row's renderer cannot convert the text (FlashText,
+// WideCharsText).
 std::string ValueTextOf(std::string_view raw, unsigned format_code, const TTagEntry& row, bool big_endian,
                         std::string_view decimal_separator);
 
-// Integers: all bytes together through BytesToInteger; rationals: first numerator / first denominator (0 for a
-// zero denominator); every other format, FLOAT and DOUBLE included: 0.
+// Integers: all bytes together through BytesToInteger; rationals: first numerator / first denominator (0 for
+// a zero denominator); every other format, FLOAT and DOUBLE included: 0.
 double NumericValueOf(std::string_view raw, unsigned format_code, bool big_endian);
 
 // The text of `number_text` in a "n:text,n:text" list; empty when the number is not found.

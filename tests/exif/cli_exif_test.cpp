@@ -15,7 +15,7 @@ namespace {
 using namespace fixture;
 
 class CliExif : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("lumadrin-cli-exif-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
@@ -46,9 +46,10 @@ TEST_F(CliExif, SummaryByDefault) {
     ASSERT_EQ(Run({photo_}), cli::kExitOk) << err_.str();
     const std::string out = out_.str();
     EXPECT_EQ(out.substr(0, out.find('\n')), "File Name: Výlet.jpg");
-    EXPECT_NE(out.find("\nMake (Model): Canon (Canon EOS 350D DIGITAL)\nDimensions: 3456 x 2304\n"
-                       "Exposure Time: 1/60 sec\nFocal Length: 18.00 mm\nFNumber: F5.6\nISO: 400\nFlash: No\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("\nMake (Model): Canon (Canon EOS 350D DIGITAL)\nDimensions: 3456 x 2304\n"
+                 "Exposure Time: 1/60 sec\nFocal Length: 18.00 mm\nFNumber: F5.6\nISO: 400\nFlash: No\n"),
+        std::string::npos)
         << out;
     EXPECT_EQ(out.find('\r'), std::string::npos);
 }
@@ -60,7 +61,8 @@ TEST_F(CliExif, StatusTagsAndLines) {
     EXPECT_EQ(out_.str().substr(0, 34), "Make\tCanon\nModel\tCanon EOS 350D DI");
     EXPECT_NE(out_.str().find("\nOrientation\tNormal\n"), std::string::npos);
     EXPECT_NE(out_.str().find("\nGPSLatitude\t50 Degrees 5 Minutes 24 Seconds\n"), std::string::npos);
-    ASSERT_EQ(Run({"--line", "--link", "--set", "iso=0", "--set", "kamera=0", photo_}), cli::kExitOk) << err_.str();
+    ASSERT_EQ(Run({"--line", "--link", "--set", "iso=0", "--set", "kamera=0", photo_}), cli::kExitOk)
+        << err_.str();
     EXPECT_EQ(out_.str(),
               "Rozlišení:  3456 x 2304;Velikost:  2k;Čas:  1/60 sec;Clona:  F5.6;Blesk:  No;\n"
               ";Rozlišení:  3456 x 2304;Velikost:  2k;Čas:  1/60 sec;Clona:  F5.6;Blesk:  No;\n");

@@ -12,21 +12,25 @@ namespace {
 int UnitSize(std::uint16_t format) {
     switch (format) {
         case kShort:
-        case kSShort: return 2;
+        case kSShort:
+            return 2;
         case kLong:
         case kSLong:
-        case kFloat: return 4;
-        default: return 1;
+        case kFloat:
+            return 4;
+        default:
+            return 1;
     }
 }
 
 class Writer {
-public:
+  public:
     explicit Writer(bool big_endian) : big_(big_endian) {}
     std::string data;
 
     void Put(std::size_t at, std::uint32_t value, int size) {
-        if (data.size() < at + static_cast<std::size_t>(size)) data.resize(at + static_cast<std::size_t>(size));
+        if (data.size() < at + static_cast<std::size_t>(size))
+            data.resize(at + static_cast<std::size_t>(size));
         for (int i = 0; i < size; ++i) {
             int shift = big_ ? 8 * (size - 1 - i) : 8 * i;
             data[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> shift) & 0xFF);
@@ -48,7 +52,8 @@ public:
             const Entry& e = ifd.entries[i];
             const std::size_t slot = at + 2 + 12 * i;
             std::string value = Encode(e);
-            std::uint32_t count = e.count.value_or(static_cast<std::uint32_t>(value.size() / FormatBytes(e.format)));
+            std::uint32_t count =
+                e.count.value_or(static_cast<std::uint32_t>(value.size() / FormatBytes(e.format)));
             Put(slot, e.tag, 2);
             Put(slot + 2, e.format, 2);
             Put(slot + 4, count, 4);
@@ -78,7 +83,7 @@ public:
         return format < 13 ? kSizes[format] : 1;
     }
 
-private:
+  private:
     bool big_;
 };
 
@@ -96,9 +101,15 @@ Entry Text(std::uint16_t tag, std::uint16_t format, std::string_view bytes) {
 
 }  // namespace
 
-Entry Ascii(std::uint16_t tag, std::string_view text) { return Text(tag, kAscii, std::string(text) + '\0'); }
-Entry AsciiRaw(std::uint16_t tag, std::string_view bytes) { return Text(tag, kAscii, bytes); }
-Entry Undefined(std::uint16_t tag, std::string_view bytes) { return Text(tag, kUndefined, bytes); }
+Entry Ascii(std::uint16_t tag, std::string_view text) {
+    return Text(tag, kAscii, std::string(text) + '\0');
+}
+Entry AsciiRaw(std::uint16_t tag, std::string_view bytes) {
+    return Text(tag, kAscii, bytes);
+}
+Entry Undefined(std::uint16_t tag, std::string_view bytes) {
+    return Text(tag, kUndefined, bytes);
+}
 Entry Bytes(std::uint16_t tag, std::vector<std::uint32_t> values, std::uint16_t format) {
     return Numbers(tag, format, values);
 }
@@ -150,7 +161,8 @@ std::string Tiff(const Ifd& ifd0, const TiffOptions& options) {
 std::string Segment(std::uint8_t marker, std::string_view payload) {
     const std::size_t length = payload.size() + 2;
     if (length > 0xFFFF) throw std::length_error("segment too long");
-    std::string s = {'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8), static_cast<char>(length)};
+    std::string s = {'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                     static_cast<char>(length)};
     return s + std::string(payload);
 }
 
@@ -190,7 +202,8 @@ std::string EncodedJpeg(int width, int height, const std::vector<std::string>& s
             // Gradients with a little texture, so the photo compresses like a photo rather than a flat field.
             const unsigned noise = (static_cast<unsigned>(x) * 2654435761u ^ y * 40503u) >> 28;
             row[3 * x + 0] = static_cast<unsigned char>((x * 255 / width + noise) & 0xFF);
-            row[3 * x + 1] = static_cast<unsigned char>((y * 255 / static_cast<unsigned>(height) + noise) & 0xFF);
+            row[3 * x + 1] =
+                static_cast<unsigned char>((y * 255 / static_cast<unsigned>(height) + noise) & 0xFF);
             row[3 * x + 2] = static_cast<unsigned char>(((x + static_cast<int>(y)) / 7 + noise * 3) & 0xFF);
         }
         JSAMPROW rows[1] = {row.data()};
@@ -261,7 +274,9 @@ Ifd CameraIfd0() {
     return ifd0;
 }
 
-std::string CameraTiff(bool big_endian) { return Tiff(CameraIfd0(), {.big_endian = big_endian}); }
+std::string CameraTiff(bool big_endian) {
+    return Tiff(CameraIfd0(), {.big_endian = big_endian});
+}
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

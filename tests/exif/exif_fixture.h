@@ -34,11 +34,11 @@ struct Ifd;
 struct Entry {
     std::uint16_t tag = 0;
     std::uint16_t format = 0;
-    std::optional<std::uint32_t> count;        // default: units' bytes / size of the format
+    std::optional<std::uint32_t> count;  // default: units' bytes / size of the format
     std::vector<std::pair<std::uint32_t, int>> units;
     std::optional<std::uint32_t> value_field;  // forces the 4-byte value field (a bogus offset, ...)
     std::shared_ptr<Ifd> child;
-    std::optional<std::uint32_t> child_at;     // point at this TIFF offset instead of laying out `child`
+    std::optional<std::uint32_t> child_at;  // point at this TIFF offset instead of laying out `child`
 };
 
 struct Ifd {
@@ -52,7 +52,7 @@ struct Ifd {
 };
 
 // Entry makers.
-Entry Ascii(std::uint16_t tag, std::string_view text);  // with its terminating zero
+Entry Ascii(std::uint16_t tag, std::string_view text);      // with its terminating zero
 Entry AsciiRaw(std::uint16_t tag, std::string_view bytes);  // exactly these bytes
 Entry Undefined(std::uint16_t tag, std::string_view bytes);
 Entry Bytes(std::uint16_t tag, std::vector<std::uint32_t> values, std::uint16_t format = kByte);
@@ -66,7 +66,7 @@ Entry RawEntry(std::uint16_t tag, std::uint16_t format, std::uint32_t count, std
 
 struct TiffOptions {
     bool big_endian = false;
-    std::string mark;               // default "II" / "MM"
+    std::string mark;  // default "II" / "MM"
     std::uint16_t magic = 42;
     std::optional<std::uint32_t> ifd0_offset;  // default 8
 };
@@ -82,7 +82,8 @@ std::string ExifSegment(std::string_view tiff);
 std::string JpegWith(const std::vector<std::string>& segments);
 // A real, decodable baseline JPEG of width x height (photo-like gradients), the segments spliced in right
 // after SOI (libjpeg's own APP0 is left out).
-std::string EncodedJpeg(int width, int height, const std::vector<std::string>& segments = {}, int quality = 85);
+std::string EncodedJpeg(int width, int height, const std::vector<std::string>& segments = {},
+                        int quality = 85);
 
 // The typical camera image of Parts 4.1 and 4.2: Canon EOS 350D, 3456 x 2304, 1/60 sec, F5.6, ISO 400, 18 mm,
 // flash not fired; with an interoperability and a GPS directory.

@@ -24,7 +24,7 @@ RegionalSettings Czech() {
 }
 
 class ExifSummary : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("lumadrin-summary-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
@@ -42,7 +42,8 @@ protected:
         auto sys = std::chrono::system_clock::from_time_t(std::mktime(&noon));
         std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(sys));
     }
-    std::string Line(const std::string& name, bool link, const RegionalSettings& r = CLocaleRegionalSettings()) {
+    std::string Line(const std::string& name, bool link,
+                     const RegionalSettings& r = CLocaleRegionalSettings()) {
         return GalleryExifText(settings_, Utf8ToCp1250(name).value(), link, r);
     }
     std::string Summary(const std::string& name, const RegionalSettings& r = CLocaleRegionalSettings()) {
@@ -57,7 +58,9 @@ protected:
 
 constexpr std::size_t kCameraFileSize = 2290 * 1024 + 500;
 
-std::string Jpeg(const Ifd& ifd0) { return JpegWith({ExifSegment(Tiff(ifd0))}); }
+std::string Jpeg(const Ifd& ifd0) {
+    return JpegWith({ExifSegment(Tiff(ifd0))});
+}
 
 TEST_F(ExifSummary, TypicalCameraImage) {
     Photo("img_0001.jpg", JpegWith({ExifSegment(CameraTiff())}), kCameraFileSize);
@@ -82,14 +85,15 @@ TEST_F(ExifSummary, TypicalCameraImage) {
 
 TEST_F(ExifSummary, BothLineForms) {
     Photo("img_0001.jpg", JpegWith({ExifSegment(CameraTiff(true))}), kCameraFileSize);
-    const std::string caption = Cz(
-        "Přístroj: Canon EOS 350D DIGITAL;Rozlišení:  3456 x 2304;Velikost:  2290k;Čas:  1/60 sec;"
-        "Clona:  F5.6;ISO:  400;Blesk:  No;");
+    const std::string caption =
+        Cz("Přístroj: Canon EOS 350D DIGITAL;Rozlišení:  3456 x 2304;Velikost:  2290k;Čas:  1/60 sec;"
+           "Clona:  F5.6;ISO:  400;Blesk:  No;");
     EXPECT_EQ(Line("img_0001.jpg", false), caption);
     EXPECT_EQ(Line("img_0001.jpg", true), ";" + caption);
-    EXPECT_EQ(Line("img_0001.jpg", false, Czech()), Cz("Přístroj: Canon EOS 350D DIGITAL;Rozlišení:  3456 x 2304;"
-                                                       "Velikost:  2290k;Čas:  1/60 sec;Clona:  F5,6;ISO:  400;"
-                                                       "Blesk:  No;"));
+    EXPECT_EQ(Line("img_0001.jpg", false, Czech()),
+              Cz("Přístroj: Canon EOS 350D DIGITAL;Rozlišení:  3456 x 2304;"
+                 "Velikost:  2290k;Čas:  1/60 sec;Clona:  F5,6;ISO:  400;"
+                 "Blesk:  No;"));
 }
 
 TEST_F(ExifSummary, ItemSwitches) {
@@ -108,13 +112,16 @@ TEST_F(ExifSummary, ItemSwitches) {
 
 TEST_F(ExifSummary, ShutterSpeedStandsInForExposureTime) {
     Ifd exif;
-    exif.Add(Rational(0x9201, {{5906, 1000}}, kSRational)).Add(Rational(0x829D, {{56, 10}})).Add(Short(0x8827, {100}));
+    exif.Add(Rational(0x9201, {{5906, 1000}}, kSRational))
+        .Add(Rational(0x829D, {{56, 10}}))
+        .Add(Short(0x8827, {100}));
     Ifd ifd0;
     ifd0.Add(Ascii(0x0110, "Cam")).Add(Pointer(0x8769, exif));
     Photo("tv.jpg", Jpeg(ifd0));
     settings_.kamera = settings_.rozliseni = settings_.velikost = false;
     // No FocalLength: aperture, ISO and flash are still found by their labels.
-    EXPECT_EQ(Line("tv.jpg", false, Czech()), Cz("Čas:  0,0167 sec (1/60);Clona:  F5,6;ISO:  100;Blesk:  No;"));
+    EXPECT_EQ(Line("tv.jpg", false, Czech()),
+              Cz("Čas:  0,0167 sec (1/60);Clona:  F5,6;ISO:  100;Blesk:  No;"));
 }
 
 TEST_F(ExifSummary, MissingTagsGiveSevenLinesAndEmptyItems) {

@@ -12,8 +12,8 @@ namespace {
 using namespace fixture;
 
 struct Loaded {
-    std::unique_ptr<TImageMetadata> reader = std::make_unique<TImageMetadata>(kDetailTagList,
-                                                                              CLocaleRegionalSettings());
+    std::unique_ptr<TImageMetadata> reader =
+        std::make_unique<TImageMetadata>(kDetailTagList, CLocaleRegionalSettings());
     bool result = false;
     TImageMetadata& operator*() { return *reader; }
     TImageMetadata* operator->() { return reader.get(); }
@@ -27,9 +27,15 @@ Loaded Load(std::string_view bytes, std::string_view name = "img.jpg", int level
     return l;
 }
 
-std::string App(int n, std::string_view payload = "xx") { return Segment(static_cast<std::uint8_t>(0xE0 + n), payload); }
-std::string Comment(std::string_view text = "comment") { return Segment(0xFE, text); }
-std::string CameraExif() { return ExifSegment(CameraTiff()); }
+std::string App(int n, std::string_view payload = "xx") {
+    return Segment(static_cast<std::uint8_t>(0xE0 + n), payload);
+}
+std::string Comment(std::string_view text = "comment") {
+    return Segment(0xFE, text);
+}
+std::string CameraExif() {
+    return ExifSegment(CameraTiff());
+}
 
 std::vector<std::string> Names(const TImageInfo& info) {
     std::vector<std::string> names;
@@ -137,20 +143,25 @@ std::vector<std::string> Then(std::vector<std::string> v, std::initializer_list<
 
 INSTANTIATE_TEST_SUITE_P(
     Segments, ScanRules,
-    ::testing::Values(
-        ScanCase{"EXIF first", {CameraExif()}, true, true, "<none>"},
-        ScanCase{"EXIF fourth", Then(Others(3), {CameraExif()}), true, true, "<none>"},
-        ScanCase{"four others before EXIF", Then(Others(4), {CameraExif()}), false, false, "Not an EXIF file"},
-        ScanCase{"comment first, EXIF fifth", Then({Comment()}, {App(2), App(2), App(2), CameraExif()}), true,
-                 true, "<none>"},
-        ScanCase{"comment first, EXIF sixth", Then({Comment()}, {App(2), App(2), App(2), App(2), CameraExif()}),
-                 true, false, "<none>"},
-        ScanCase{"no APP1, APP13 or COM", Others(3), false, false, "Not an EXIF file"},
-        ScanCase{"nothing but SOS", {}, false, false, "Not an EXIF file"},
-        ScanCase{"IPTC only", {App(13, "Photoshop 3.0")}, true, false, "<none>"},
-        ScanCase{"comment only", {Comment()}, true, false, "<none>"},
-        ScanCase{"APP1 without Exif header", {App(1, "http://ns.adobe.com/xap/1.0/\0<x/>")}, true, true,
-                 "<none>"}));
+    ::testing::Values(ScanCase{"EXIF first", {CameraExif()}, true, true, "<none>"},
+                      ScanCase{"EXIF fourth", Then(Others(3), {CameraExif()}), true, true, "<none>"},
+                      ScanCase{"four others before EXIF", Then(Others(4), {CameraExif()}), false, false,
+                               "Not an EXIF file"},
+                      ScanCase{"comment first, EXIF fifth",
+                               Then({Comment()}, {App(2), App(2), App(2), CameraExif()}), true, true,
+                               "<none>"},
+                      ScanCase{"comment first, EXIF sixth",
+                               Then({Comment()}, {App(2), App(2), App(2), App(2), CameraExif()}), true, false,
+                               "<none>"},
+                      ScanCase{"no APP1, APP13 or COM", Others(3), false, false, "Not an EXIF file"},
+                      ScanCase{"nothing but SOS", {}, false, false, "Not an EXIF file"},
+                      ScanCase{"IPTC only", {App(13, "Photoshop 3.0")}, true, false, "<none>"},
+                      ScanCase{"comment only", {Comment()}, true, false, "<none>"},
+                      ScanCase{"APP1 without Exif header",
+                               {App(1, "http://ns.adobe.com/xap/1.0/\0<x/>")},
+                               true,
+                               true,
+                               "<none>"}));
 
 TEST(ScanJpegSegments, FirstApp1WinsEvenWhenItIsNotExif) {
     auto l = Load(JpegWith({App(1, "http://ns.adobe.com/xap/1.0/ <x:xmpmeta/>"), CameraExif()}));
@@ -176,8 +187,8 @@ TEST(ScanJpegSegments, DroppedApp1TakesNoSlot) {
 }
 
 TEST(ScanJpegSegments, RegistersSegments) {
-    auto l = Load(JpegWith({App(0, "JFIF"), Comment("one"), App(13, "first"), App(13, "second"), App(0, "JFXX"),
-                            Comment("two")}));
+    auto l = Load(JpegWith({App(0, "JFIF"), Comment("one"), App(13, "first"), App(13, "second"),
+                            App(0, "JFXX"), Comment("two")}));
     ASSERT_TRUE(l.result);
     EXPECT_EQ(l->Segments[*l->JfifSeg].SegBytes.substr(2), "JFXX");
     EXPECT_EQ(l->Segments[*l->CommentSeg].SegBytes.substr(2), "two");
@@ -206,9 +217,9 @@ TEST(ScanJpegSegments, MarkerAfterFillBytes) {
 
 TEST(ScanJpegSegments, FileEndingEarlyEndsTheScanWithWhatWasRegistered) {
     const std::string exif = CameraExif();
-    EXPECT_TRUE(Load("\xFF\xD8" + exif).result);                     // no SOS, no EOI
-    EXPECT_TRUE(Load("\xFF\xD8" + exif + "\xFF").result);            // ends inside a marker
-    EXPECT_TRUE(Load("\xFF\xD8" + exif + std::string("\xFF\xE2\x00", 3)).result);      // inside a length
+    EXPECT_TRUE(Load("\xFF\xD8" + exif).result);                                   // no SOS, no EOI
+    EXPECT_TRUE(Load("\xFF\xD8" + exif + "\xFF").result);                          // ends inside a marker
+    EXPECT_TRUE(Load("\xFF\xD8" + exif + std::string("\xFF\xE2\x00", 3)).result);  // inside a length
     EXPECT_TRUE(Load("\xFF\xD8" + exif + std::string("\xFF\xE2\x00\x10x", 5)).result);  // inside a payload
     EXPECT_FALSE(Load("\xFF\xD8" + App(2)).result);
     // An EXIF segment cut short is held but not parsed.
@@ -230,7 +241,8 @@ TEST(ScanJpegSegments, LengthBelowTwoEndsTheScan) {
 
 TEST(ParseExifSegment, TooShortForItsHeadersEndsTheScan) {
     for (std::size_t tiff_bytes : {0u, 1u, 4u, 7u}) {
-        std::string segment = Segment(0xE1, std::string("Exif\0\0", 6) + std::string("II*\0\x08\0\0\0", tiff_bytes));
+        std::string segment =
+            Segment(0xE1, std::string("Exif\0\0", 6) + std::string("II*\0\x08\0\0\0", tiff_bytes));
         auto l = Load(JpegWith({segment, Comment()}));
         EXPECT_TRUE(l.result) << tiff_bytes;
         ASSERT_TRUE(l->ExifFound());
@@ -261,7 +273,8 @@ TEST(ParseExifSegment, WrongHeaderOrByteOrderMark) {
 }
 
 TEST(ParseExifSegment, Ifd0OffsetZeroMeansEightAndMagicIsIgnored) {
-    auto l = Load(JpegWith({ExifSegment(Tiff(CameraIfd0(), {.big_endian = true, .magic = 7, .ifd0_offset = 0}))}));
+    auto l =
+        Load(JpegWith({ExifSegment(Tiff(CameraIfd0(), {.big_endian = true, .magic = 7, .ifd0_offset = 0}))}));
     ASSERT_TRUE(l.result);
     EXPECT_EQ(l.Info().CameraModel, "Canon EOS 350D DIGITAL");
 }
@@ -331,7 +344,9 @@ TEST(WalkDirectory, PixelSizeFromShortOrLongAndRounding) {
         EXPECT_EQ(l.Info().PixelHeight, 2304);
     }
     Ifd halves;
-    halves.Add(Rational(0x0100, {{5, 2}})).Add(Rational(0x0101, {{7, 2}})).Add(Rational(0xA002, {{-2147483647 - 1LL, -1}}, kSRational));
+    halves.Add(Rational(0x0100, {{5, 2}}))
+        .Add(Rational(0x0101, {{7, 2}}))
+        .Add(Rational(0xA002, {{-2147483647 - 1LL, -1}}, kSRational));
     auto l = Load(JpegWith({ExifSegment(Tiff(halves))}));
     EXPECT_EQ(l.Info().PixelHeight, 4);
     EXPECT_EQ(l.Info().PixelWidth, -2147483647 - 1);  // 2^31 kept to its low 32 bits
@@ -354,11 +369,11 @@ TEST(WalkDirectory, ShortTextsAreCut) {
 
 TEST(WalkDirectory, UntrustedCountsOffsetsAndFormats) {
     Ifd ifd0;
-    ifd0.Add(RawEntry(0x010F, kAscii, 0xFFFFFFFF, 8))          // huge count: cut at the data's end
+    ifd0.Add(RawEntry(0x010F, kAscii, 0xFFFFFFFF, 8))            // huge count: cut at the data's end
         .Add(RawEntry(0x0110, kRational, 0x40000000, 0x100000))  // 2^33 bytes past the end: empty
-        .Add(RawEntry(0x0131, 13, 4, 0x41424344))              // format above 12: skipped
-        .Add(RawEntry(0x013B, 0, 4, 0))                        // format 0: nothing stored
-        .Add(RawEntry(0x0100, kLong, 0x40000001, 0xFFFFFFFF))  // overflowing 32 bits: not 4 bytes inline
+        .Add(RawEntry(0x0131, 13, 4, 0x41424344))                // format above 12: skipped
+        .Add(RawEntry(0x013B, 0, 4, 0))                          // format 0: nothing stored
+        .Add(RawEntry(0x0100, kLong, 0x40000001, 0xFFFFFFFF))    // overflowing 32 bits: not 4 bytes inline
         .Add(Ascii(0x0132, "2009:01:01 00:00:00"));
     auto l = Load(JpegWith({ExifSegment(Tiff(ifd0))}));
     ASSERT_TRUE(l.result);
@@ -384,7 +399,8 @@ TEST(WalkDirectory, LoopsAreStoppedByTheRecordOfVisitedOffsets) {
     Ifd parent;
     parent.Add(Pointer(0x8769, child));
     auto back = Load(JpegWith({ExifSegment(Tiff(parent))}));
-    EXPECT_EQ(Names(back.Info()), (std::vector<std::string>{"Model", "InteroperabilityOffset", "ExifOffset"}));
+    EXPECT_EQ(Names(back.Info()),
+              (std::vector<std::string>{"Model", "InteroperabilityOffset", "ExifOffset"}));
 }
 
 TEST(WalkDirectory, DeepChainsOfDirectoriesStop) {

@@ -21,10 +21,10 @@ std::string B(std::initializer_list<int> bytes) {
 TEST(BytesToInteger, UsesEveryByteInOrderWithoutSignExtension) {
     EXPECT_EQ(BytesToInteger(B({0x12, 0x34}), true), 0x1234);
     EXPECT_EQ(BytesToInteger(B({0x12, 0x34}), false), 0x3412);
-    EXPECT_EQ(BytesToInteger(B({0xFF, 0xFF}), false), 65535);  // an SSHORT of FFFF
-    EXPECT_EQ(BytesToInteger(B({0xFF, 0xFF, 0xFF, 0xFF}), true), -1);  // also for an unsigned LONG
+    EXPECT_EQ(BytesToInteger(B({0xFF, 0xFF}), false), 65535);                   // an SSHORT of FFFF
+    EXPECT_EQ(BytesToInteger(B({0xFF, 0xFF, 0xFF, 0xFF}), true), -1);           // also for an unsigned LONG
     EXPECT_EQ(BytesToInteger(B({0x64, 0x00, 0x64, 0x00}), false), 0x00640064);  // two SHORTs 100, 100
-    EXPECT_EQ(BytesToInteger(B({0x01, 0x00, 0x00, 0x00, 0x02}), true), 2);  // low 32 bits
+    EXPECT_EQ(BytesToInteger(B({0x01, 0x00, 0x00, 0x00, 0x02}), true), 2);      // low 32 bits
     EXPECT_EQ(BytesToInteger("", true), 0);
 }
 
@@ -135,7 +135,8 @@ std::string Shorts(std::initializer_list<int> values, bool big = false) {
 std::string Rat(std::int32_t n, std::int32_t d) {
     std::string s;
     for (auto v : {n, d})
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            s.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
     return s;
 }
 
@@ -162,7 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"RATIONAL", 0x9206, 1, 5, Rat(10, 600), "10/600"},
         ValueCase{"SBYTE", 0x0102, 1, 6, B({0xFF}), "255"},
         ValueCase{"UNDEFINED", 0x9000, 1, 7, "0221", "\"0221\""},
-        ValueCase{"UNDEFINED up to a zero", 0xA000, 1, 7, std::string("01\0" "00", 5), "\"01\""},
+        ValueCase{"UNDEFINED up to a zero", 0xA000, 1, 7,
+                  std::string("01\0"
+                              "00",
+                              5),
+                  "\"01\""},
         ValueCase{"UNDEFINED printable", 0xA302, 1, 7, std::string("\x02\x03", 2), "\"..\""},
         ValueCase{"SSHORT", 0x0102, 1, 8, B({0xFF, 0xFF}), "65535"},
         ValueCase{"SLONG", 0x0102, 1, 9, B({0xFE, 0xFF, 0xFF, 0xFF}), "-2"},
@@ -199,12 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"UserComment", 0x9286, 1, 7, std::string("ASCII\0\0\0  Hello\x01 world \0", 24),
                   "Hello\x01 world"},
         ValueCase{"UserComment shorter than its prefix", 0x9286, 1, 7, "ASCII", ""},
-        ValueCase{"UserComment is not cut to 50", 0x9286, 1, 2, std::string(8, 'P') + std::string(60, 'c') + '\0',
-                  std::string(60, 'c')},
+        ValueCase{"UserComment is not cut to 50", 0x9286, 1, 2,
+                  std::string(8, 'P') + std::string(60, 'c') + '\0', std::string(60, 'c')},
         ValueCase{"GpsAngleText", 0x0002, 2, 5, Rat(50, 1) + Rat(5, 1) + Rat(2400, 100),
                   "50 Degrees 5 Minutes 24 Seconds"},
-        ValueCase{"GpsAngleText minutes with a fraction", 0x0004, 2, 5, Rat(14, 1) + Rat(2550, 100) + Rat(0, 1),
-                  "14 Degrees 25 Minutes 30 Seconds"},
+        ValueCase{"GpsAngleText minutes with a fraction", 0x0004, 2, 5,
+                  Rat(14, 1) + Rat(2550, 100) + Rat(0, 1), "14 Degrees 25 Minutes 30 Seconds"},
         ValueCase{"GpsAngleText in GPS kind only", 0x0004, 1, 5, Rat(14, 1), "14/1"},
         ValueCase{"GpsTimeText", 0x0007, 2, 5, Rat(10, 1) + Rat(20, 1) + Rat(3050, 100), "10:20:30"},
         ValueCase{"GPSAltitudeRef", 0x0005, 2, 1, B({0}), "Sealevel"},
@@ -225,9 +230,10 @@ TEST(NumericValueOf, FollowsTheFormat) {
     EXPECT_DOUBLE_EQ(NumericValueOf(Rat(56, 10), 5, false), 5.6);
     EXPECT_DOUBLE_EQ(NumericValueOf(Rat(-1, 4), 10, false), -0.25);
     EXPECT_EQ(NumericValueOf(Rat(56, 0), 5, false), 0);
-    EXPECT_EQ(NumericValueOf(B({1}), 3, false), 1);  // shorter than a component
+    EXPECT_EQ(NumericValueOf(B({1}), 3, false), 1);     // shorter than a component
     EXPECT_EQ(NumericValueOf(B({1, 2}), 5, false), 0);  // a rational cut short: denominator 0
-    for (unsigned f : {0u, 2u, 7u, 11u, 12u, 13u}) EXPECT_EQ(NumericValueOf(B({1, 0, 0, 0, 1, 0, 0, 0}), f, false), 0);
+    for (unsigned f : {0u, 2u, 7u, 11u, 12u, 13u})
+        EXPECT_EQ(NumericValueOf(B({1, 0, 0, 0, 1, 0, 0, 0}), f, false), 0);
 }
 
 TEST(ChoiceText, FindsTheNumberBetweenCommas) {
