@@ -24,6 +24,13 @@ constexpr const char* kUsage =
     "      folder). Ctrl-C cancels before the next photo. Exit codes: 0 finished, 1 failed, 2 usage,\n"
     "      3 target unusable, 130 cancelled.\n"
     "\n"
+    "  exif [--status] [--tags] [--line] [--link] [--settings FILE] [--set KEY=VALUE]... FILE...\n"
+    "      What the EXIF reader finds in each FILE (a line \"== FILE\" before each when several are given):\n"
+    "      by default the summary, one line per item; --status the load result and status text; --tags\n"
+    "      every tag in walk order, name TAB value; --line the gallery's EXIF line in caption-file form and\n"
+    "      --link in link form, with the items switched on in the settings (as for 'settings').\n"
+    "      Decimal separator and short date follow the locale.\n"
+    "\n"
     "  --help    Show this text.\n";
 
 struct Command {
@@ -34,6 +41,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"settings", SettingsCommand},
     {"build", BuildCommand},
+    {"exif", ExifCommand},
 };
 
 }  // namespace

@@ -8,5 +8,6 @@ namespace lumadrin::cli {
 
 int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace lumadrin::cli

@@ -1,0 +1,89 @@
+// lumadrin-cli exif: what the EXIF reader finds in image files, and the gallery's EXIF line for them.
+#include <ostream>
+
+#include "app/cli.h"
+#include "app/cli_commands.h"
+#include "app/cli_common.h"
+#include "exif/exif_summary.h"
+#include "exif/image_metadata.h"
+#include "platform/regional.h"
+#include "settings/text_helpers.h"
+
+namespace lumadrin::cli {
+namespace {
+
+struct ExifOptions {
+    bool status = false;
+    bool tags = false;
+    bool line = false;
+    bool link = false;
+    SettingsOptions settings;
+    std::vector<std::string> files;
+};
+
+// The summary's CR LF lines as terminal lines.
+void PrintSummary(const std::string& summary, std::ostream& out) {
+    std::string_view rest = summary;
+    while (!rest.empty()) {
+        auto end = rest.find("\r\n");
+        out << ToTerminal(std::string(rest.substr(0, end))) << "\n";
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+    }
+}
+
+// The EXIF line of one file: its folder stands in for the source folder.
+std::string ExifLine(const std::string& file, TGallerySettings settings, bool link_form,
+                     const RegionalSettings& regional) {
+    const std::filesystem::path path(file);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    settings.zdrojcesta = FromTerminal(folder.string(), "the folder of " + file);
+    return GalleryExifText(settings, FromTerminal(path.filename().string(), "the name of " + file), link_form,
+                           regional);
+}
+
+}  // namespace
+
+int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+    ExifOptions options;
+    for (std::size_t i = 0; i < args.size();) {
+        if (options.settings.Take(args, i)) continue;
+        const std::string& a = args[i++];
+        if (a == "--status")
+            options.status = true;
+        else if (a == "--tags")
+            options.tags = true;
+        else if (a == "--line")
+            options.line = true;
+        else if (a == "--link")
+            options.link = true;
+        else if (a.starts_with("--"))
+            throw UsageError("unknown argument '" + a + "'");
+        else
+            options.files.push_back(a);
+    }
+    if (options.files.empty()) throw UsageError("exif needs at least one FILE");
+
+    const RegionalSettings regional = RegionalSettingsFromEnvironment();
+    const bool summary = !(options.status || options.tags || options.line || options.link);
+    std::optional<TGallerySettings> settings;
+    if (options.line || options.link) settings = options.settings.Load();
+
+    for (const auto& file : options.files) {
+        if (options.files.size() > 1) out << "== " << file << "\n";
+        TImageMetadata reader(kDetailTagList, regional);
+        const bool loaded = reader.LoadFromFile(std::filesystem::path(file));
+        const TImageInfo* info = loaded && reader.ExifFound() ? reader.ExifInfo.get() : nullptr;
+        if (summary && reader.ExifInfo) PrintSummary(reader.ExifInfo->SummaryText(), out);
+        if (options.status)
+            out << "load=" << loaded << " exif=" << reader.ExifFound()
+                << " status=" << ToTerminal(reader.StatusText) << "\n";
+        if (options.tags && info)
+            for (const auto& entry : info->Tags)
+                out << ToTerminal(entry.TagName) << "\t" << ToTerminal(entry.ValueText) << "\n";
+        if (options.line) out << ToTerminal(ExifLine(file, *settings, false, regional)) << "\n";
+        if (options.link) out << ToTerminal(ExifLine(file, *settings, true, regional)) << "\n";
+    }
+    return kExitOk;
+}
+
+}  // namespace lumadrin::cli

@@ -1,0 +1,19 @@
+#pragma once
+// The gallery's EXIF line (Part 4.2). TImageInfo::SummaryText, which it is built from, is defined beside it.
+#include <string>
+#include <string_view>
+
+#include "platform/regional.h"
+#include "settings/gallery_settings.h"
+
+namespace lumadrin {
+
+// The EXIF line of the image `file_name` (Windows-1250, without folder) of the source folder
+// `settings.zdrojcesta` (Windows-1250): the labelled items switched on by kamera, rozliseni, velikost, cas,
+// clona, iso and blesk, each closed by ";". `link_form` puts one more ";" at the start (the form appended
+// after "&exif=" in the viewer links); clear gives the caption-file form. A file without EXIF data gives the
+// bare start. Decimal fractions and dates follow `regional`. The caller checks settings.exif itself.
+std::string GalleryExifText(const TGallerySettings& settings, std::string_view file_name, bool link_form,
+                            const RegionalSettings& regional);
+
+}  // namespace lumadrin
