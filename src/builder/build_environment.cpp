@@ -1,4 +1,5 @@
 #include "builder/build_run.h"
+#include "exif/exif_summary.h"
 #include "php/php_scripts.h"
 #include "platform/regional.h"
 
@@ -9,6 +10,9 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& jazykcest
     BuildEnvironment environment;
     environment.jazykcesta = jazykcesta;
     environment.date = TodayShortDate(regional);
+    environment.exif_line = [regional](const TGallerySettings& settings, const std::string& name, bool link_form) {
+        return GalleryExifText(settings, name, link_form, regional);
+    };
     environment.write_php_scripts = [jazykcesta](const std::filesystem::path& target,
                                                  const TGallerySettings& settings) {
         WritePhpScripts(target, settings, jazykcesta);

@@ -133,7 +133,7 @@ BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageLi
             WriteBinaryFile(PathOfName(target / "original", derived_name), photo.large_jpeg);
 
             std::string exif_line;
-            if (settings.php && settings.exif && environment.exif_line) exif_line = environment.exif_line(name, true);
+            if (settings.php && settings.exif && environment.exif_line) exif_line = environment.exif_line(settings, name, true);
             if (settings.php && settings.diskuse) CreateDiscussionFile(target, name);
             WriteCellOpening(*page, settings, i, name, caption, photo.large_size, page_name, exif_line);
 

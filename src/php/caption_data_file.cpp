@@ -8,7 +8,7 @@ void WriteCaptionDataFile(const std::filesystem::path& target, const TGallerySet
                           const std::vector<CaptionRow>& rows, const ExifLineFunction& exif_line) {
     TextFileWriter file(target / "popisky.txt");
     for (const auto& row : rows) {
-        std::string exif = settings.exif && exif_line ? exif_line(row.name, false) : std::string();
+        std::string exif = settings.exif && exif_line ? exif_line(settings, row.name, false) : std::string();
         std::string line = row.name + "~" + row.caption;
         if (!exif.empty()) line += "~" + exif;
         file.WriteLine(line);

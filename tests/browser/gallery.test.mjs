@@ -143,7 +143,7 @@ test('PHP gallery: viewer, neighbours, rating form', async () => {
     [decodeURIComponent(img.getAttribute('src')), img.naturalWidth > 0]);
   assert.deepEqual(await shown(), ['./original/hory 01.jpg', true]);
   assert.equal(await page.textContent('h3'), 'Hory: "výhled" & mlha');
-  // EXIFCHECK  assert.match(await page.textContent('span:not(.ndiskuse)'), /Přístroj: Vzorový fotoaparát/);
+  assert.match(await page.textContent('span:not(.ndiskuse)'), /Přístroj: Lumadrin Demo 1 Rozlišení:  1600 x 1067 Velikost:  \d+k Čas:  1\/500 sec Clona:  F11\.0 ISO:  100 Blesk:  No/);
 
   await page.click('text=další');
   await imagesSettled(page);

@@ -288,7 +288,7 @@ TEST_F(BuildRunTest, PhpModeComposesTheExifLineThenTheDiscussionFileThenTheLink)
     settings.php = true;
     settings.exif = true;
     std::vector<std::string> scripts_written;
-    environment.exif_line = [&](const std::string& name, bool link_form) {
+    environment.exif_line = [&](const TGallerySettings&, const std::string& name, bool link_form) {
         view.Record(std::string(link_form ? "link exif " : "file exif ") + name + " discussion " +
                     (std::filesystem::exists(target / "diskuse" / "a") ? "yes" : "no"));
         return link_form ? ";ISO: 100;" : "ISO: 100;";

@@ -119,7 +119,7 @@ TEST(CaptionDataFileTest, OneLinePerRowWithTheExifLineOnlyWhenThereIsOne) {
     ScratchFolder folder;
     std::vector<CaptionRow> rows = {{"A.JPG", Cz("Léto")}, {"b.jpg", ""}, {"c.jpg", "x~y"}};
     std::vector<std::pair<std::string, bool>> calls;
-    ExifLineFunction exif = [&](const std::string& name, bool link_form) {
+    ExifLineFunction exif = [&](const TGallerySettings&, const std::string& name, bool link_form) {
         calls.emplace_back(name, link_form);
         return name == "c.jpg" || name.empty() ? std::string() : Cz("Přístroj: X;");
     };

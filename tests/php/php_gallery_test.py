@@ -188,7 +188,12 @@ class PhpGalleryTest(unittest.TestCase):
             # Every picture the page names is really there.
             for src in re.findall(r"src='\./([^']*)'", text):
                 self.assertTrue(os.path.exists(os.path.join(self.gallery, urllib.parse.unquote(src))), src)
-            self.assertRegex(text, r"<span>[^<]*</span>")
+            exif = re.search(r"<span>([^<]*)</span>", text).group(1)
+            if index == 0:  # a camera photo; the Kostel and Zahrada photos have no EXIF block
+                self.assertRegex(exif, r"^ Přístroj: Lumadrin Demo 1 Rozlišení:  1600 x 1067 Velikost:  \d+k "
+                                       r"Čas:  1/250 sec Clona:  F8\.0 ISO:  100 Blesk:  No $")
+            if index == 2:
+                self.assertEqual(exif, "")
 
     def test_neighbour_links_carry_their_own_caption_and_lead_to_the_neighbour(self):
         _, body = self.fetch(self.gallery_link(0))
