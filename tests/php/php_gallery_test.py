@@ -191,7 +191,7 @@ class PhpGalleryTest(unittest.TestCase):
             exif = re.search(r"<span>([^<]*)</span>", text).group(1)
             if index == 0:  # a camera photo; the Kostel and Zahrada photos have no EXIF block
                 self.assertRegex(exif, r"^ Přístroj: Lumadrin Demo 1 Rozlišení:  1600 x 1067 Velikost:  \d+k "
-                                       r"Čas:  1/250 sec Clona:  F8\.0 ISO:  100 Blesk:  No $")
+                                       r"Čas:  1/250 sec Clona:  F8,0 ISO:  100 Blesk:  No $")
             if index == 2:
                 self.assertEqual(exif, "")
 
