@@ -193,7 +193,7 @@ class PhpGalleryTest(unittest.TestCase):
                 self.assertRegex(exif, r"^ Přístroj: Lumadrin Demo 1 Rozlišení:  1600 x 1067 Velikost:  \d+k "
                                        r"Čas:  1/250 sec Clona:  F8,0 ISO:  100 Blesk:  No $")
             if index == 2:
-                self.assertEqual(exif, "")
+                self.assertEqual(exif, " ")  # the link form of an empty line is ";"
 
     def test_neighbour_links_carry_their_own_caption_and_lead_to_the_neighbour(self):
         _, body = self.fetch(self.gallery_link(0))
