@@ -6,6 +6,7 @@ import concurrent.futures
 import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import tempfile
@@ -65,7 +66,7 @@ class Server:
             ["php", "-S", "127.0.0.1:%d" % self.port, "-t", root,
              "-d", "error_reporting=E_ALL", "-d", "display_errors=0", "-d", "log_errors=1",
              "-d", "error_log=" + self.log, "-d", "sendmail_path=" + sendmail],
-            cwd=root, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            cwd=root, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         deadline = time.time() + 10
         while time.time() < deadline:
             try:
@@ -81,7 +82,8 @@ class Server:
             return response.status, dict(response.headers), response.read()
 
     def stop(self):
-        self.process.terminate()
+        # The server's workers are processes of their own: end the whole group.
+        os.killpg(self.process.pid, signal.SIGTERM)
         self.process.wait(timeout=10)
 
     def mails(self):
