@@ -96,6 +96,10 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     vl1->setColumnCount(2);
     vl1->setHorizontalHeaderLabels({Ui("obrázek"), Ui("popis")});
     vl1->verticalHeader()->hide();
+    // One line per row, as a name/value grid: long names are cut short, not wrapped.
+    vl1->setWordWrap(false);
+    vl1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    vl1->verticalHeader()->setDefaultSectionSize(vl1->fontMetrics().height() + 6);
     vl1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     vl1->setColumnWidth(kNameColumn, 75);
     vl1->setColumnWidth(kCaptionColumn, 373);
