@@ -17,6 +17,7 @@
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
+#include "ui/program_windows.h"
 
 namespace lumadrin::testing {
 
@@ -135,6 +136,14 @@ class WindowUnderTest {
     FakeDialogs dialogs;
     FakeCompanions companions;
     std::unique_ptr<ui::TForm1> form;
+};
+
+// The main window with its real companion windows (pickers, captions editor, preview, about), created after
+// it as the program does; the pickers start in the working folder photos/empty.
+class ProgramUnderTest : public WindowUnderTest {
+  public:
+    ProgramUnderTest() : windows(*form, dialogs) {}
+    ui::TProgramWindows windows;
 };
 
 }  // namespace lumadrin::testing
