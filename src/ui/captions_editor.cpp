@@ -62,6 +62,7 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     setFixedSize(kEditorClientWidth, menu_height + kEditorClientHeight);
 
     client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
     client->setGeometry(0, menu_height, kEditorClientWidth, kEditorClientHeight);
 
     Panel1 = new QFrame(client);
