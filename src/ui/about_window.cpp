@@ -45,7 +45,8 @@ Toprogramuf::Toprogramuf(TDialogs& dialogs, QWidget* parent)
     Label2 = PlaceLabel<QLabel>(this, Ui("freeware"), 115, 50);
     SetFontSize(Label2, 16, true);
     Label2->setStyleSheet(QStringLiteral("color: #FF0000;"));
-    Label4 = PlaceLabel<TClickLabel>(this, Ui("napište nám: %1").arg(QString::fromLatin1(kContactAddress)), 60, 80);
+    Label4 = PlaceLabel<TClickLabel>(this, Ui("napište nám: %1").arg(QString::fromLatin1(kContactAddress)),
+                                     60, 80);
     Label4->setCursor(Qt::PointingHandCursor);
     Label9 = PlaceLabel<QLabel>(this, Ui("Domovská stránka:"), 105, 120);
     SetFontSize(Label9, 13);

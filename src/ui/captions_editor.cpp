@@ -221,7 +221,8 @@ void Tseznamform::zavt1Click() {
 
 void Tseznamform::done(int result) {
     vl1->CommitEdit();
-    if (zmeneno && dialogs_.Question(this, Ui("Rozepsané popisky"), Ui("Chcete uložit popisky pro další použití ?")))
+    if (zmeneno &&
+        dialogs_.Question(this, Ui("Rozepsané popisky"), Ui("Chcete uložit popisky pro další použití ?")))
         ulo6it1Click();
     QDialog::done(result);
 }

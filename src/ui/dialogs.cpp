@@ -57,7 +57,8 @@ bool TQtDialogs::Question(QWidget* parent, const QString& title, const QString& 
 
 std::optional<QString> TQtDialogs::InputText(QWidget* parent, const QString& title, const QString& prompt) {
     bool confirmed = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &confirmed);
+    const QString text =
+        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &confirmed);
     if (!confirmed) return std::nullopt;
     return text;
 }
@@ -74,9 +75,9 @@ QString EveryFileFilter(const QString& filter_name) {
 std::optional<std::filesystem::path> TQtDialogs::SaveTextFileName(QWidget* parent,
                                                                   const std::filesystem::path& folder,
                                                                   const QString& filter_name) {
-    const QString name = QFileDialog::getSaveFileName(parent, QString(), PathToQString(folder),
-                                                      EveryFileFilter(filter_name), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString name =
+        QFileDialog::getSaveFileName(parent, QString(), PathToQString(folder), EveryFileFilter(filter_name),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty()) return std::nullopt;
     return PathFromQString(name);
 }

@@ -31,7 +31,8 @@ class TDialogs {
     // A question box with Yes and No and a question icon; true for Yes.
     virtual bool Question(QWidget* parent, const QString& title, const QString& text) = 0;
     // A one-line input box with an empty field and OK and Cancel; std::nullopt when cancelled.
-    virtual std::optional<QString> InputText(QWidget* parent, const QString& title, const QString& prompt) = 0;
+    virtual std::optional<QString> InputText(QWidget* parent, const QString& title,
+                                             const QString& prompt) = 0;
     // File dialogs for text files the user names freely: they open in `folder`, offer one filter entry that
     // matches every file, add no extension; the save dialog does not ask before replacing a file, the open
     // dialog takes existing files only.
@@ -56,9 +57,11 @@ class TQtDialogs final : public TDialogs {
     void OpenWithDesktop(const std::filesystem::path& file) override;
     bool Question(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QString> InputText(QWidget* parent, const QString& title, const QString& prompt) override;
-    std::optional<std::filesystem::path> SaveTextFileName(QWidget* parent, const std::filesystem::path& folder,
+    std::optional<std::filesystem::path> SaveTextFileName(QWidget* parent,
+                                                          const std::filesystem::path& folder,
                                                           const QString& filter_name) override;
-    std::optional<std::filesystem::path> OpenTextFileName(QWidget* parent, const std::filesystem::path& folder,
+    std::optional<std::filesystem::path> OpenTextFileName(QWidget* parent,
+                                                          const std::filesystem::path& folder,
                                                           const QString& filter_name) override;
     void OpenAddress(const QString& address) override;
 };

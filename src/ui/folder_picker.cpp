@@ -29,7 +29,8 @@ constexpr int kLevelRole = Qt::UserRole;
 class LevelIndentDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem indented(option);
         indented.rect.setLeft(indented.rect.left() + Indent(index));
         QStyledItemDelegate::paint(painter, indented, index);
@@ -69,7 +70,8 @@ bool OffersFileSystem(const QString& root) {
 }
 
 QPushButton* MakeConfirmButton(QWidget* parent) {
-    auto* button = new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), Ui("potvrdit"), parent);
+    auto* button =
+        new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), Ui("potvrdit"), parent);
     button->setGeometry(190, 5, 85, 25);
     button->setCursor(Qt::PointingHandCursor);
     QFont bold = button->font();
@@ -134,17 +136,19 @@ bool TFolderPicker::OpenFolder(const std::filesystem::path& requested) {
     const QString shown = PathToQString(folder);
     Unmappable bad{};
     if (!ToCp1250(shown, &bad)) {
-        dialogs_.Warning(this,
-                         Ui("Složku %1 nelze vybrat: její cesta obsahuje znak %2, který kódování Windows-1250 "
-                            "nezná.")
-                             .arg(shown, QString::fromStdString(DescribeCharacter(bad.character))),
-                         WarningButton::Ok);
+        dialogs_.Warning(
+            this,
+            Ui("Složku %1 nelze vybrat: její cesta obsahuje znak %2, který kódování Windows-1250 "
+               "nezná.")
+                .arg(shown, QString::fromStdString(DescribeCharacter(bad.character))),
+            WarningButton::Ok);
         return false;
     }
     std::error_code ec;
     const std::vector<std::string> subfolders = Subfolders(folder, ec);
     if (ec) {
-        dialogs_.Error(this, Ui("Umístění %1 nelze přečíst: %2").arg(shown, QString::fromStdString(ec.message())));
+        dialogs_.Error(this,
+                       Ui("Umístění %1 nelze přečíst: %2").arg(shown, QString::fromStdString(ec.message())));
         return false;
     }
 
@@ -175,7 +179,8 @@ void TFolderPicker::ShowFolderLines(const std::vector<std::string>& subfolders) 
     line_folders_.clear();
     const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed_icon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    auto add_line = [&](const QIcon& icon, const QString& text, int level, const std::filesystem::path& target) {
+    auto add_line = [&](const QIcon& icon, const QString& text, int level,
+                        const std::filesystem::path& target) {
         auto* item = new QListWidgetItem(icon, text, folder_list_);
         item->setData(kLevelRole, level);
         line_folders_.push_back(target);
@@ -195,7 +200,8 @@ void TFolderPicker::ShowFolderLines(const std::vector<std::string>& subfolders) 
         add_line(closed_icon, PathToQString(std::filesystem::path(name)), level, folder_ / name);
     folder_list_->setCurrentRow(current_row);
 
-    path_label_->setText(ShortenedPath(PathToQString(folder_), path_label_->fontMetrics(), path_label_->width()));
+    path_label_->setText(
+        ShortenedPath(PathToQString(folder_), path_label_->fontMetrics(), path_label_->width()));
     path_label_->setToolTip(PathToQString(folder_));
     const int drive = DriveOf(folder_);
     if (drive >= 0) drives_[static_cast<std::size_t>(drive)].last_folder = folder_;
@@ -230,7 +236,8 @@ void TFolderPicker::RefreshDrives() {
 
     DriveComboBox1->clear();
     for (const Drive& drive : drives_) {
-        const QIcon icon = style()->standardIcon(drive.home ? QStyle::SP_DirHomeIcon : QStyle::SP_DriveHDIcon);
+        const QIcon icon =
+            style()->standardIcon(drive.home ? QStyle::SP_DirHomeIcon : QStyle::SP_DriveHDIcon);
         DriveComboBox1->addItem(icon, PathToQString(drive.root));
         DriveComboBox1->setItemData(DriveComboBox1->count() - 1, PathToQString(drive.root), Qt::ToolTipRole);
     }

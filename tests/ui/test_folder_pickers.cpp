@@ -17,10 +17,10 @@
 #include "window_fixture.h"
 
 using lumadrin::Cz;
+using lumadrin::test::ScopedEnv;
 using lumadrin::testing::ProgramUnderTest;
 using lumadrin::testing::ScratchFolder;
 using lumadrin::testing::WritePhoto;
-using lumadrin::test::ScopedEnv;
 using lumadrin::ui::PathToQString;
 using lumadrin::ui::TFolderPicker;
 using lumadrin::ui::WarningButton;
@@ -53,7 +53,8 @@ void DoubleClickLine(TFolderPicker& picker, const fs::path& folder) {
     QListWidget* list = FolderList(picker);
     const int line = LineOf(picker, folder);
     QVERIFY2(line >= 0, folder.c_str());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(line, 0)).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualRect(list->model()->index(line, 0)).center());
 }
 
 QStringList LineTexts(TFolderPicker& picker) {
@@ -203,8 +204,8 @@ class FolderPickerTest : public QObject {
         QCOMPARE(target.vytvoitadres1->text(), U("vytvořit adresář"));
         const auto before = root / "empty";
         for (const std::optional<QString>& answer :
-             {std::optional<QString>(), std::optional(QString()), std::optional(U("a")), std::optional(U("x/y")),
-              std::optional(U("..")), std::optional(U("Жuk"))}) {
+             {std::optional<QString>(), std::optional(QString()), std::optional(U("a")),
+              std::optional(U("x/y")), std::optional(U("..")), std::optional(U("Жuk"))}) {
             p.dialogs.input_answer = answer;
             target.vytvoitadres1->trigger();
             QCOMPARE(target.Folder(), root);
@@ -288,7 +289,8 @@ class FolderPickerTest : public QObject {
         picker.OpenFolder(deep);
         const QString shown = picker.cestalabel->text();
         QVERIFY(picker.cestalabel->fontMetrics().horizontalAdvance(shown) <= picker.cestalabel->width());
-        QVERIFY2(shown.startsWith(U("/…/")) && shown.endsWith(U("/a rather long folder name 5")), qPrintable(shown));
+        QVERIFY2(shown.startsWith(U("/…/")) && shown.endsWith(U("/a rather long folder name 5")),
+                 qPrintable(shown));
         QCOMPARE(picker.cestalabel->toolTip(), PathToQString(deep));
 
         const QFontMetrics metrics(picker.cestalabel->font());

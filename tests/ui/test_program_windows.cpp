@@ -48,7 +48,8 @@ void WriteJpeg(const fs::path& path, const jpeg::Image& image) {
 jpeg::Image Filled(int width, int height, std::vector<std::uint8_t> pixel) {
     const int components = static_cast<int>(pixel.size());
     jpeg::Image image{width, height, components, {}};
-    for (int i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
+    for (int i = 0; i < width * height; ++i)
+        image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
     return image;
 }
 
@@ -57,8 +58,9 @@ void ExpectTidyLayout(QWidget* window) {
     for (auto* label : window->findChildren<QLabel*>()) {
         if (!label->isVisible() || label->text().isEmpty()) continue;
         const QFontMetrics metrics(label->font());
-        QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width() && metrics.height() <= label->height(),
-                 qPrintable(label->text()));
+        QVERIFY2(
+            metrics.horizontalAdvance(label->text()) <= label->width() && metrics.height() <= label->height(),
+            qPrintable(label->text()));
     }
     for (auto* box : window->findChildren<QCheckBox*>())
         if (box->isVisible()) QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
@@ -73,13 +75,15 @@ void ExpectTidyLayout(QWidget* window) {
     }
     QList<QWidget*> parents{window};
     for (auto* child : window->findChildren<QWidget*>())
-        if (qobject_cast<QGroupBox*>(child) || child->objectName() == QStringLiteral("client")) parents << child;
+        if (qobject_cast<QGroupBox*>(child) || child->objectName() == QStringLiteral("client"))
+            parents << child;
     for (QWidget* parent : parents) {
         QList<QWidget*> children;
         for (auto* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child->isVisible() && !child->isWindow()) children << child;
         for (int i = 0; i < children.size(); ++i) {
-            QVERIFY2(parent->rect().contains(children[i]->geometry()), children[i]->metaObject()->className());
+            QVERIFY2(parent->rect().contains(children[i]->geometry()),
+                     children[i]->metaObject()->className());
             for (int j = i + 1; j < children.size(); ++j)
                 QVERIFY2(!children[i]->geometry().intersects(children[j]->geometry()),
                          qPrintable(QStringLiteral("%1 / %2").arg(children[i]->metaObject()->className(),
@@ -105,10 +109,10 @@ class ProgramWindowsTest : public QObject {
             {{100, 50}, {640, 480}, {0, 80, 640, 320}},    // enlarged like a large photo is reduced
             {{480, 640}, {640, 480}, {140, 0, 360, 480}},  // portrait
             {{640, 480}, {640, 480}, {0, 0, 640, 480}},
-            {{500, 500}, {640, 480}, {80, 0, 480, 480}},     // square: the height fills the box
-            {{1000, 900}, {640, 480}, {53, 0, 533, 480}},    // wider, but too high at full width
+            {{500, 500}, {640, 480}, {80, 0, 480, 480}},   // square: the height fills the box
+            {{1000, 900}, {640, 480}, {53, 0, 533, 480}},  // wider, but too high at full width
             {{100, 3000}, {640, 480}, {312, 0, 16, 480}},
-            {{3000, 2000}, {320, 240}, {0, 13, 320, 213}},   // the captions editor's box
+            {{3000, 2000}, {320, 240}, {0, 13, 320, 213}},  // the captions editor's box
             {{0, 10}, {640, 480}, {}},
         };
         for (const auto& c : cases) QCOMPARE(FitPicture(c.picture, c.box), c.expected);
@@ -172,7 +176,8 @@ class ProgramWindowsTest : public QObject {
             QCOMPARE(picture.size, QSize(160, 120));
             QCOMPARE(picture.image.size(), QSize(640, 480));
             const QColor seen = picture.image.pixelColor(320, 240);
-            QVERIFY2(std::abs(seen.red() - c.expected.red()) <= 4 && std::abs(seen.green() - c.expected.green()) <= 4 &&
+            QVERIFY2(std::abs(seen.red() - c.expected.red()) <= 4 &&
+                         std::abs(seen.green() - c.expected.green()) <= 4 &&
                          std::abs(seen.blue() - c.expected.blue()) <= 4,
                      qPrintable(seen.name()));
         }
@@ -198,8 +203,9 @@ class ProgramWindowsTest : public QObject {
 
         QTest::mouseClick(about.Label3, Qt::LeftButton);
         QTest::mouseClick(about.Label4, Qt::LeftButton);
-        QCOMPARE(p.dialogs.addresses, (QStringList{QString::fromLatin1(lumadrin::kHomePageUrl),
-                                                   QStringLiteral("mailto:") + QString::fromLatin1(lumadrin::kContactAddress)}));
+        QCOMPARE(p.dialogs.addresses,
+                 (QStringList{QString::fromLatin1(lumadrin::kHomePageUrl),
+                              QStringLiteral("mailto:") + QString::fromLatin1(lumadrin::kContactAddress)}));
         about.close();
         QVERIFY(!about.isVisible());
         QApplication::setActiveWindow(p.form.get());
@@ -213,7 +219,8 @@ class ProgramWindowsTest : public QObject {
         p->show();
         auto& w = p.windows;
         for (lumadrin::ui::TFolderPicker* picker :
-             {static_cast<lumadrin::ui::TFolderPicker*>(w.cestaform), static_cast<lumadrin::ui::TFolderPicker*>(w.cestadirform)}) {
+             {static_cast<lumadrin::ui::TFolderPicker*>(w.cestaform),
+              static_cast<lumadrin::ui::TFolderPicker*>(w.cestadirform)}) {
             picker->show();
             QCOMPARE(picker->windowTitle(), U("Vybrat umístění:"));
             QCOMPARE(picker->size(), QSize(292, 523));
@@ -266,7 +273,8 @@ class ProgramWindowsTest : public QObject {
             QListWidget* list = picker.findChild<lumadrin::ui::TFolderList*>();
             const auto& lines = picker.LineFolders();
             const int row = static_cast<int>(std::find(lines.begin(), lines.end(), folder) - lines.begin());
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualItemRect(list->item(row)).center());
         };
         click_line(source, root);
         click_line(source, fotky);
@@ -279,7 +287,8 @@ class ProgramWindowsTest : public QObject {
         QTimer::singleShot(0, p.form.get(), [&] {
             auto& editor = *p.windows.seznamform;
             was_modal = QApplication::activeModalWidget() == &editor;
-            const int row = editor.vl1->findItems(QStringLiteral("more.jpg"), Qt::MatchExactly).constFirst()->row();
+            const int row =
+                editor.vl1->findItems(QStringLiteral("more.jpg"), Qt::MatchExactly).constFirst()->row();
             editor.vl1->item(row, 1)->setText(U("Moře v létě"));
             editor.zavt1->trigger();
         });
@@ -299,7 +308,8 @@ class ProgramWindowsTest : public QObject {
         QTest::mouseClick(p->vytvoritgaleriib, Qt::LeftButton);
         QVERIFY(fs::exists(root / "galerie" / "index.html"));
         QVERIFY(fs::exists(root / "galerie" / "nahled" / "more.jpg"));
-        QVERIFY(ReadFile(root / "galerie" / "popisky.txt").find(Cz("more.jpg~Moře v létě")) != std::string::npos);
+        QVERIFY(ReadFile(root / "galerie" / "popisky.txt").find(Cz("more.jpg~Moře v létě")) !=
+                std::string::npos);
         for (const auto& box : p.dialogs.boxes) QVERIFY2(!box.error, qPrintable(box.text));
     }
 };
