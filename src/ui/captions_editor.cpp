@@ -129,6 +129,7 @@ void Tseznamform::ShowTable() {
         vl1->setItem(row, kCaptionColumn, new QTableWidgetItem(FromCp1250(table_.Caption(row + 1))));
     }
     vl1->setCurrentCell(current >= 0 && current < vl1->rowCount() ? current : 0, kCaptionColumn);
+    previewed_row_ = -1;
 }
 
 void Tseznamform::showEvent(QShowEvent* event) {
@@ -162,6 +163,9 @@ void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
 }
 
 void Tseznamform::vl1Click() {
+    // A click on the row already previewed (the press moved the current cell there) decodes nothing again.
+    if (vl1->currentRow() == previewed_row_) return;
+    previewed_row_ = vl1->currentRow();
     const std::string& name = table_.Name(vl1->currentRow() + 1);
     if (name.empty()) return;
     const auto photo = PathOfName(form_.SourceList().folder(), name);

@@ -41,6 +41,9 @@ class Tseznamform : public QDialog {
     Q_OBJECT
   public:
     Tseznamform(TForm1& form, TDialogs& dialogs);
+    // Every way of closing (the menu, the close button, Escape) ends here: the close question, then the
+    // editor hides.
+    void done(int result) override;
 
     // Set by every change of the table; cleared when the editor opens and at the end of a save.
     bool zmeneno = false;
@@ -75,16 +78,13 @@ class Tseznamform : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
 
-  public:
-    // Every way of closing ends here: the close question, then the editor hides.
-    void done(int result) override;
-
   private:
     void ShowTable();
 
     TForm1& form_;
     TDialogs& dialogs_;
     TCaptionTable& table_;
+    int previewed_row_ = -1;
 };
 
 }  // namespace lumadrin::ui
