@@ -28,10 +28,6 @@ Label* PlaceLabel(QWidget* parent, const QString& text, int x, int y) {
 
 }  // namespace
 
-QString ContactMailLink() {
-    return QStringLiteral("mailto:") + QString::fromLatin1(kContactAddress);
-}
-
 Toprogramuf::Toprogramuf(TDialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs) {
@@ -67,7 +63,7 @@ void Toprogramuf::Label3Click() {
 }
 
 void Toprogramuf::Label4Click() {
-    dialogs_.OpenAddress(ContactMailLink());
+    dialogs_.OpenAddress(QStringLiteral("mailto:") + QString::fromLatin1(kContactAddress));
 }
 
 }  // namespace lumadrin::ui

@@ -13,9 +13,6 @@ class TDialogs;
 inline constexpr int kAboutClientWidth = 312;
 inline constexpr int kAboutClientHeight = 173;
 
-// The mail link the contact line hands to the desktop.
-QString ContactMailLink();
-
 class Toprogramuf : public QWidget {
     Q_OBJECT
   public:

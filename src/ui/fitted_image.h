@@ -31,7 +31,6 @@ class TFittedImage : public QWidget {
   public:
     explicit TFittedImage(QWidget* parent);
     void SetPicture(PreviewPicture picture);
-    bool HasPicture() const { return !picture_.image.isNull(); }
     QSize PictureSize() const { return picture_.size; }
     // Where the picture is painted, in the box's coordinates.
     QRect PictureRect() const { return FitPicture(picture_.size, size()); }

@@ -45,7 +45,6 @@ class TFolderPicker : public QWidget {
     QComboBox* DriveComboBox1 = nullptr;
 
   public slots:
-    void FormActivate() {}
     // The user chose an entry of the drive chooser: its last folder (or its root) becomes current.
     void DriveComboBox1Change(int index);
     // A double click or Enter on a line of the folder list.
