@@ -6,17 +6,24 @@
 #include <cstring>
 #include <string>
 
+#include "app/screenshots.h"
 #include "platform/settings_folder.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
+#include "ui/program_windows.h"
+#include "ui/qt_text.h"
 
 namespace {
 
-// The value of a hidden option "--screenshot FILE": the main window is saved as a picture once shown, and the
-// program closes (used by tools/screenshot).
-QString ScreenshotFile(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--screenshot") == 0) return QString::fromLocal8Bit(argv[i + 1]);
+// The values of a hidden option ("--screenshot FILE", "--screenshot-windows FOLDER CAPTIONS"), used by
+// tools/screenshot: the pictures are saved once the main window is shown, and the program closes.
+QStringList HiddenOption(int argc, char** argv, const char* name, int values) {
+    for (int i = 1; i + values < argc; ++i) {
+        if (std::strcmp(argv[i], name) != 0) continue;
+        QStringList found;
+        for (int v = 1; v <= values; ++v) found << QString::fromLocal8Bit(argv[i + v]);
+        return found;
+    }
     return {};
 }
 
@@ -39,11 +46,20 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&form, &lumadrin::ui::TForm1::Closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // The other windows, created after the main window and attached to it.
+    lumadrin::ui::TProgramWindows windows(form, dialogs);
     form.show();
 
-    if (const QString file = ScreenshotFile(argc, argv); !file.isEmpty()) {
-        QTimer::singleShot(500, &form, [&form, file] {
-            const bool saved = form.grab().save(file, "PNG");
+    const QStringList main_picture = HiddenOption(argc, argv, "--screenshot", 1);
+    const QStringList window_pictures = HiddenOption(argc, argv, "--screenshot-windows", 2);
+    if (!main_picture.isEmpty() || !window_pictures.isEmpty()) {
+        QTimer::singleShot(500, &form, [&] {
+            bool saved = true;
+            if (!main_picture.isEmpty()) saved &= form.grab().save(main_picture[0], "PNG");
+            if (!window_pictures.isEmpty()) {
+                saved &= lumadrin::app::SaveWindowScreenshots(
+                    form, windows, window_pictures[0], lumadrin::ui::PathFromQString(window_pictures[1]));
+            }
             form.close();
             if (!saved) QCoreApplication::exit(1);
         });

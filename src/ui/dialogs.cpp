@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -47,6 +48,51 @@ std::optional<std::filesystem::path> TQtDialogs::OpenFileName(QWidget* parent) {
 
 void TQtDialogs::OpenWithDesktop(const std::filesystem::path& file) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQString(file)));
+}
+
+bool TQtDialogs::Question(QWidget* parent, const QString& title, const QString& text) {
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+}
+
+std::optional<QString> TQtDialogs::InputText(QWidget* parent, const QString& title, const QString& prompt) {
+    bool confirmed = false;
+    const QString text =
+        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &confirmed);
+    if (!confirmed) return std::nullopt;
+    return text;
+}
+
+namespace {
+
+// "*" rather than "*.*": on this system a file name need not hold a dot.
+QString EveryFileFilter(const QString& filter_name) {
+    return filter_name + QStringLiteral(" (*)");
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> TQtDialogs::SaveTextFileName(QWidget* parent,
+                                                                  const std::filesystem::path& folder,
+                                                                  const QString& filter_name) {
+    const QString name =
+        QFileDialog::getSaveFileName(parent, QString(), PathToQString(folder), EveryFileFilter(filter_name),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return std::nullopt;
+    return PathFromQString(name);
+}
+
+std::optional<std::filesystem::path> TQtDialogs::OpenTextFileName(QWidget* parent,
+                                                                  const std::filesystem::path& folder,
+                                                                  const QString& filter_name) {
+    const QString name =
+        QFileDialog::getOpenFileName(parent, QString(), PathToQString(folder), EveryFileFilter(filter_name));
+    if (name.isEmpty()) return std::nullopt;
+    return PathFromQString(name);
+}
+
+void TQtDialogs::OpenAddress(const QString& address) {
+    QDesktopServices::openUrl(QUrl(address));
 }
 
 bool InstallCzechQtTexts(QTranslator& translator) {

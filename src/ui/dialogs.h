@@ -27,6 +27,23 @@ class TDialogs {
     virtual std::optional<std::filesystem::path> OpenFileName(QWidget* parent) = 0;
     // Hands a file to the desktop's default handler; the result is ignored.
     virtual void OpenWithDesktop(const std::filesystem::path& file) = 0;
+
+    // A question box with Yes and No and a question icon; true for Yes.
+    virtual bool Question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A one-line input box with an empty field and OK and Cancel; std::nullopt when cancelled.
+    virtual std::optional<QString> InputText(QWidget* parent, const QString& title,
+                                             const QString& prompt) = 0;
+    // File dialogs for text files the user names freely: they open in `folder`, offer one filter entry that
+    // matches every file, add no extension; the save dialog does not ask before replacing a file, the open
+    // dialog takes existing files only.
+    virtual std::optional<std::filesystem::path> SaveTextFileName(QWidget* parent,
+                                                                  const std::filesystem::path& folder,
+                                                                  const QString& filter_name) = 0;
+    virtual std::optional<std::filesystem::path> OpenTextFileName(QWidget* parent,
+                                                                  const std::filesystem::path& folder,
+                                                                  const QString& filter_name) = 0;
+    // Hands an address (a web page, a mail link) to the desktop's default handler; the result is ignored.
+    virtual void OpenAddress(const QString& address) = 0;
 };
 
 // The real dialogs: QMessageBox, QColorDialog, QFileDialog, QDesktopServices.
@@ -38,6 +55,15 @@ class TQtDialogs final : public TDialogs {
     std::optional<std::filesystem::path> SaveFileName(QWidget* parent) override;
     std::optional<std::filesystem::path> OpenFileName(QWidget* parent) override;
     void OpenWithDesktop(const std::filesystem::path& file) override;
+    bool Question(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> InputText(QWidget* parent, const QString& title, const QString& prompt) override;
+    std::optional<std::filesystem::path> SaveTextFileName(QWidget* parent,
+                                                          const std::filesystem::path& folder,
+                                                          const QString& filter_name) override;
+    std::optional<std::filesystem::path> OpenTextFileName(QWidget* parent,
+                                                          const std::filesystem::path& folder,
+                                                          const QString& filter_name) override;
+    void OpenAddress(const QString& address) override;
 };
 
 // Loads Qt's own Czech texts (standard buttons, the colour and file dialogs) into `translator` and installs

@@ -1,6 +1,7 @@
 #pragma once
 // The kinds of control the main window is made of, where Qt's own differ from what the window needs.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -110,6 +111,33 @@ class TFileList : public QListWidget {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// A folder list: a double click or Enter on a line reports Opened(row); a single click only selects.
+class TFolderList : public QListWidget {
+    Q_OBJECT
+  public:
+    explicit TFolderList(QWidget* parent);
+
+  signals:
+    void Opened(int row);
+
+  protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A label that reports a click of the left button on it.
+class TClickLabel : public QLabel {
+    Q_OBJECT
+  public:
+    TClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+  signals:
+    void Clicked();
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 }  // namespace lumadrin::ui

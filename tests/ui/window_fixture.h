@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
+#include "ui/program_windows.h"
 
 namespace lumadrin::testing {
 
@@ -47,6 +49,25 @@ class FakeDialogs : public ui::TDialogs {
     std::optional<std::filesystem::path> SaveFileName(QWidget*) override { return save_answer; }
     std::optional<std::filesystem::path> OpenFileName(QWidget*) override { return open_answer; }
     void OpenWithDesktop(const std::filesystem::path& file) override { opened.push_back(file); }
+    bool Question(QWidget*, const QString& title, const QString& text) override {
+        questions << title + QStringLiteral(": ") + text;
+        return question_answer;
+    }
+    std::optional<QString> InputText(QWidget*, const QString& title, const QString& prompt) override {
+        inputs << title + QStringLiteral(": ") + prompt;
+        return input_answer;
+    }
+    std::optional<std::filesystem::path> SaveTextFileName(QWidget*, const std::filesystem::path& folder,
+                                                          const QString& filter_name) override {
+        text_dialogs.push_back({folder, filter_name});
+        return save_answer;
+    }
+    std::optional<std::filesystem::path> OpenTextFileName(QWidget*, const std::filesystem::path& folder,
+                                                          const QString& filter_name) override {
+        text_dialogs.push_back({folder, filter_name});
+        return open_answer;
+    }
+    void OpenAddress(const QString& address) override { addresses << address; }
 
     QStringList Texts() const {
         QStringList texts;
@@ -60,6 +81,16 @@ class FakeDialogs : public ui::TDialogs {
     std::optional<std::filesystem::path> save_answer;
     std::optional<std::filesystem::path> open_answer;
     std::vector<std::filesystem::path> opened;
+    bool question_answer = false;
+    QStringList questions;  // "title: text"
+    std::optional<QString> input_answer;
+    QStringList inputs;  // "title: prompt"
+    struct TextDialog {
+        std::filesystem::path folder;
+        QString filter_name;
+    };
+    std::vector<TextDialog> text_dialogs;  // the caption list dialogs, as opened
+    QStringList addresses;
 };
 
 class FakeCompanions : public ui::TCompanionWindows {
@@ -105,6 +136,14 @@ class WindowUnderTest {
     FakeDialogs dialogs;
     FakeCompanions companions;
     std::unique_ptr<ui::TForm1> form;
+};
+
+// The main window with its real companion windows (pickers, captions editor, preview, about), created after
+// it as the program does; the pickers start in the working folder photos/empty.
+class ProgramUnderTest : public WindowUnderTest {
+  public:
+    ProgramUnderTest() : windows(*form, dialogs) {}
+    ui::TProgramWindows windows;
 };
 
 }  // namespace lumadrin::testing

@@ -1,0 +1,36 @@
+#pragma once
+// oprogramuf: what the program is, with two clickable lines: the home page (opens in the browser) and the
+// contact (starts an e-mail). Not modal; closing only hides it.
+#include <QWidget>
+
+class QLabel;
+
+namespace lumadrin::ui {
+
+class TClickLabel;
+class TDialogs;
+
+inline constexpr int kAboutClientWidth = 312;
+inline constexpr int kAboutClientHeight = 173;
+
+class Toprogramuf : public QWidget {
+    Q_OBJECT
+  public:
+    Toprogramuf(TDialogs& dialogs, QWidget* parent);
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    TClickLabel* Label4 = nullptr;
+    QLabel* Label9 = nullptr;
+    TClickLabel* Label3 = nullptr;
+
+  public slots:
+    // Through the desktop's default handlers; a link they cannot open is not reported.
+    void Label3Click();
+    void Label4Click();
+
+  private:
+    TDialogs& dialogs_;
+};
+
+}  // namespace lumadrin::ui

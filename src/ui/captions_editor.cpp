@@ -1,0 +1,234 @@
+#include "ui/captions_editor.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <exception>
+
+#include "builder/caption_table.h"
+#include "builder/source_list.h"
+#include "ui/dialogs.h"
+#include "ui/fitted_image.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/widgets.h"
+
+namespace lumadrin::ui {
+namespace {
+
+constexpr int kNameColumn = 0;
+constexpr int kCaptionColumn = 1;
+
+}  // namespace
+
+TCaptionGrid::TCaptionGrid(QWidget* parent) : QTableWidget(parent) {}
+
+void TCaptionGrid::CommitEdit() {
+    if (state() != QAbstractItemView::EditingState) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
+    : QDialog(&form, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      form_(form),
+      dialogs_(dialogs),
+      table_(form.Captions()) {
+    setObjectName(QStringLiteral("seznamform"));
+    setAttribute(Qt::WA_WindowPropagation);  // the main window's font
+    setWindowTitle(Ui("Popisky k obrázkům"));
+    setModal(true);
+
+    MainMenu1 = new QMenuBar(this);
+    seznam1 = MainMenu1->addMenu(Ui("seznam"));
+    ulo6it1 = seznam1->addAction(Ui("uložit"));
+    nast1 = seznam1->addAction(Ui("načíst"));
+    seznam1->addSeparator();
+    zavt1 = seznam1->addAction(Ui("zavřít"));
+    npovda1 = MainMenu1->addAction(Ui("nápověda"));  // no help is written yet
+    const int menu_height = MainMenu1->sizeHint().height();
+    MainMenu1->setGeometry(0, 0, kEditorClientWidth, menu_height);
+    setFixedSize(kEditorClientWidth, menu_height + kEditorClientHeight);
+
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setGeometry(0, menu_height, kEditorClientWidth, kEditorClientHeight);
+
+    Panel1 = new QFrame(client);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(2);
+    Panel1->setGeometry(0, 5, kEditorPreviewWidth + 4, kEditorPreviewHeight + 4);
+    Image1 = new TFittedImage(Panel1);
+    Image1->setGeometry(2, 2, kEditorPreviewWidth, kEditorPreviewHeight);
+
+    // Shown as designed but without effect: the preview length of captions is not implemented.
+    popisnahledugb = new QGroupBox(Ui("délka popisu náhledu"), client);
+    popisnahledugb->setGeometry(330, 5, 121, 81);
+    autochb = new QCheckBox(Ui("automaticky"), popisnahledugb);
+    autochb->setGeometry(8, 24, 108, 17);
+    autochb->setTristate(true);
+    autochb->setCheckState(Qt::PartiallyChecked);
+    autochb->setEnabled(false);
+    prvnislovochb = new QCheckBox(Ui("jen první slovo"), popisnahledugb);
+    prvnislovochb->setGeometry(8, 50, 108, 17);
+    prvnislovochb->setEnabled(false);
+
+    seznampb = new QProgressBar(client);
+    seznampb->setTextVisible(false);
+    seznampb->setValue(0);
+    seznampb->setGeometry(0, kEditorClientHeight - 19 - 16, kEditorClientWidth, 16);
+    seznamsb = new QStatusBar(client);
+    seznamsb->setSizeGripEnabled(false);
+    seznamsb->setGeometry(0, kEditorClientHeight - 19, kEditorClientWidth, 19);
+
+    vl1 = new TCaptionGrid(client);
+    vl1->setGeometry(0, seznampb->y() - 214, kEditorClientWidth, 214);
+    vl1->setColumnCount(2);
+    vl1->setHorizontalHeaderLabels({Ui("obrázek"), Ui("popis")});
+    vl1->verticalHeader()->hide();
+    // One line per row, as a name/value grid: long names are cut short, not wrapped.
+    vl1->setWordWrap(false);
+    vl1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    vl1->verticalHeader()->setDefaultSectionSize(vl1->fontMetrics().height() + 6);
+    vl1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    vl1->setColumnWidth(kNameColumn, 75);
+    vl1->setColumnWidth(kCaptionColumn, 373);
+    vl1->setSelectionMode(QAbstractItemView::SingleSelection);
+    vl1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+
+    connect(vl1, &QTableWidget::itemChanged, this, &Tseznamform::vl1StringsChange);
+    connect(vl1, &QTableWidget::currentCellChanged, this, &Tseznamform::vl1Click);
+    connect(vl1, &QTableWidget::cellClicked, this, &Tseznamform::vl1Click);
+    connect(ulo6it1, &QAction::triggered, this, &Tseznamform::ulo6it1Click);
+    connect(nast1, &QAction::triggered, this, &Tseznamform::nast1Click);
+    connect(zavt1, &QAction::triggered, this, &Tseznamform::zavt1Click);
+
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+}
+
+void Tseznamform::ShowTable() {
+    const QSignalBlocker quiet(vl1);
+    const int current = vl1->currentRow();
+    vl1->setRowCount(table_.RowCount());
+    for (int row = 0; row < table_.RowCount(); ++row) {
+        auto* name = new QTableWidgetItem(FromCp1250(table_.Name(row + 1)));
+        name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        vl1->setItem(row, kNameColumn, name);
+        vl1->setItem(row, kCaptionColumn, new QTableWidgetItem(FromCp1250(table_.Caption(row + 1))));
+    }
+    vl1->setCurrentCell(current >= 0 && current < vl1->rowCount() ? current : 0, kCaptionColumn);
+    previewed_row_ = -1;
+}
+
+void Tseznamform::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormActivate();
+}
+
+void Tseznamform::FormActivate() {
+    ShowTable();
+    vl1->setFocus();
+    zmeneno = false;
+}
+
+void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
+    if (item == nullptr || item->column() != kCaptionColumn) return;
+    const int row = item->row() + 1;
+    Unmappable bad{};
+    const auto caption = ToCp1250(item->text(), &bad);
+    if (!caption) {
+        // The gallery's texts cannot hold the character: the caption stays as it was.
+        {
+            const QSignalBlocker quiet(vl1);
+            item->setText(FromCp1250(table_.Caption(row)));
+        }
+        dialogs_.Warning(this, UnmappableMessage(bad.character), WarningButton::Ok);
+        return;
+    }
+    if (*caption == table_.Caption(row)) return;
+    table_.SetCaption(row, *caption);
+    zmeneno = true;
+}
+
+void Tseznamform::vl1Click() {
+    // A click on the row already previewed (the press moved the current cell there) decodes nothing again.
+    if (vl1->currentRow() == previewed_row_) return;
+    previewed_row_ = vl1->currentRow();
+    const std::string& name = table_.Name(vl1->currentRow() + 1);
+    if (name.empty()) return;
+    const auto photo = PathOfName(form_.SourceList().folder(), name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(photo, ec)) return;
+    try {
+        Image1->SetPicture(LoadPreviewPicture(photo, Image1->size()));
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
+    }
+}
+
+void Tseznamform::ulo6it1Click() {
+    vl1->CommitEdit();
+    const auto file =
+        dialogs_.SaveTextFileName(this, PathOfText(form_.zdrojcestale->Text1250()), Ui("textový soubor"));
+    if (file) {
+        try {
+            SaveCaptionList(*file, table_);
+        } catch (const std::exception& e) {
+            dialogs_.Error(this, FromCp1250(e.what()));
+            return;  // still changed: nothing was kept
+        }
+    }
+    zmeneno = false;
+}
+
+void Tseznamform::nast1Click() {
+    vl1->CommitEdit();
+    const auto file =
+        dialogs_.OpenTextFileName(this, PathOfText(form_.zdrojcestale->Text1250()), Ui("textové soubory"));
+    if (!file) return;
+    CaptionListLoad outcome{};
+    try {
+        outcome = LoadCaptionList(*file, table_);
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
+        return;
+    }
+    switch (outcome) {
+        case CaptionListLoad::BadFormat:
+            dialogs_.Error(this, FromCp1250(CaptionListFormatMessage()));
+            break;
+        case CaptionListLoad::NoMatch:
+            dialogs_.Warning(this, FromCp1250(CaptionListNoMatchMessage()), WarningButton::Ok);
+            break;
+        case CaptionListLoad::Matched:
+            ShowTable();
+            zmeneno = true;
+            break;
+    }
+}
+
+void Tseznamform::zavt1Click() {
+    close();
+}
+
+void Tseznamform::done(int result) {
+    vl1->CommitEdit();
+    if (zmeneno &&
+        dialogs_.Question(this, Ui("Rozepsané popisky"), Ui("Chcete uložit popisky pro další použití ?")))
+        ulo6it1Click();
+    QDialog::done(result);
+}
+
+}  // namespace lumadrin::ui

@@ -1,0 +1,90 @@
+#pragma once
+// seznamform: the captions editor. It shows the caption table that the build reads, one row per photo; the
+// captions are edited in place, the names are not, and no row is added or removed. The menu saves the table
+// to a caption list file and fills it again from one. Modal.
+#include <QDialog>
+#include <QTableWidget>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStatusBar;
+
+namespace lumadrin {
+class TCaptionTable;
+}
+
+namespace lumadrin::ui {
+
+class TDialogs;
+class TFittedImage;
+class TForm1;
+
+inline constexpr int kEditorClientWidth = 452;
+inline constexpr int kEditorClientHeight = 504;  // below the menu bar
+inline constexpr int kEditorPreviewWidth = 320;
+inline constexpr int kEditorPreviewHeight = 240;
+
+// The name/caption grid. An edit still open in a cell can be taken into the table before a command reads it.
+class TCaptionGrid : public QTableWidget {
+    Q_OBJECT
+  public:
+    explicit TCaptionGrid(QWidget* parent);
+    void CommitEdit();
+};
+
+class Tseznamform : public QDialog {
+    Q_OBJECT
+  public:
+    Tseznamform(TForm1& form, TDialogs& dialogs);
+    // Every way of closing (the menu, the close button, Escape) ends here: the close question, then the
+    // editor hides.
+    void done(int result) override;
+
+    // Set by every change of the table; cleared when the editor opens and at the end of a save.
+    bool zmeneno = false;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* seznam1 = nullptr;
+    QAction* ulo6it1 = nullptr;
+    QAction* nast1 = nullptr;
+    QAction* zavt1 = nullptr;
+    QAction* npovda1 = nullptr;
+    QWidget* client = nullptr;  // the client area below the menu bar
+    QFrame* Panel1 = nullptr;
+    TFittedImage* Image1 = nullptr;
+    QGroupBox* popisnahledugb = nullptr;
+    QCheckBox* autochb = nullptr;
+    QCheckBox* prvnislovochb = nullptr;
+    TCaptionGrid* vl1 = nullptr;
+    QProgressBar* seznampb = nullptr;
+    QStatusBar* seznamsb = nullptr;
+
+  public slots:
+    // The editor has opened: the grid shows the table, takes the keyboard focus, and nothing counts as
+    // changed yet.
+    void FormActivate();
+    void vl1StringsChange(QTableWidgetItem* item);
+    // Previews the photo of the current row (when it exists in the folder of the photo list).
+    void vl1Click();
+    void ulo6it1Click();
+    void nast1Click();
+    void zavt1Click();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void ShowTable();
+
+    TForm1& form_;
+    TDialogs& dialogs_;
+    TCaptionTable& table_;
+    int previewed_row_ = -1;
+};
+
+}  // namespace lumadrin::ui

@@ -1,0 +1,356 @@
+#include "ui/folder_picker.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "builder/caption_table.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/widgets.h"
+
+namespace lumadrin::ui {
+namespace {
+
+constexpr int kLevelIndent = 8;
+constexpr int kLevelRole = Qt::UserRole;
+
+// Indents each line of the folder list by its level, the path from the root reading as a staircase.
+class LevelIndentDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        indented.rect.setLeft(indented.rect.left() + Indent(index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent(index), 0);
+    }
+
+  private:
+    static int Indent(const QModelIndex& index) { return index.data(kLevelRole).toInt() * kLevelIndent; }
+};
+
+std::filesystem::path NormalFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path normal = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (normal.empty()) normal = folder;
+    // No trailing separator except at the root.
+    if (normal.has_relative_path() && !normal.has_filename()) normal = normal.parent_path();
+    return normal;
+}
+
+// Whether `folder` is `root` or lies inside it, level by level.
+bool IsWithin(const std::filesystem::path& folder, const std::filesystem::path& root) {
+    return std::mismatch(root.begin(), root.end(), folder.begin(), folder.end()).first == root.end();
+}
+
+// File systems of the system's own (devices, kernel, run-time state) are
+// left out, removable media under /run/media kept.
+bool OffersFileSystem(const QString& root) {
+    for (const char* system : {"/dev", "/proc", "/sys", "/run"}) {
+        const QString prefix = QString::fromLatin1(system);
+        if ((root == prefix || root.startsWith(prefix + QLatin1Char('/'))) &&
+            !root.startsWith(QStringLiteral("/run/media/")))
+            return false;
+    }
+    return true;
+}
+
+QPushButton* MakeConfirmButton(QWidget* parent) {
+    auto* button =
+        new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), Ui("potvrdit"), parent);
+    button->setGeometry(190, 5, 85, 25);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: #FF0000; }"));
+    return button;
+}
+
+}  // namespace
+
+QString ShortenedPath(const QString& path, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(path) <= width) return path;
+    const QChar separator = QLatin1Char('/');
+    QStringList levels = path.split(separator);  // "" first for the root
+    const QString ellipsis = QString(QChar(0x2026));
+    // Replace the levels after the root, from the front, by one "…", keeping at least the last level.
+    for (qsizetype dropped = 1; dropped + 1 < levels.size(); ++dropped) {
+        QStringList kept = levels.mid(0, 1);
+        kept << ellipsis;
+        kept << levels.mid(dropped + 1);
+        const QString candidate = kept.join(separator);
+        if (metrics.horizontalAdvance(candidate) <= width) return candidate;
+    }
+    return metrics.elidedText(path, Qt::ElideMiddle, width);
+}
+
+TFolderPicker::TFolderPicker(TDialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      dialogs_(dialogs),
+      collator_(RegionalSettingsFromEnvironment().collation_locale) {
+    setWindowTitle(Ui("Vybrat umístění:"));
+    setAttribute(Qt::WA_WindowPropagation);  // the main window's font
+    setFixedSize(kPickerClientWidth, kPickerClientHeight);
+
+    DriveComboBox1 = new QComboBox(this);
+    DriveComboBox1->setGeometry(5, 10, 145, 19);
+    DriveComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    folder_list_ = new TFolderList(this);
+    folder_list_->setGeometry(5, 35, 281, 470);
+    folder_list_->setIconSize(QSize(16, 16));
+    folder_list_->setItemDelegate(new LevelIndentDelegate(folder_list_));
+    path_label_ = new QLabel(this);
+    path_label_->setGeometry(5, 508, 282, 14);
+    confirm_ = MakeConfirmButton(this);
+
+    connect(DriveComboBox1, &QComboBox::activated, this, &TFolderPicker::DriveComboBox1Change);
+    connect(folder_list_, &TFolderList::Opened, this, &TFolderPicker::FolderListOpen);
+
+    // Both pickers start at the working folder of the program's start.
+    std::error_code ec;
+    folder_ = NormalFolder(std::filesystem::current_path(ec));
+    RefreshDrives();
+    ShowFolderLines(Subfolders(folder_, ec));
+
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+}
+
+bool TFolderPicker::OpenFolder(const std::filesystem::path& requested) {
+    const std::filesystem::path folder = NormalFolder(requested);
+    const QString shown = PathToQString(folder);
+    Unmappable bad{};
+    if (!ToCp1250(shown, &bad)) {
+        dialogs_.Warning(
+            this,
+            Ui("Složku %1 nelze vybrat: její cesta obsahuje znak %2, který kódování Windows-1250 "
+               "nezná.")
+                .arg(shown, QString::fromStdString(DescribeCharacter(bad.character))),
+            WarningButton::Ok);
+        return false;
+    }
+    std::error_code ec;
+    const std::vector<std::string> subfolders = Subfolders(folder, ec);
+    if (ec) {
+        dialogs_.Error(this,
+                       Ui("Umístění %1 nelze přečíst: %2").arg(shown, QString::fromStdString(ec.message())));
+        return false;
+    }
+
+    const bool changed = folder != folder_;
+    folder_ = folder;
+    ShowFolderLines(subfolders);
+    if (changed) FolderChanged();
+    return true;
+}
+
+std::vector<std::string> TFolderPicker::Subfolders(const std::filesystem::path& folder,
+                                                   std::error_code& ec) const {
+    // Hidden folders (a leading dot) are left out, as hidden files are left out of the photo list.
+    std::vector<std::string> subfolders;
+    std::filesystem::directory_iterator entries(folder, ec);
+    for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        std::error_code kind;
+        std::string name = entries->path().filename().string();
+        if (!name.starts_with('.') && entries->is_directory(kind)) subfolders.push_back(std::move(name));
+    }
+    std::sort(subfolders.begin(), subfolders.end(),
+              [this](const std::string& a, const std::string& b) { return collator_.Less(a, b); });
+    return subfolders;
+}
+
+void TFolderPicker::ShowFolderLines(const std::vector<std::string>& subfolders) {
+    folder_list_->clear();
+    line_folders_.clear();
+    const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed_icon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    auto add_line = [&](const QIcon& icon, const QString& text, int level,
+                        const std::filesystem::path& target) {
+        auto* item = new QListWidgetItem(icon, text, folder_list_);
+        item->setData(kLevelRole, level);
+        line_folders_.push_back(target);
+    };
+
+    // The path from the root, one level per line, then the subfolders one level further in.
+    std::filesystem::path walked;
+    int level = 0;
+    for (const auto& part : folder_) {
+        if (part.empty()) continue;
+        walked /= part;
+        add_line(open_icon, level == 0 ? PathToQString(walked) : PathToQString(part), level, walked);
+        ++level;
+    }
+    const int current_row = folder_list_->count() - 1;
+    for (const std::string& name : subfolders)
+        add_line(closed_icon, PathToQString(std::filesystem::path(name)), level, folder_ / name);
+    folder_list_->setCurrentRow(current_row);
+
+    path_label_->setText(
+        ShortenedPath(PathToQString(folder_), path_label_->fontMetrics(), path_label_->width()));
+    path_label_->setToolTip(PathToQString(folder_));
+    const int drive = DriveOf(folder_);
+    if (drive >= 0) drives_[static_cast<std::size_t>(drive)].last_folder = folder_;
+    SelectDriveOfFolder();
+}
+
+void TFolderPicker::FolderListOpen(int row) {
+    if (row < 0 || row >= static_cast<int>(line_folders_.size())) return;
+    OpenFolder(line_folders_[static_cast<std::size_t>(row)]);
+}
+
+void TFolderPicker::RefreshDrives() {
+    std::vector<Drive> drives;
+    const auto remembered = [this](const std::filesystem::path& root) {
+        for (const Drive& drive : drives_)
+            if (drive.root == root) return drive.last_folder;
+        return std::filesystem::path();
+    };
+    const std::filesystem::path home = NormalFolder(PathFromQString(QDir::homePath()));
+    drives.push_back({home, remembered(home), true});
+    std::vector<std::filesystem::path> roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !OffersFileSystem(volume.rootPath())) continue;
+        const std::filesystem::path root = NormalFolder(PathFromQString(volume.rootPath()));
+        std::error_code ec;
+        if (!std::filesystem::is_directory(root, ec)) continue;  // a file mounted over another
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    }
+    std::sort(roots.begin(), roots.end());
+    for (const auto& root : roots) drives.push_back({root, remembered(root), false});
+    drives_ = std::move(drives);
+
+    DriveComboBox1->clear();
+    for (const Drive& drive : drives_) {
+        const QIcon icon =
+            style()->standardIcon(drive.home ? QStyle::SP_DirHomeIcon : QStyle::SP_DriveHDIcon);
+        DriveComboBox1->addItem(icon, PathToQString(drive.root));
+        DriveComboBox1->setItemData(DriveComboBox1->count() - 1, PathToQString(drive.root), Qt::ToolTipRole);
+    }
+    SelectDriveOfFolder();
+}
+
+int TFolderPicker::DriveOf(const std::filesystem::path& folder) const {
+    // The entry with the longest root that holds the folder (the home folder counts as a drive of its own).
+    int best = -1;
+    std::size_t best_length = 0;
+    for (std::size_t i = 0; i < drives_.size(); ++i) {
+        const std::size_t length = drives_[i].root.native().size();
+        if (IsWithin(folder, drives_[i].root) && (best < 0 || length > best_length)) {
+            best = static_cast<int>(i);
+            best_length = length;
+        }
+    }
+    return best;
+}
+
+void TFolderPicker::SelectDriveOfFolder() {
+    DriveComboBox1->setCurrentIndex(DriveOf(folder_));
+}
+
+void TFolderPicker::DriveComboBox1Change(int index) {
+    if (index < 0 || index >= static_cast<int>(drives_.size())) return;
+    const Drive& drive = drives_[static_cast<std::size_t>(index)];
+    std::error_code ec;
+    const bool return_to_last =
+        !drive.last_folder.empty() && std::filesystem::is_directory(drive.last_folder, ec);
+    if (!OpenFolder(return_to_last ? drive.last_folder : drive.root)) SelectDriveOfFolder();
+}
+
+std::optional<std::string> TFolderPicker::FolderText() {
+    Unmappable bad{};
+    auto text = ToCp1250(PathToQString(folder_), &bad);
+    if (!text) dialogs_.Warning(this, UnmappableMessage(bad.character), WarningButton::Ok);
+    return text;
+}
+
+void TFolderPicker::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) RefreshDrives();
+}
+
+// --- the source picker ---
+
+Tcestaform::Tcestaform(TForm1& form, TDialogs& dialogs) : TFolderPicker(dialogs, &form), form_(form) {
+    setObjectName(QStringLiteral("cestaform"));
+    connect(potvrditb1, &QPushButton::clicked, this, &Tcestaform::potvrditb1Click);
+}
+
+void Tcestaform::FolderChanged() {
+    form_.ReadSourceList(Folder());
+}
+
+void Tcestaform::potvrditb1Click() {
+    SeedCaptionTable(form_.Captions(), form_.SourceList());
+    close();
+}
+
+void Tcestaform::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void Tcestaform::FormClose() {
+    const auto text = FolderText();
+    if (!text) return;
+    form_.zdrojcestale->SetText1250(*text);
+    form_.cilcestale->SetText1250(*text);
+    if (form_.SourceList().empty()) {
+        dialogs_.Warning(this, Ui("Ve vybraném umístění není žádný obrázek !"), WarningButton::Ok);
+    } else if (!form_.Running()) {
+        // A run enables "popisky" itself when it ends.
+        form_.popiskyb->setEnabled(true);
+    }
+}
+
+// --- the target picker ---
+
+Tcestadirform::Tcestadirform(TForm1& form, TDialogs& dialogs) : TFolderPicker(dialogs, &form), form_(form) {
+    setObjectName(QStringLiteral("cestadirform"));
+    dirpopup = new QMenu(this);
+    vytvoitadres1 = dirpopup->addAction(Ui("vytvořit adresář"));
+    dirdlb1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dirdlb1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { dirpopup->popup(dirdlb1->viewport()->mapToGlobal(at)); });
+    connect(vytvoitadres1, &QAction::triggered, this, &Tcestadirform::vytvoitadres1Click);
+    connect(potvrditb2, &QPushButton::clicked, this, &Tcestadirform::potvrditb2Click);
+}
+
+void Tcestadirform::potvrditb2Click() {
+    close();
+}
+
+void Tcestadirform::vytvoitadres1Click() {
+    const auto name = dialogs_.InputText(this, Ui("zadat"), Ui("název adresáře"));
+    if (!name) return;
+    // One new level inside the current folder: no separators, no "." or "..", nothing the gallery's texts
+    // cannot hold.
+    if (name->isEmpty() || name->contains(QLatin1Char('/')) || name->contains(QChar(0)) ||
+        *name == QStringLiteral(".") || *name == QStringLiteral("..") || !ToCp1250(*name))
+        return;
+    const std::filesystem::path created = Folder() / PathFromQString(*name);
+    std::error_code ec;
+    if (!std::filesystem::create_directory(created, ec)) return;
+    OpenFolder(created);
+}
+
+void Tcestadirform::closeEvent(QCloseEvent* event) {
+    if (const auto text = FolderText()) form_.cilcestale->SetText1250(*text);
+    event->accept();
+}
+
+}  // namespace lumadrin::ui

@@ -1,0 +1,135 @@
+#pragma once
+// The two folder pickers: the source picker (the folder of the photos; the main window's photo list follows
+// it, "potvrdit" seeds the captions) and the target picker (the folder that receives the gallery; it can
+// create a folder). Each keeps its own current folder for as long as the program runs; closing only hides.
+#include <QWidget>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/regional.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace lumadrin::ui {
+
+class TDialogs;
+class TFolderList;
+class TForm1;
+
+inline constexpr int kPickerClientWidth = 292;
+inline constexpr int kPickerClientHeight = 523;
+
+// The full path shortened to `width` pixels: the first levels after the root give way to "…" one by one,
+// keeping the root and the last levels readable.
+QString ShortenedPath(const QString& path, const QFontMetrics& metrics, int width);
+
+class TFolderPicker : public QWidget {
+    Q_OBJECT
+  public:
+    // The current folder: absolute, no trailing separator except at the root.
+    const std::filesystem::path& Folder() const { return folder_; }
+    // Makes `folder` the current folder. A folder that cannot be read, or whose path the gallery's texts
+    // (Windows-1250) cannot hold, is reported by a message box and the picker keeps its folder: false.
+    bool OpenFolder(const std::filesystem::path& folder);
+    // The folder each line of the folder list stands for.
+    const std::vector<std::filesystem::path>& LineFolders() const { return line_folders_; }
+    // The mounted file systems and the home folder, read again (media come and go).
+    void RefreshDrives();
+
+    QComboBox* DriveComboBox1 = nullptr;
+
+  public slots:
+    // The user chose an entry of the drive chooser: its last folder (or its root) becomes current.
+    void DriveComboBox1Change(int index);
+    // A double click or Enter on a line of the folder list.
+    void FolderListOpen(int row);
+
+  protected:
+    TFolderPicker(TDialogs& dialogs, QWidget* parent);
+    // The current folder has changed to a different folder.
+    virtual void FolderChanged() {}
+    // The folder as the gallery's texts hold it; a message box and std::nullopt when they cannot.
+    std::optional<std::string> FolderText();
+
+    void showEvent(QShowEvent* event) override;
+
+    TDialogs& dialogs_;
+    TFolderList* folder_list_ = nullptr;
+    QLabel* path_label_ = nullptr;
+    QPushButton* confirm_ = nullptr;
+
+  private:
+    struct Drive {
+        std::filesystem::path root;
+        std::filesystem::path last_folder;  // where the chooser returns to on this drive
+        bool home = false;
+    };
+    // The names of the visible subfolders, in the order of the photo list.
+    std::vector<std::string> Subfolders(const std::filesystem::path& folder, std::error_code& ec) const;
+    void ShowFolderLines(const std::vector<std::string>& subfolders);
+    void SelectDriveOfFolder();
+    int DriveOf(const std::filesystem::path& folder) const;
+
+    FileNameCollator collator_;
+    std::filesystem::path folder_;
+    std::vector<std::filesystem::path> line_folders_;
+    std::vector<Drive> drives_;
+};
+
+// cestaform: the folder of the source photos.
+class Tcestaform : public TFolderPicker {
+    Q_OBJECT
+  public:
+    Tcestaform(TForm1& form, TDialogs& dialogs);
+
+    TFolderList* const dlb1 = folder_list_;
+    QLabel* const cestalabel = path_label_;
+    QPushButton* const potvrditb1 = confirm_;
+
+  public slots:
+    // Seeds the captions from the photo list, then closes.
+    void potvrditb1Click();
+
+  protected:
+    void FolderChanged() override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // Both folder fields take the current folder; then the empty-folder warning or "popisky" enabled.
+    void FormClose();
+
+    TForm1& form_;
+};
+
+// cestadirform: the folder that receives the gallery.
+class Tcestadirform : public TFolderPicker {
+    Q_OBJECT
+  public:
+    Tcestadirform(TForm1& form, TDialogs& dialogs);
+
+    TFolderList* const dirdlb1 = folder_list_;
+    QLabel* const cestadirlabel = path_label_;
+    QPushButton* const potvrditb2 = confirm_;
+    QMenu* dirpopup = nullptr;
+    QAction* vytvoitadres1 = nullptr;
+
+  public slots:
+    void potvrditb2Click();
+    // "vytvořit adresář": asks for a name, creates the folder inside the current one and opens it. Any
+    // failure (cancelled, an empty or invalid name, an existing folder, a refused creation) is silent.
+    void vytvoitadres1Click();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    TForm1& form_;
+};
+
+}  // namespace lumadrin::ui

@@ -1,0 +1,34 @@
+#pragma once
+// obrazekform: a source photo shown larger than a thumbnail, fitted into 640 x 480 and centred. Not modal;
+// a click on the picture or the close button hides it; previewing another photo replaces the picture.
+#include <QWidget>
+#include <filesystem>
+
+namespace lumadrin::ui {
+
+class TDialogs;
+class TFittedImage;
+
+inline constexpr int kPreviewBoxWidth = 640;
+inline constexpr int kPreviewBoxHeight = 480;
+inline constexpr int kPreviewBoxTop = 25;
+
+class Tobrazekform : public QWidget {
+    Q_OBJECT
+  public:
+    Tobrazekform(TDialogs& dialogs, QWidget* parent);
+
+    // Loads the photo into Image1 and shows the window. A photo that cannot be read or decoded is reported
+    // by a message box (over the main window) and the window is not shown: false.
+    bool ShowPhoto(const std::filesystem::path& photo);
+
+    TFittedImage* Image1 = nullptr;
+
+  public slots:
+    void Image1Click();
+
+  private:
+    TDialogs& dialogs_;
+};
+
+}  // namespace lumadrin::ui

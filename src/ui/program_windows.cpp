@@ -1,0 +1,54 @@
+#include "ui/program_windows.h"
+
+#include "ui/about_window.h"
+#include "ui/captions_editor.h"
+#include "ui/folder_picker.h"
+#include "ui/main_window.h"
+#include "ui/preview_window.h"
+
+namespace lumadrin::ui {
+namespace {
+
+void ShowNotModal(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+TProgramWindows::TProgramWindows(TForm1& form, TDialogs& dialogs)
+    : cestaform(new Tcestaform(form, dialogs)),
+      cestadirform(new Tcestadirform(form, dialogs)),
+      oprogramuf(new Toprogramuf(dialogs, &form)),
+      obrazekform(new Tobrazekform(dialogs, &form)),
+      seznamform(new Tseznamform(form, dialogs)),
+      form_(form) {
+    form_.SetCompanions(this);
+}
+
+TProgramWindows::~TProgramWindows() {
+    form_.SetCompanions(nullptr);
+}
+
+void TProgramWindows::ShowSourcePicker() {
+    ShowNotModal(cestaform);
+}
+
+void TProgramWindows::ShowTargetPicker() {
+    ShowNotModal(cestadirform);
+}
+
+void TProgramWindows::ShowCaptionsEditor() {
+    seznamform->exec();
+}
+
+void TProgramWindows::ShowAbout() {
+    ShowNotModal(oprogramuf);
+}
+
+void TProgramWindows::ShowPreview(const std::filesystem::path& photo) {
+    obrazekform->ShowPhoto(photo);
+}
+
+}  // namespace lumadrin::ui

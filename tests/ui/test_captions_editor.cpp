@@ -1,0 +1,265 @@
+// The captions editor: in-place editing of the table the build reads, saving and loading caption list files
+// with their dialogs and messages, the modified mark and the close question, the preview of the current row,
+// the empty table.
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/cp1250.h"
+#include "support/jpeg_fixture.h"
+#include "ui/captions_editor.h"
+#include "ui/fitted_image.h"
+#include "ui/folder_picker.h"
+#include "ui/qt_text.h"
+#include "window_fixture.h"
+
+using lumadrin::Cz;
+using lumadrin::testing::ProgramUnderTest;
+using lumadrin::testing::ReadFile;
+using lumadrin::testing::WriteFile;
+using lumadrin::ui::Tseznamform;
+using lumadrin::ui::WarningButton;
+namespace fs = std::filesystem;
+namespace jpeg = lumadrin::test;
+
+namespace {
+
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+void WriteJpeg(const fs::path& path, int width, int height) {
+    WriteFile(path, jpeg::Encode(jpeg::Solid(width, height, 200, 120, 40)));
+}
+
+// A program whose source picker has confirmed `fotky` with the given photos.
+struct EditorSetUp {
+    explicit EditorSetUp(std::initializer_list<const char*> names = {"Dovolená.2004.jpg", "hory.jpg"}) {
+        fs::create_directories(fotky);
+        for (const char* name : names) WriteJpeg(fotky / name, 60, 40);
+        p->show();
+        p.windows.cestaform->OpenFolder(fotky);
+        p.windows.cestaform->potvrditb1Click();
+    }
+
+    Tseznamform& editor() const { return *p.windows.seznamform; }
+    // Opens the editor as "popisky" would, but without a modal loop.
+    Tseznamform& Open() const {
+        editor().show();
+        return editor();
+    }
+    QStringList Captions() const {
+        QStringList texts;
+        for (int row = 0; row < editor().vl1->rowCount(); ++row) texts << editor().vl1->item(row, 1)->text();
+        return texts;
+    }
+
+    ProgramUnderTest p;
+    fs::path fotky = p.photos.path() / "fotky";
+};
+
+// Types into the in-place editor of a caption cell and leaves the edit open.
+QLineEdit* StartEdit(Tseznamform& editor, int row, const QString& text) {
+    editor.vl1->setCurrentCell(row, 1);
+    editor.vl1->editItem(editor.vl1->item(row, 1));
+    auto* field = qobject_cast<QLineEdit*>(editor.vl1->indexWidget(editor.vl1->currentIndex()));
+    if (field) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    return field;
+}
+
+}  // namespace
+
+class CaptionsEditorTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void captionsEditedInPlaceAreSavedAndLoadedBack() {
+        EditorSetUp s;
+        Tseznamform& editor = s.Open();
+        QVERIFY(!editor.zmeneno);
+        QCOMPARE(editor.vl1->rowCount(), 2);
+        QCOMPARE(editor.vl1->horizontalHeaderItem(0)->text(), U("obrázek"));
+        QCOMPARE(editor.vl1->horizontalHeaderItem(1)->text(), U("popis"));
+        QCOMPARE(editor.vl1->item(0, 0)->text(), U("Dovolená.2004.jpg"));
+        QVERIFY(!(editor.vl1->item(0, 0)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(s.Captions(), (QStringList{U("Dovolená"), U("hory")}));
+
+        // A committed edit reaches the table the build reads at once.
+        QLineEdit* field = StartEdit(editor, 1, U("Hory a lesy"));
+        QVERIFY(field);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the grid commits a confirmed edit through a queued call
+        QCOMPARE(s.p->Captions().Caption(2), std::string("Hory a lesy"));
+        QVERIFY(editor.zmeneno);
+
+        // An edit still open when "uložit" is chosen is saved too.
+        field = StartEdit(editor, 0, QStringLiteral("L"));
+        QVERIFY(field);
+        field->setText(U("Léto ~ u moře"));
+        const fs::path list = s.p.photos.path() / "popisky bez přípony";
+        s.p.dialogs.save_answer = list;
+        editor.ulo6it1->trigger();
+        QCOMPARE(ReadFile(list), Cz("Dovolená.2004.jpg~Léto ~ u moře\r\nhory.jpg~Hory a lesy\r\n"));
+        QVERIFY(!editor.zmeneno);
+        QCOMPARE(s.p.dialogs.text_dialogs.size(), std::size_t{1});
+        QCOMPARE(s.p.dialogs.text_dialogs[0].folder, s.fotky);  // the folder of the source field
+        QCOMPARE(s.p.dialogs.text_dialogs[0].filter_name, U("textový soubor"));
+
+        editor.vl1->item(1, 1)->setText(QStringLiteral("jinak"));
+        WriteFile(list, Cz("HORY.JPG~Hory a lesy\r\n"));
+        s.p.dialogs.open_answer = list;
+        editor.zmeneno = false;
+        editor.nast1->trigger();
+        QCOMPARE(s.Captions(), (QStringList{U("Léto ~ u moře"), U("Hory a lesy")}));
+        QCOMPARE(s.p->Captions().Caption(2), std::string("Hory a lesy"));
+        QVERIFY(editor.zmeneno);  // a load changes the table
+        QCOMPARE(s.p.dialogs.text_dialogs[1].filter_name, U("textové soubory"));
+        QCOMPARE(s.p.dialogs.text_dialogs[1].folder, s.fotky);
+        QVERIFY(s.p.dialogs.boxes.empty());
+    }
+
+    void refusedLoadsAreReportedAndLeaveTheTable() {
+        const QString format = U("Vybraný soubor nemá správný formát.");
+        const QString no_match =
+            U("Ve vybraném souboru s popisy nebyl nalezen ani jeden odpovídající pár obrázek-popis.");
+        const struct {
+            const char* content;  // nullptr: the file does not exist
+            bool error;
+            QString text;
+        } cases[] = {
+            {"hory.jpg caption\r\nhory.jpg~x\r\n", true, format},
+            {"", true, format},
+            {"zzz.jpg~x\r\nDOVOLENÁ.2004.jpg~y\r\n", false, no_match},  // accented letters compare exactly
+            {nullptr, true, QString()},
+        };
+        for (const auto& c : cases) {
+            EditorSetUp s;
+            Tseznamform& editor = s.Open();
+            const fs::path list = s.p.photos.path() / "seznam.txt";
+            if (c.content) WriteFile(list, Cz(c.content));
+            s.p.dialogs.open_answer = list;
+            editor.nast1->trigger();
+            QCOMPARE(s.p.dialogs.boxes.size(), std::size_t{1});
+            QCOMPARE(s.p.dialogs.boxes[0].error, c.error);
+            QVERIFY(s.p.dialogs.boxes[0].button == WarningButton::Ok);
+            if (!c.text.isEmpty()) QCOMPARE(s.p.dialogs.boxes[0].text, c.text);
+            QCOMPARE(s.Captions(), (QStringList{U("Dovolená"), U("hory")}));
+            QCOMPARE(s.p->Captions().Caption(2), std::string("hory"));
+            QVERIFY(!editor.zmeneno);
+        }
+
+        EditorSetUp s;  // a cancelled dialog does nothing
+        s.Open().nast1->trigger();
+        QVERIFY(s.p.dialogs.boxes.empty());
+    }
+
+    void modifiedMarkAndCloseQuestion() {
+        EditorSetUp s;
+        Tseznamform& editor = s.Open();
+        const QString question = U("Rozepsané popisky: Chcete uložit popisky pro další použití ?");
+
+        // Seeding happened while the editor was closed: nothing to ask.
+        editor.zavt1->trigger();
+        QVERIFY(!editor.isVisible());
+        QVERIFY(s.p.dialogs.questions.isEmpty());
+
+        // "No": closes, the table keeps the edit for the next opening, which starts unmodified.
+        s.Open().vl1->item(0, 1)->setText(QStringLiteral("a"));
+        QVERIFY(editor.zmeneno);
+        editor.close();
+        QCOMPARE(s.p.dialogs.questions, QStringList{question});
+        QVERIFY(!editor.isVisible());
+        QVERIFY(s.p.dialogs.text_dialogs.empty());
+        s.Open();
+        QVERIFY(!editor.zmeneno);
+        QCOMPARE(s.Captions().first(), QStringLiteral("a"));
+
+        // "Yes" runs the save command; its dialog may still be cancelled, and the editor closes anyway
+        // (Escape closes as the close button does).
+        editor.vl1->item(0, 1)->setText(QStringLiteral("b"));
+        s.p.dialogs.question_answer = true;
+        QTest::keyClick(editor.vl1, Qt::Key_Escape);
+        QCOMPARE(s.p.dialogs.questions.size(), 2);
+        QCOMPARE(s.p.dialogs.text_dialogs.size(), std::size_t{1});
+        QVERIFY(!editor.isVisible());
+
+        // A cancelled save clears the mark: closing right after asks nothing.
+        s.Open().vl1->item(0, 1)->setText(QStringLiteral("c"));
+        editor.ulo6it1->trigger();
+        QVERIFY(!editor.zmeneno);
+        editor.close();
+        QCOMPARE(s.p.dialogs.questions.size(), 2);
+
+        // A failed save reports the error and keeps the mark.
+        s.Open().vl1->item(0, 1)->setText(QStringLiteral("d"));
+        s.p.dialogs.save_answer = s.fotky;  // a folder cannot be written as a file
+        editor.ulo6it1->trigger();
+        QCOMPARE(s.p.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY(s.p.dialogs.boxes[0].error);
+        QVERIFY(editor.zmeneno);
+        s.p.dialogs.question_answer = false;
+        editor.close();
+        QCOMPARE(s.p.dialogs.questions.size(), 3);
+    }
+
+    void captionsWindows1250CannotHoldAreRefused() {
+        EditorSetUp s;
+        Tseznamform& editor = s.Open();
+        editor.vl1->item(1, 1)->setText(U("Жuk"));
+        QCOMPARE(s.Captions(), (QStringList{U("Dovolená"), U("hory")}));
+        QCOMPARE(s.p->Captions().Caption(2), std::string("hory"));
+        QVERIFY(!editor.zmeneno);
+        QCOMPARE(s.p.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY(s.p.dialogs.boxes[0].text.contains(U("Windows-1250")));
+    }
+
+    void currentRowIsPreviewedWhenItsPhotoExists() {
+        EditorSetUp s({"a-broken.jpg", "b-missing.jpg", "c-tall.jpg", "d-wide.jpg"});
+        WriteFile(s.fotky / "a-broken.jpg", "not a photo");
+        fs::remove(s.fotky / "b-missing.jpg");
+        WriteJpeg(s.fotky / "c-tall.jpg", 120, 160);
+        WriteJpeg(s.fotky / "d-wide.jpg", 300, 200);
+        Tseznamform& editor = s.Open();
+        QCOMPARE(editor.Image1->size(), QSize(320, 240));
+
+        QTest::mouseClick(editor.vl1->viewport(), Qt::LeftButton, {},
+                          editor.vl1->visualItemRect(editor.vl1->item(3, 0)).center());
+        QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
+        QCOMPARE(editor.Image1->PictureRect(), QRect(0, 13, 320, 213));
+
+        editor.vl1->setCurrentCell(1, 1);  // the file is gone: the picture stays
+        QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
+        editor.vl1->setCurrentCell(0, 1);  // not a JPEG: reported, the picture stays
+        QCOMPARE(s.p.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY(s.p.dialogs.boxes[0].error);
+        QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
+        QTest::keyClick(editor.vl1, Qt::Key_Down);
+        QTest::keyClick(editor.vl1, Qt::Key_Down);
+        QCOMPARE(editor.vl1->currentRow(), 2);
+        QCOMPARE(editor.Image1->PictureRect(), QRect(70, 0, 180, 240));
+    }
+
+    void anEmptyTableShowsOneEmptyRowAndTakesAWholeFile() {
+        EditorSetUp s({});
+        Tseznamform& editor = s.Open();
+        QCOMPARE(editor.vl1->rowCount(), 1);
+        QVERIFY(editor.vl1->item(0, 0)->text().isEmpty() && editor.vl1->item(0, 1)->text().isEmpty());
+        const fs::path list = s.p.photos.path() / "seznam.txt";
+        WriteFile(list, Cz("x.jpg~Iks\r\ny.jpg~Ypsilon\r\n"));
+        s.p.dialogs.open_answer = list;
+        editor.nast1->trigger();
+        QCOMPARE(editor.vl1->rowCount(), 2);
+        QCOMPARE(editor.vl1->item(1, 0)->text(), QStringLiteral("y.jpg"));
+        QCOMPARE(s.Captions(), (QStringList{U("Iks"), U("Ypsilon")}));
+    }
+};
+
+QTEST_MAIN(CaptionsEditorTest)
+#include "test_captions_editor.moc"

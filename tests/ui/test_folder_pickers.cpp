@@ -1,0 +1,304 @@
+// The folder pickers: the photo list following the source picker, confirming and closing, an empty folder,
+// the target after the source, "vytvořit adresář", folders that cannot be opened, the drive chooser and the
+// shortened path.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/cp1250.h"
+#include "ui/folder_picker.h"
+#include "ui/qt_text.h"
+#include "ui/widgets.h"
+#include "window_fixture.h"
+
+using lumadrin::Cz;
+using lumadrin::test::ScopedEnv;
+using lumadrin::testing::ProgramUnderTest;
+using lumadrin::testing::ScratchFolder;
+using lumadrin::testing::WritePhoto;
+using lumadrin::ui::PathToQString;
+using lumadrin::ui::TFolderPicker;
+using lumadrin::ui::WarningButton;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QStringList ListedPhotos(const lumadrin::ui::TForm1& form) {
+    QStringList names;
+    for (int i = 0; i < form.flb1->count(); ++i) names << form.flb1->item(i)->text();
+    return names;
+}
+
+int LineOf(const TFolderPicker& picker, const fs::path& folder) {
+    const auto& lines = picker.LineFolders();
+    const auto found = std::find(lines.begin(), lines.end(), folder);
+    return found == lines.end() ? -1 : static_cast<int>(found - lines.begin());
+}
+
+QListWidget* FolderList(TFolderPicker& picker) {
+    return picker.findChild<lumadrin::ui::TFolderList*>();
+}
+
+// A double click on the line of `folder`, as the user opens it.
+void DoubleClickLine(TFolderPicker& picker, const fs::path& folder) {
+    QListWidget* list = FolderList(picker);
+    const int line = LineOf(picker, folder);
+    QVERIFY2(line >= 0, folder.c_str());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualRect(list->model()->index(line, 0)).center());
+}
+
+QStringList LineTexts(TFolderPicker& picker) {
+    QStringList texts;
+    QListWidget* list = FolderList(picker);
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+}
+
+}  // namespace
+
+class FolderPickerTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void photoListFollowsEveryStepAndOnlyConfirmSeedsTheCaptions() {
+        ProgramUnderTest p;
+        const fs::path root = p.photos.path();
+        const fs::path summer = root / "Fotky léto";
+        fs::create_directories(summer / "výběr");
+        fs::create_directories(root / ".skryta");
+        for (const char* name : {"b.jpg", "A.JPG", "Dovolená.2004.jpg"}) WritePhoto(summer / name);
+        WritePhoto(root / "x.jpg");
+        p->show();
+        p.windows.ShowSourcePicker();
+        auto& picker = *p.windows.cestaform;
+        QVERIFY(picker.isVisible());
+        QCOMPARE(picker.Folder(), root / "empty");  // the working folder at start
+
+        // Enter on the parent's line: the path lines, then the visible subfolders in order.
+        picker.dlb1->setCurrentRow(LineOf(picker, root));
+        QTest::keyClick(picker.dlb1, Qt::Key_Return);
+        QCOMPARE(picker.Folder(), root);
+        QCOMPARE(LineTexts(picker).mid(LineOf(picker, root) + 1), (QStringList{U("empty"), U("Fotky léto")}));
+        QCOMPARE(LineTexts(picker).first(), U("/"));
+        QCOMPARE(ListedPhotos(*p), QStringList{U("x.jpg")});
+
+        DoubleClickLine(picker, summer);
+        QCOMPARE(picker.Folder(), summer);
+        QCOMPARE(picker.dlb1->currentRow(), LineOf(picker, summer));
+        QCOMPARE(ListedPhotos(*p), (QStringList{U("A.JPG"), U("b.jpg"), U("Dovolená.2004.jpg")}));
+        QVERIFY(!p->Captions().HasEntries());
+        QVERIFY(!p->popiskyb->isEnabled());
+
+        QTest::mouseClick(picker.potvrditb1, Qt::LeftButton);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(p->Captions().RowCount(), 3);
+        QCOMPARE(p->Captions().Name(3), Cz("Dovolená.2004.jpg"));
+        QCOMPARE(p->Captions().Caption(3), Cz("Dovolená"));
+        QCOMPARE(p->zdrojcestale->text(), PathToQString(summer));
+        QCOMPARE(p->cilcestale->text(), PathToQString(summer));
+        QCOMPARE(p->zdrojcestale->Text1250(), Cz(summer.string()));
+        QVERIFY(p->popiskyb->isEnabled());
+        QVERIFY(p.dialogs.boxes.empty());
+
+        // The picker keeps its folder between showings.
+        p.windows.ShowSourcePicker();
+        QCOMPARE(picker.Folder(), summer);
+    }
+
+    void closingWithTheCloseButtonSetsTheFoldersButKeepsTheCaptions() {
+        ProgramUnderTest p;
+        const fs::path a = p.photos.path() / "a";
+        const fs::path b = p.photos.path() / "b";
+        fs::create_directories(a);
+        fs::create_directories(b);
+        WritePhoto(a / "a1.jpg");
+        WritePhoto(a / "a2.jpg");
+        WritePhoto(b / "b1.jpg");
+        p->show();
+        auto& picker = *p.windows.cestaform;
+        p.windows.ShowSourcePicker();
+        picker.OpenFolder(a);
+        picker.potvrditb1Click();
+
+        p.windows.ShowSourcePicker();
+        picker.OpenFolder(b);
+        QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});
+        picker.close();
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(p->zdrojcestale->text(), PathToQString(b));
+        QCOMPARE(p->cilcestale->text(), PathToQString(b));
+        QVERIFY(p->popiskyb->isEnabled());
+        QCOMPARE(p->Captions().RowCount(), 2);
+        QCOMPARE(p->Captions().Name(1), std::string("a1.jpg"));
+
+        // Showing the picker again without moving reads nothing: a removed entry stays removed, and the now
+        // empty list gives the warning on closing while "popisky" stays enabled.
+        p->flb1->item(0)->setSelected(true);
+        p->odstranitzgalerie1->trigger();
+        p.windows.ShowSourcePicker();
+        picker.close();
+        QVERIFY(ListedPhotos(*p).isEmpty());
+        QCOMPARE(p.dialogs.Texts(), QStringList{U("Ve vybraném umístění není žádný obrázek !")});
+        QVERIFY(p->popiskyb->isEnabled());
+    }
+
+    void confirmingAnEmptyFolderWarnsAndEmptiesTheCaptions() {
+        for (const bool chosen_before : {false, true}) {
+            ProgramUnderTest p;
+            const fs::path a = p.photos.path() / "a";
+            fs::create_directories(a);
+            WritePhoto(a / "a1.jpg");
+            p->show();
+            auto& picker = *p.windows.cestaform;
+            if (chosen_before) {
+                picker.OpenFolder(a);
+                picker.potvrditb1Click();
+                picker.OpenFolder(p.photos.path() / "empty");
+            }
+            picker.potvrditb1Click();
+            QCOMPARE(p.dialogs.boxes.size(), std::size_t{1});
+            QCOMPARE(p.dialogs.boxes[0].text, U("Ve vybraném umístění není žádný obrázek !"));
+            QVERIFY(p.dialogs.boxes[0].button == WarningButton::Ok && !p.dialogs.boxes[0].error);
+            QVERIFY(!p->Captions().HasEntries());
+            QCOMPARE(p->Captions().RowCount(), 1);
+            QCOMPARE(p->popiskyb->isEnabled(), chosen_before);
+            QCOMPARE(p->zdrojcestale->text(), PathToQString(p.photos.path() / "empty"));
+        }
+    }
+
+    void targetAfterSourceAndNewFolders() {
+        ProgramUnderTest p;
+        const fs::path root = p.photos.path();
+        const fs::path a = root / "a";
+        fs::create_directories(a);
+        WritePhoto(a / "a1.jpg");
+        p->show();
+        auto& target = *p.windows.cestadirform;
+        p.windows.ShowTargetPicker();
+        target.OpenFolder(root);
+        QTest::mouseClick(target.potvrditb2, Qt::LeftButton);
+        QVERIFY(!target.isVisible());
+        QCOMPARE(p->cilcestale->text(), PathToQString(root));
+        QVERIFY(p->zdrojcestale->text().isEmpty());
+
+        // Choosing the source afterwards resets the target to the source folder.
+        p.windows.cestaform->OpenFolder(a);
+        p.windows.cestaform->potvrditb1Click();
+        QCOMPARE(p->cilcestale->text(), PathToQString(a));
+
+        // "vytvořit adresář": every failure is silent and keeps the folder.
+        p.windows.ShowTargetPicker();
+        QCOMPARE(target.dirpopup->actions(), QList<QAction*>{target.vytvoitadres1});
+        QCOMPARE(target.vytvoitadres1->text(), U("vytvořit adresář"));
+        const auto before = root / "empty";
+        for (const std::optional<QString>& answer :
+             {std::optional<QString>(), std::optional(QString()), std::optional(U("a")),
+              std::optional(U("x/y")), std::optional(U("..")), std::optional(U("Жuk"))}) {
+            p.dialogs.input_answer = answer;
+            target.vytvoitadres1->trigger();
+            QCOMPARE(target.Folder(), root);
+        }
+        QCOMPARE(p.dialogs.inputs.size(), 6);
+        QCOMPARE(p.dialogs.inputs[0], U("zadat: název adresáře"));
+        QVERIFY(!fs::exists(root / "x") && !fs::exists(root / "Жuk"));
+        QVERIFY(fs::exists(before));
+        QVERIFY(p.dialogs.boxes.empty());
+
+        p.dialogs.input_answer = U("Nová galerie");
+        target.vytvoitadres1->trigger();
+        QVERIFY(fs::is_directory(root / "Nová galerie"));
+        QCOMPARE(target.Folder(), root / "Nová galerie");
+        target.close();
+        QCOMPARE(p->cilcestale->text(), PathToQString(root / "Nová galerie"));
+        QCOMPARE(p->zdrojcestale->text(), PathToQString(a));
+    }
+
+    void foldersThatCannotBeOpenedAreReportedAndThePickerStaysUsable() {
+        ProgramUnderTest p;
+        const fs::path root = p.photos.path();
+        for (const char* name : {"gone", "\xD0\x96uk", "ok"}) fs::create_directories(root / name);
+        WritePhoto(root / "ok" / "o.jpg");
+        p->show();
+        auto& picker = *p.windows.cestaform;
+        p.windows.ShowSourcePicker();
+        picker.OpenFolder(root);
+        const QStringList lines = LineTexts(picker);
+        QVERIFY(lines.contains(U("Жuk")));
+
+        fs::remove(root / "gone");  // vanished since it was listed
+        DoubleClickLine(picker, root / "gone");
+        QCOMPARE(p.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY(p.dialogs.boxes[0].error);
+        QVERIFY(p.dialogs.boxes[0].text.contains(PathToQString(root / "gone")));
+        QCOMPARE(picker.Folder(), root);
+        QCOMPARE(LineTexts(picker), lines);
+
+        // A path the gallery's texts cannot hold is not taken either.
+        DoubleClickLine(picker, root / "\xD0\x96uk");
+        QCOMPARE(p.dialogs.boxes.size(), std::size_t{2});
+        QVERIFY(p.dialogs.boxes[1].text.contains(U("Windows-1250")));
+        QCOMPARE(picker.Folder(), root);
+
+        DoubleClickLine(picker, root / "ok");
+        QCOMPARE(picker.Folder(), root / "ok");
+        QCOMPARE(ListedPhotos(*p), QStringList{U("o.jpg")});
+    }
+
+    void driveChooserOffersTheHomeFolderAndReturnsToItsLastFolder() {
+        ScratchFolder home;
+        fs::create_directories(home.path() / "sub");
+        ScopedEnv env("HOME", home.path().string());
+        ProgramUnderTest p;
+        auto& picker = *p.windows.cestaform;
+        p.windows.ShowSourcePicker();
+        const int home_entry = picker.DriveComboBox1->findText(PathToQString(home.path()));
+        QVERIFY(home_entry >= 0);
+        QVERIFY(picker.DriveComboBox1->findText(U("/")) >= 0);
+        QVERIFY(picker.DriveComboBox1->currentIndex() != home_entry);
+
+        picker.DriveComboBox1Change(home_entry);
+        QCOMPARE(picker.Folder(), home.path());
+        QCOMPARE(picker.DriveComboBox1->currentIndex(), home_entry);
+        picker.OpenFolder(home.path() / "sub");
+        picker.OpenFolder(p.photos.path());
+        QVERIFY(picker.DriveComboBox1->currentIndex() != home_entry);
+        picker.DriveComboBox1Change(home_entry);
+        QCOMPARE(picker.Folder(), home.path() / "sub");
+        QVERIFY(p.dialogs.boxes.empty());
+    }
+
+    void longPathsAreShortenedKeepingTheRootAndTheLastLevels() {
+        ProgramUnderTest p;
+        fs::path deep = p.photos.path();
+        for (int level = 0; level < 6; ++level) deep /= "a rather long folder name " + std::to_string(level);
+        fs::create_directories(deep);
+        auto& picker = *p.windows.cestaform;
+        p.windows.ShowSourcePicker();
+        picker.OpenFolder(deep);
+        const QString shown = picker.cestalabel->text();
+        QVERIFY(picker.cestalabel->fontMetrics().horizontalAdvance(shown) <= picker.cestalabel->width());
+        QVERIFY2(shown.startsWith(U("/…/")) && shown.endsWith(U("/a rather long folder name 5")),
+                 qPrintable(shown));
+        QCOMPARE(picker.cestalabel->toolTip(), PathToQString(deep));
+
+        const QFontMetrics metrics(picker.cestalabel->font());
+        QCOMPARE(lumadrin::ui::ShortenedPath(U("/tmp/a"), metrics, 282), U("/tmp/a"));
+        const QString one_level = U("/") + QString(200, QLatin1Char('x'));
+        QVERIFY(metrics.horizontalAdvance(lumadrin::ui::ShortenedPath(one_level, metrics, 282)) <= 282);
+    }
+};
+
+QTEST_MAIN(FolderPickerTest)
+#include "test_folder_pickers.moc"

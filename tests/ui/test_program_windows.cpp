@@ -1,0 +1,318 @@
+// The preview (the fit rule, replacing and hiding, unreadable photos, colour spaces), the about window, the
+// layout of every companion window, and the whole road of a gallery through the windows only.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/cp1250.h"
+#include "settings/program_identity.h"
+#include "support/jpeg_fixture.h"
+#include "ui/about_window.h"
+#include "ui/captions_editor.h"
+#include "ui/fitted_image.h"
+#include "ui/folder_picker.h"
+#include "ui/preview_window.h"
+#include "ui/qt_text.h"
+#include "ui/widgets.h"
+#include "window_fixture.h"
+
+using lumadrin::Cz;
+using lumadrin::testing::ProgramUnderTest;
+using lumadrin::testing::ReadFile;
+using lumadrin::testing::WriteFile;
+using lumadrin::ui::FitPicture;
+using lumadrin::ui::PathToQString;
+namespace fs = std::filesystem;
+namespace jpeg = lumadrin::test;
+
+namespace {
+
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+void WriteJpeg(const fs::path& path, const jpeg::Image& image) {
+    WriteFile(path, jpeg::Encode(image));
+}
+
+jpeg::Image Filled(int width, int height, std::vector<std::uint8_t> pixel) {
+    const int components = static_cast<int>(pixel.size());
+    jpeg::Image image{width, height, components, {}};
+    for (int i = 0; i < width * height; ++i)
+        image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
+    return image;
+}
+
+// Every visible text fits its control, and no two visible siblings overlap or leave their parent.
+void ExpectTidyLayout(QWidget* window) {
+    for (auto* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(
+            metrics.horizontalAdvance(label->text()) <= label->width() && metrics.height() <= label->height(),
+            qPrintable(label->text()));
+    }
+    for (auto* box : window->findChildren<QCheckBox*>())
+        if (box->isVisible()) QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
+    for (auto* group : window->findChildren<QGroupBox*>()) {
+        const int title = QFontMetrics(group->font()).horizontalAdvance(group->title()) + 8;
+        QVERIFY2(title <= group->width(), qPrintable(group->title()));
+    }
+    for (auto* button : window->findChildren<QPushButton*>()) {
+        const int picture = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text()) + picture + 8;
+        QVERIFY2(needed <= button->width(), qPrintable(button->text()));
+    }
+    QList<QWidget*> parents{window};
+    for (auto* child : window->findChildren<QWidget*>())
+        if (qobject_cast<QGroupBox*>(child) || child->objectName() == QStringLiteral("client"))
+            parents << child;
+    for (QWidget* parent : parents) {
+        QList<QWidget*> children;
+        for (auto* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && !child->isWindow()) children << child;
+        for (int i = 0; i < children.size(); ++i) {
+            QVERIFY2(parent->rect().contains(children[i]->geometry()),
+                     children[i]->metaObject()->className());
+            for (int j = i + 1; j < children.size(); ++j)
+                QVERIFY2(!children[i]->geometry().intersects(children[j]->geometry()),
+                         qPrintable(QStringLiteral("%1 / %2").arg(children[i]->metaObject()->className(),
+                                                                  children[j]->metaObject()->className())));
+        }
+    }
+}
+
+}  // namespace
+
+class ProgramWindowsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void fitRule() {
+        const struct {
+            QSize picture, box;
+            QRect expected;
+        } cases[] = {
+            {{3000, 2000}, {640, 480}, {0, 27, 640, 426}},
+            {{100, 50}, {640, 480}, {0, 80, 640, 320}},    // enlarged like a large photo is reduced
+            {{480, 640}, {640, 480}, {140, 0, 360, 480}},  // portrait
+            {{640, 480}, {640, 480}, {0, 0, 640, 480}},
+            {{500, 500}, {640, 480}, {80, 0, 480, 480}},   // square: the height fills the box
+            {{1000, 900}, {640, 480}, {53, 0, 533, 480}},  // wider, but too high at full width
+            {{100, 3000}, {640, 480}, {312, 0, 16, 480}},
+            {{3000, 2000}, {320, 240}, {0, 13, 320, 213}},  // the captions editor's box
+            {{0, 10}, {640, 480}, {}},
+        };
+        for (const auto& c : cases) QCOMPARE(FitPicture(c.picture, c.box), c.expected);
+    }
+
+    void previewFitsReplacesHidesAndReportsUnreadablePhotos() {
+        ProgramUnderTest p;
+        const fs::path fotky = p.photos.path() / "fotky";
+        fs::create_directories(fotky);
+        WriteJpeg(fotky / "a-large.jpg", Filled(3000, 2000, {200, 120, 40}));
+        WriteJpeg(fotky / "b-small.jpg", Filled(100, 50, {20, 120, 240}));
+        WriteJpeg(fotky / "c-portrait.jpg", Filled(480, 640, {90, 90, 90}));
+        WriteFile(fotky / "d-broken.jpg", jpeg::Encode(Filled(64, 64, {1, 2, 3})).substr(0, 300));
+        p->show();
+        p->ReadSourceList(fotky);
+        auto& preview = *p.windows.obrazekform;
+        QCOMPARE(preview.windowTitle(), U("orientační náhled:"));
+        QCOMPARE(preview.size(), QSize(640, 505));
+        QCOMPARE(preview.Image1->geometry(), QRect(0, 25, 640, 480));
+        QCOMPARE(preview.Image1->toolTip(), U("Zavřít"));
+        QVERIFY(preview.windowFlags().testFlag(Qt::Tool));
+
+        // A broken photo: reported, the window is not shown.
+        p->flb1->setCurrentRow(3);
+        p->zobrazitobrzek1->trigger();
+        QCOMPARE(p.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY(p.dialogs.boxes[0].error);
+        QVERIFY(!preview.isVisible());
+
+        const struct {
+            int row;
+            QRect rect;
+        } photos[] = {{0, {0, 27, 640, 426}}, {1, {0, 80, 640, 320}}, {2, {140, 0, 360, 480}}};
+        for (const auto& photo : photos) {
+            p->flb1->setCurrentRow(photo.row);
+            QTest::mouseDClick(p->flb1->viewport(), Qt::LeftButton, {},
+                               p->flb1->visualItemRect(p->flb1->item(photo.row)).center());
+            QVERIFY(preview.isVisible());  // the second and third replace the picture in the open window
+            QCOMPARE(preview.Image1->PictureRect(), photo.rect);
+        }
+        QCOMPARE(preview.Image1->PictureSize(), QSize(480, 640));
+        QCOMPARE(p.dialogs.boxes.size(), std::size_t{1});
+
+        QTest::mouseClick(preview.Image1, Qt::LeftButton, {}, QPoint(320, 240));
+        QVERIFY(!preview.isVisible());
+    }
+
+    void previewReadsGreyAndPrintPhotosAsTheBuildDoes() {
+        const struct {
+            std::vector<std::uint8_t> pixel;
+            QColor expected;
+        } cases[] = {
+            {{200, 120, 40}, QColor(200, 120, 40)},
+            {{128}, QColor(128, 128, 128)},
+            {{255, 0, 0, 255}, QColor(255, 0, 0)},  // inks stored inverted, as the Adobe marker says
+        };
+        lumadrin::test::ScratchFolder folder;
+        for (const auto& c : cases) {
+            WriteJpeg(folder / "photo.jpg", Filled(160, 120, c.pixel));
+            const auto picture = lumadrin::ui::LoadPreviewPicture(folder / "photo.jpg", QSize(640, 480));
+            QCOMPARE(picture.size, QSize(160, 120));
+            QCOMPARE(picture.image.size(), QSize(640, 480));
+            const QColor seen = picture.image.pixelColor(320, 240);
+            QVERIFY2(std::abs(seen.red() - c.expected.red()) <= 4 &&
+                         std::abs(seen.green() - c.expected.green()) <= 4 &&
+                         std::abs(seen.blue() - c.expected.blue()) <= 4,
+                     qPrintable(seen.name()));
+        }
+    }
+
+    void aboutWindowShowsTheProgramAndHandsItsLinksToTheDesktop() {
+        ProgramUnderTest p;
+        p->show();
+        p->Action1->trigger();
+        auto& about = *p.windows.oprogramuf;
+        QVERIFY(about.isVisible());
+        QVERIFY(!about.isModal());
+        QCOMPARE(about.windowTitle(), U("O programu"));
+        QCOMPARE(about.size(), QSize(312, 173));
+        QCOMPARE(about.Label1->text(), U("Nástroj pro tvorbu obrázkových galerií"));
+        QCOMPARE(about.Label1->pos(), QPoint(15, 15));
+        QCOMPARE(about.Label2->text(), U("freeware"));
+        QVERIFY(about.Label2->font().bold());
+        QCOMPARE(about.Label9->text(), U("Domovská stránka:"));
+        QCOMPARE(about.Label3->text(), QString::fromLatin1(lumadrin::kHomePageUrl));
+        QCOMPARE(about.Label3->pos(), QPoint(89, 142));
+        QVERIFY(about.Label4->text().contains(QString::fromLatin1(lumadrin::kContactAddress)));
+
+        QTest::mouseClick(about.Label3, Qt::LeftButton);
+        QTest::mouseClick(about.Label4, Qt::LeftButton);
+        QCOMPARE(p.dialogs.addresses,
+                 (QStringList{QString::fromLatin1(lumadrin::kHomePageUrl),
+                              QStringLiteral("mailto:") + QString::fromLatin1(lumadrin::kContactAddress)}));
+        about.close();
+        QVERIFY(!about.isVisible());
+        QApplication::setActiveWindow(p.form.get());
+        QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
+        QTest::keyClick(p.form.get(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(about.isVisible());
+    }
+
+    void everyWindowIsLaidOutAsDesignedWithNothingClippedOrOverlapping() {
+        ProgramUnderTest p;
+        p->show();
+        auto& w = p.windows;
+        for (lumadrin::ui::TFolderPicker* picker :
+             {static_cast<lumadrin::ui::TFolderPicker*>(w.cestaform),
+              static_cast<lumadrin::ui::TFolderPicker*>(w.cestadirform)}) {
+            picker->show();
+            QCOMPARE(picker->windowTitle(), U("Vybrat umístění:"));
+            QCOMPARE(picker->size(), QSize(292, 523));
+            QCOMPARE(picker->DriveComboBox1->geometry(), QRect(5, 10, 145, 19));
+            QCOMPARE(picker->findChild<lumadrin::ui::TFolderList*>()->geometry(), QRect(5, 35, 281, 470));
+            ExpectTidyLayout(picker);
+            picker->hide();
+        }
+        QCOMPARE(w.cestaform->potvrditb1->geometry(), QRect(190, 5, 85, 25));
+        QCOMPARE(w.cestaform->potvrditb1->text(), U("potvrdit"));
+        QVERIFY(w.cestaform->potvrditb1->font().bold());
+
+        auto& editor = *w.seznamform;
+        editor.show();
+        QCOMPARE(editor.windowTitle(), U("Popisky k obrázkům"));
+        QVERIFY(editor.isModal());
+        QCOMPARE(editor.client->size(), QSize(452, 504));
+        QCOMPARE(editor.size(), QSize(452, editor.MainMenu1->height() + 504));
+        QCOMPARE(editor.Panel1->geometry(), QRect(0, 5, 324, 244));
+        QCOMPARE(editor.popisnahledugb->geometry(), QRect(330, 5, 121, 81));
+        QCOMPARE(editor.vl1->height(), 214);
+        QCOMPARE(editor.vl1->columnWidth(0), 75);
+        QCOMPARE(editor.vl1->columnWidth(1), 373);
+        QVERIFY(!editor.autochb->isEnabled() && !editor.prvnislovochb->isEnabled());
+        QCOMPARE(editor.autochb->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(editor.seznam1->actions().size(), 4);  // uložit, načíst, the separator, zavřít
+        QCOMPARE(editor.npovda1->text(), U("nápověda"));
+        ExpectTidyLayout(&editor);
+        editor.hide();
+
+        w.oprogramuf->show();
+        ExpectTidyLayout(w.oprogramuf);
+    }
+
+    void fromAnEmptyProgramToAGalleryWithCaptionsThroughTheWindowsOnly() {
+        ProgramUnderTest p;
+        const fs::path root = p.photos.path();
+        const fs::path fotky = root / "fotky";
+        fs::create_directories(fotky);
+        for (const char* name : {"more.jpg", "hory.jpg", "les.jpg"})
+            WriteJpeg(fotky / name, Filled(120, 80, {30, 140, 200}));
+        p->show();
+        QVERIFY(!p->popiskyb->isEnabled());
+
+        // Source: up one level, into "fotky", confirmed.
+        QTest::mouseClick(p->zdrojcestab, Qt::LeftButton);
+        auto& source = *p.windows.cestaform;
+        QVERIFY(source.isVisible());
+        auto click_line = [](lumadrin::ui::TFolderPicker& picker, const fs::path& folder) {
+            QListWidget* list = picker.findChild<lumadrin::ui::TFolderList*>();
+            const auto& lines = picker.LineFolders();
+            const int row = static_cast<int>(std::find(lines.begin(), lines.end(), folder) - lines.begin());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualItemRect(list->item(row)).center());
+        };
+        click_line(source, root);
+        click_line(source, fotky);
+        QCOMPARE(p->flb1->count(), 3);
+        QTest::mouseClick(source.potvrditb1, Qt::LeftButton);
+        QVERIFY(p->popiskyb->isEnabled());
+
+        // Captions: the editor is modal; one caption written in place, closed without saving.
+        bool was_modal = false;
+        QTimer::singleShot(0, p.form.get(), [&] {
+            auto& editor = *p.windows.seznamform;
+            was_modal = QApplication::activeModalWidget() == &editor;
+            const int row =
+                editor.vl1->findItems(QStringLiteral("more.jpg"), Qt::MatchExactly).constFirst()->row();
+            editor.vl1->item(row, 1)->setText(U("Moře v létě"));
+            editor.zavt1->trigger();
+        });
+        QTest::mouseClick(p->popiskyb, Qt::LeftButton);
+        QVERIFY(was_modal);
+        QCOMPARE(p.dialogs.questions.size(), 1);
+
+        // Target: a new folder beside the photos, made in the target picker.
+        QTest::mouseClick(p->cilcestab, Qt::LeftButton);
+        auto& target = *p.windows.cestadirform;
+        click_line(target, root);
+        p.dialogs.input_answer = U("galerie");
+        target.vytvoitadres1->trigger();
+        QTest::mouseClick(target.potvrditb2, Qt::LeftButton);
+        QCOMPARE(p->cilcestale->text(), PathToQString(root / "galerie"));
+
+        QTest::mouseClick(p->vytvoritgaleriib, Qt::LeftButton);
+        QVERIFY(fs::exists(root / "galerie" / "index.html"));
+        QVERIFY(fs::exists(root / "galerie" / "nahled" / "more.jpg"));
+        QVERIFY(ReadFile(root / "galerie" / "popisky.txt").find(Cz("more.jpg~Moře v létě")) !=
+                std::string::npos);
+        for (const auto& box : p.dialogs.boxes) QVERIFY2(!box.error, qPrintable(box.text));
+    }
+};
+
+QTEST_MAIN(ProgramWindowsTest)
+#include "test_program_windows.moc"
