@@ -1,5 +1,5 @@
 #pragma once
-// Byte-order-aware reads from a byte buffer: the base of the EXIF reader's classes (Part 4.3).
+// Byte-order-aware reads from a byte buffer: the base of the EXIF reader's classes.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-// The summary of one image and the gallery's EXIF line composed from it (Part 4.2).
+// The summary of one image and the gallery's EXIF line composed from it.
 #include "exif/exif_summary.h"
 
 #include <array>

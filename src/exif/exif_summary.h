@@ -1,5 +1,5 @@
 #pragma once
-// The gallery's EXIF line (Part 4.2). TImageInfo::SummaryText, which it is built from, is defined beside it.
+// The gallery's EXIF line. TImageInfo::SummaryText, which it is built from, is defined beside it.
 #include <string>
 #include <string_view>
 

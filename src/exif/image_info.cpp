@@ -1,4 +1,4 @@
-// TImageInfo: the directory walk with its tag actions, and the look-ups by name (Part 4.1).
+// TImageInfo: the directory walk with its tag actions, and the look-ups by name.
 #include <cmath>
 
 #include "exif/image_metadata.h"

@@ -1,4 +1,4 @@
-// TImageMetadata: the file facts, the JPEG segment scan and the TIFF read (Part 4.1).
+// TImageMetadata: the file facts, the JPEG segment scan and the TIFF read.
 #include "exif/image_metadata.h"
 
 #include <chrono>

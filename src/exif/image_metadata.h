@@ -1,5 +1,5 @@
 #pragma once
-// The EXIF reader (Part 4.1): the segments of a JPEG file or the data of a TIFF file, the EXIF block's
+// The EXIF reader: the segments of a JPEG file or the data of a TIFF file, the EXIF block's
 // directories walked into a tag list, and the handful of fields the gallery reads directly.
 #include <cstdint>
 #include <filesystem>
@@ -60,7 +60,7 @@ class TImageInfo : public TByteReader {
     virtual int IndexOfTag(std::string_view name) const;
     virtual std::string ValueOfTag(std::string_view name) const;
 
-    // Part 4.2: the summary lines, CR LF between them.
+    // The summary lines, CR LF between them.
     std::string SummaryText() const;
 
     // Walks the directory at TIFF offset `offset` of `kind` (kMainDirectory or kGpsDirectory), depth-first

@@ -14,7 +14,7 @@ struct NamedTag {
     const char* name;
 };
 
-// Part 4.3, in table order. Names are kept as given, spelling included ("GrayReponseUnit").
+// In table order. Names are kept as they have always been, spelling included ("GrayReponseUnit").
 constexpr NamedTag kMainTags[] = {
     {0x0001, "InteroperabilityIndex"},
     {0x0002, "InteroperabilityVersion"},

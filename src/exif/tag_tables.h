@@ -1,5 +1,5 @@
 #pragma once
-// The record of a tag-table row and tag-list entry, and the two built-in tag tables (Part 4.3).
+// The record of a tag-table row and tag-list entry, and the two built-in tag tables.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The rules that turn the raw bytes of one directory entry into its value text and numeric value, and the
-// renderers of the tag tables (Part 4.3). Texts are Windows-1250 bytes; nothing here touches files.
+// renderers of the tag tables. Texts are Windows-1250 bytes; nothing here touches files.
 #include <string>
 #include <string_view>
 

@@ -40,11 +40,7 @@ endif;
 
 $datum=getdate();
 $s=$datum["mday"].".".$datum["mon"].".".$datum["year"]." ".$datum["hours"].":".$datum["minutes"]."~".$REMOTE_ADDR."~".$HTTP_USER_AGENT;
-$popisky=file("./popisky.txt");
-$popisek=explode("~",$popisky[$uk+0]);
-$soubor=strtolower($popisek[0]);
-$soubor=explode(".",$soubor);
-$soubor=$soubor[0];
+{{discussion file}}
 
 {{view counter}}
 
@@ -108,6 +104,7 @@ void WriteVlozitScript(const std::filesystem::path& target, const TGallerySettin
                                                  .Set("html head", HtmlHead(PhpPageAttribute(settings.nazev)))
                                                  .Set("barvatextu", ColorToHtml(settings.barvatextu))
                                                  .Set("request values", std::string(kRequestValueLines))
+                                                 .Set("discussion file", std::string(kDiscussionFileLines))
                                                  .Set("view counter", std::string(kViewCounterLines))
                                                  .Set("email", PhpStringText(settings.email))
                                                  .When("email", MailsRatings(settings.email)));

@@ -17,6 +17,14 @@ if (!isset($_GET["navrat"]) || !preg_match('/^(index|strana[0-9]+)\.html$/D',$_G
 foreach ($_GET as $k=>$v) if ($k!=="uk" && $k!=="nahled" && $k!=="original" && $k!=="navrat") $_GET[$k]=str_replace(array("&","<",">","\"","'"),array("&amp;","&lt;","&gt;","&quot;","&#039;"),$v);
 foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis","diskuse","hodnoceni","popisek") as $k) if (!isset($_GET[$k])) $_GET[$k]="";)php";
 
+// The image's discussion file, named by field 0 of line $uk of popisky.txt: lower-cased, cut before its first
+// "." (the build names the file the same way).
+inline constexpr std::string_view kDiscussionFileLines = R"php($popisky=file("./popisky.txt");
+$popisek=explode("~",$popisky[$uk+0]);
+$soubor=strtolower($popisek[0]);
+$soubor=explode(".",$soubor);
+$soubor=$soubor[0];)php";
+
 // The view counter of the image's discussion file ./diskuse/$soubor: an exclusive lock over the whole
 // read-modify-write, the leading digits of the first line replaced by the count plus one (no digits count as
 // 0), everything after them kept byte for byte. Leaves the new count in $pocet; 1 when there is no file.

@@ -111,11 +111,7 @@ endif;
 <tr>
 <td>
 <?php
-$popisky=file("./popisky.txt");
-$popisek=explode("~",$popisky[$uk+0]);
-$soubor=strtolower($popisek[0]);
-$soubor=explode(".",$soubor);
-$soubor=$soubor[0];
+{{discussion file}}
 
 {{view counter}}
 echo "<span class='ndiskuse'>{{hodnoceni}}</span>\n";
@@ -198,6 +194,7 @@ void WriteZobrazgScript(const std::filesystem::path& target, const TGallerySetti
                           .Set("nazev", PhpPageText(settings.nazev))
                           .Set("html head", HtmlHead(PhpPageAttribute(settings.nazev)))
                           .Set("barvatextu", ColorToHtml(settings.barvatextu))
+                          .Set("discussion file", std::string(kDiscussionFileLines))
                           .Set("view counter", std::string(kViewCounterLines))
                           .Set("hodnoceni", Word("hodnoceni", jazykcesta))
                           .Set("zobrazeno", Word("zobrazeno", jazykcesta))

@@ -1,4 +1,4 @@
-// Part 4.2: the summary of an image and the gallery's EXIF line in its two forms.
+// The summary of an image and the gallery's EXIF line in its two forms.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

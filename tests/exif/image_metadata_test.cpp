@@ -1,4 +1,4 @@
-// Part 4.1 with the mends: the segment scan, the TIFF read and the directory walk.
+// The segment scan, the TIFF read and the directory walk.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

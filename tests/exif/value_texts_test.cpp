@@ -1,4 +1,4 @@
-// Part 4.3: byte reads, the tag tables, value texts and renderers.
+// Byte reads, the tag tables, value texts and renderers.
 #include <gtest/gtest.h>
 
 #include <set>
