@@ -73,15 +73,7 @@ fclose($f);
 ?>
 <h3>Vaše hodnocení bylo odesláno</h3>
 <form action="zobrazg.php" method="get">
-<input type="hidden" name="uk" value="<?=$uk?>">
-<input type="hidden" name="navrat" value="<?=$navrat?>">
-<input type="hidden" name="nahled" value="<?=$nahled?>">
-<input type="hidden" name="original" value="<?=$original?>">
-<input type="hidden" name="dalsi" value="<?=$dalsi?>">
-<input type="hidden" name="diskuse" value="<?=$diskuse?>">
-<input type="hidden" name="popis" value="<?=$popis?>">
-<input type="hidden" name="nadpis" value="<?=$nadpis?>">
-<input type="hidden" name="exif" value="<?=$exif?>">
+{{hidden fields}}
 <input type="submit" value="zpět">
 </form>
 
@@ -105,6 +97,7 @@ void WriteVlozitScript(const std::filesystem::path& target, const TGallerySettin
                                                  .Set("barvatextu", ColorToHtml(settings.barvatextu))
                                                  .Set("request values", std::string(kRequestValueLines))
                                                  .Set("discussion file", std::string(kDiscussionFileLines))
+                                                 .Set("hidden fields", std::string(kHiddenFieldLines))
                                                  .Set("view counter", std::string(kViewCounterLines))
                                                  .Set("email", PhpStringText(settings.email))
                                                  .When("email", MailsRatings(settings.email)));

@@ -25,6 +25,17 @@ $soubor=strtolower($popisek[0]);
 $soubor=explode(".",$soubor);
 $soubor=$soubor[0];)php";
 
+// The values a form passes on to the next page of the viewer.
+inline constexpr std::string_view kHiddenFieldLines = R"php(<input type="hidden" name="uk" value="<?=$uk?>">
+<input type="hidden" name="navrat" value="<?=$navrat?>">
+<input type="hidden" name="nahled" value="<?=$nahled?>">
+<input type="hidden" name="original" value="<?=$original?>">
+<input type="hidden" name="dalsi" value="<?=$dalsi?>">
+<input type="hidden" name="diskuse" value="<?=$diskuse?>">
+<input type="hidden" name="popis" value="<?=$popis?>">
+<input type="hidden" name="nadpis" value="<?=$nadpis?>">
+<input type="hidden" name="exif" value="<?=$exif?>">)php";
+
 // The view counter of the image's discussion file ./diskuse/$soubor: an exclusive lock over the whole
 // read-modify-write, the leading digits of the first line replaced by the count plus one (no digits count as
 // 0), everything after them kept byte for byte. Leaves the new count in $pocet; 1 when there is no file.

@@ -131,15 +131,7 @@ echo "<span class='ndiskuse'>{{zobrazeno}}".$pocet."x</span>\n";
 </td>
 </tr>
 </table>
-<input type="hidden" name="uk" value="<?=$uk?>">
-<input type="hidden" name="navrat" value="<?=$navrat?>">
-<input type="hidden" name="nahled" value="<?=$nahled?>">
-<input type="hidden" name="original" value="<?=$original?>">
-<input type="hidden" name="dalsi" value="<?=$dalsi?>">
-<input type="hidden" name="diskuse" value="<?=$diskuse?>">
-<input type="hidden" name="popis" value="<?=$popis?>">
-<input type="hidden" name="nadpis" value="<?=$nadpis?>">
-<input type="hidden" name="exif" value="<?=$exif?>">
+{{hidden fields}}
 </form>
 
 <table border="0" width="{{sirkastranky}}">
@@ -195,6 +187,7 @@ void WriteZobrazgScript(const std::filesystem::path& target, const TGallerySetti
                           .Set("html head", HtmlHead(PhpPageAttribute(settings.nazev)))
                           .Set("barvatextu", ColorToHtml(settings.barvatextu))
                           .Set("discussion file", std::string(kDiscussionFileLines))
+                          .Set("hidden fields", std::string(kHiddenFieldLines))
                           .Set("view counter", std::string(kViewCounterLines))
                           .Set("hodnoceni", Word("hodnoceni", jazykcesta))
                           .Set("zobrazeno", Word("zobrazeno", jazykcesta))
