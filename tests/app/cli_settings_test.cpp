@@ -98,6 +98,8 @@ struct SetCase {
     const char* assignment;
     const char* key;
     const char* line;
+
+    friend void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliSetTest : public CliSettingsTest, public ::testing::WithParamInterface<SetCase> {};
