@@ -3,9 +3,10 @@
 // the peak memory of builds of different lengths. Make the photos once (kept out of the repository):
 //
 //   IM_CONVERT=/usr/bin/convert ../shared/tools/make-bench-photos /tmp/benchphotos
-//   build/bench/builder/bench_build /tmp/benchphotos [rounds=2]
+//   build/bench/builder/bench_build /tmp/benchphotos [rounds=5]
 //
-// Each build runs in a child process of its own, so its CPU time and peak RSS are its own.
+// The decodes and every build run in child processes of their own, so each one's CPU time and peak RSS are its
+// own, and the rounds interleave them.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,14 +49,39 @@ struct ChildCost {
     long peak_rss_kib = 0;
 };
 
+// Runs `job` in a child process and measures it there; the job's exit code 0 means success.
+template <typename Job>
+ChildCost InChild(Job job) {
+    const double start = bench::WallSeconds();
+    pid_t pid = fork();
+    if (pid == 0) _exit(job());
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "a measured job failed\n");
+        std::exit(1);
+    }
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), bench::WallSeconds() - start, usage.ru_maxrss};
+}
+
+// The floor: every photo decoded alone on one core, with the float IDCT.
+ChildCost DecodeInChild(const std::vector<fs::path>& photos) {
+    return InChild([&] {
+        for (const auto& photo : photos) bench::DecodeOnly(photo);
+        return 0;
+    });
+}
+
 // One build of `source` into a fresh target, in a child process.
 ChildCost BuildInChild(const fs::path& source, const fs::path& work, int workers) {
     const fs::path target = work / "target";
     fs::remove_all(target);
     fs::create_directories(target);
-    const double start = bench::WallSeconds();
-    pid_t pid = fork();
-    if (pid == 0) {
+    return InChild([&] {
         TGallerySettings settings;
         settings.zdrojcesta = source.string();
         settings.cilcesta = target.string();
@@ -67,18 +93,8 @@ ChildCost BuildInChild(const fs::path& source, const fs::path& work, int workers
         BuildEnvironment environment;
         environment.jazykcesta = work / "jazyk.ini";
         environment.workers = workers;
-        _exit(BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished ? 0 : 1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the build failed\n");
-        std::exit(1);
-    }
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), bench::WallSeconds() - start, usage.ru_maxrss};
+        return BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished ? 0 : 1;
+    });
 }
 
 // A folder of links to `photos`, repeated until it holds `count` entries.
@@ -105,12 +121,43 @@ std::vector<fs::path> Photos(const fs::path& folder, const std::string& prefix) 
 
 }  // namespace
 
+// `--decode FOLDER` and `--build FOLDER` do one of the two jobs on the photos of FOLDER in this process, single-
+// threaded, for an instruction count that does not depend on the machine's load:
+//   valgrind --tool=callgrind --callgrind-out-file=/dev/null build/bench/builder/bench_build --decode DIR
+int RunOneJob(const std::string& job, const fs::path& folder) {
+    std::vector<fs::path> photos;
+    for (const auto& entry : fs::directory_iterator(folder)) photos.push_back(entry.path());
+    std::sort(photos.begin(), photos.end());
+    if (job == "--decode") {
+        for (const auto& photo : photos) bench::DecodeOnly(photo);
+        return 0;
+    }
+    char pattern[] = "/tmp/lumadrin-bench-XXXXXX";
+    const fs::path work = mkdtemp(pattern);
+    TGallerySettings settings;
+    settings.zdrojcesta = folder.string();
+    settings.cilcesta = work.string();
+    TSourceImageList images;
+    images.Read(folder, FileNameCollator("C"));
+    TCaptionTable captions;
+    SeedCaptionTable(captions, images);
+    SilentView view;
+    BuildEnvironment environment;
+    environment.jazykcesta = work / "jazyk.ini";
+    environment.workers = 1;
+    const bool finished = BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished;
+    fs::remove_all(work);
+    return finished ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && (std::string(argv[1]) == "--decode" || std::string(argv[1]) == "--build"))
+        return RunOneJob(argv[1], argv[2]);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s PHOTO_FOLDER [rounds]\n", argv[0]);
         return 2;
     }
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const fs::path set = fs::path(argv[1]) / "set";
     char pattern[] = "/tmp/lumadrin-bench-XXXXXX";
     const fs::path work = mkdtemp(pattern);
@@ -124,10 +171,9 @@ int main(int argc, char** argv) {
         const double n = static_cast<double>(photos.size());
         double floor = 1e30;
         ChildCost single{1e30, 1e30, 0}, parallel{1e30, 1e30, 0};
+        // Interleaved rounds, best of each: the three runs of a round meet the same machine.
         for (int round = 0; round < rounds; ++round) {
-            const double start = bench::CpuSeconds();
-            for (const auto& photo : photos) bench::DecodeOnly(photo);
-            floor = std::min(floor, bench::CpuSeconds() - start);
+            floor = std::min(floor, DecodeInChild(photos).cpu);
             const ChildCost one = BuildInChild(source, work, 1);
             single = {std::min(single.cpu, one.cpu), std::min(single.wall, one.wall),
                       std::max(single.peak_rss_kib, one.peak_rss_kib)};
