@@ -315,4 +315,4 @@ class ProgramWindowsTest : public QObject {
 };
 
 QTEST_MAIN(ProgramWindowsTest)
-#include "test_program_windows.moc"
+#include "program_windows_test.moc"

@@ -262,4 +262,4 @@ class CaptionsEditorTest : public QObject {
 };
 
 QTEST_MAIN(CaptionsEditorTest)
-#include "test_captions_editor.moc"
+#include "captions_editor_test.moc"

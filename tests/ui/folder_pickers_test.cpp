@@ -301,4 +301,4 @@ class FolderPickerTest : public QObject {
 };
 
 QTEST_MAIN(FolderPickerTest)
-#include "test_folder_pickers.moc"
+#include "folder_pickers_test.moc"

@@ -215,4 +215,4 @@ class BuildFromWindowTest : public QObject {
 };
 
 QTEST_MAIN(BuildFromWindowTest)
-#include "test_build_from_window.moc"
+#include "build_from_window_test.moc"
