@@ -63,6 +63,10 @@ void FillTime(RegionalSettings& r) {
         simple->toPattern(pattern);
         pattern.toUTF8String(r.short_date_pattern = {});
     }
+    // Desktop short dates show the whole year (14.12.2026); the locale data's short form often cuts it to two
+    // digits, which reads badly under a gallery and beside a photo's date.
+    auto& p = r.short_date_pattern;
+    if (auto at = p.find("yy"); at != std::string::npos && p.find("yyy") == std::string::npos) p.replace(at, 2, "y");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ TEST(RegionalTest, CLocaleUsesPointAndIsoDate) {
 TEST(RegionalTest, CzechLocaleUsesCommaAndDayFirstDate) {
     auto r = RegionalSettingsFor("cs_CZ.UTF-8");
     EXPECT_EQ(r.decimal_separator, ",");
-    EXPECT_EQ(r.FormatShortDate(2024, 3, 5), "05.03.24");
+    EXPECT_EQ(r.FormatShortDate(2024, 3, 5), "05.03.2024");
+    EXPECT_EQ(RegionalSettingsFor("en_US.UTF-8").FormatShortDate(2024, 3, 5), "3/5/2024");
 }
 
 // Which variable wins: LC_ALL, then the category's own, then LANG; an empty value counts as unset.
