@@ -5,8 +5,8 @@
 //   IM_CONVERT=/usr/bin/convert ../shared/tools/make-bench-photos /tmp/benchphotos
 //   build/bench/builder/bench_build /tmp/benchphotos [rounds=5]
 //
-// The decodes and every build run in child processes of their own, so each one's CPU time and peak RSS are its
-// own, and the rounds interleave them.
+// The decodes and every build run in child processes of their own, so each one's CPU time and peak RSS are
+// its own, and the rounds interleave them.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +30,7 @@ using namespace lumadrin;
 namespace {
 
 class SilentView : public TBuildRunView {
-public:
+  public:
     void SetRunState(RunState) override {}
     void SetProgressRange(int) override {}
     void SetProgressPosition(int) override {}
@@ -38,13 +38,15 @@ public:
     bool CancelRequested() override { return false; }
     void ClearCancelRequest() override {}
     void ProcessPendingEvents() override {}
-    void ShowWarning(const std::string& text) override { std::fprintf(stderr, "warning: %s\n", text.c_str()); }
+    void ShowWarning(const std::string& text) override {
+        std::fprintf(stderr, "warning: %s\n", text.c_str());
+    }
     void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
     void OpenInBrowser(const fs::path&) override {}
 };
 
 struct ChildCost {
-    double cpu = 0;   // user + system seconds of the child and its threads
+    double cpu = 0;  // user + system seconds of the child and its threads
     double wall = 0;
     long peak_rss_kib = 0;
 };
@@ -121,8 +123,8 @@ std::vector<fs::path> Photos(const fs::path& folder, const std::string& prefix) 
 
 }  // namespace
 
-// `--decode FOLDER` and `--build FOLDER` do one of the two jobs on the photos of FOLDER in this process, single-
-// threaded, for an instruction count that does not depend on the machine's load:
+// `--decode FOLDER` and `--build FOLDER` do one of the two jobs on the photos of FOLDER in this process,
+// single- threaded, for an instruction count that does not depend on the machine's load:
 //   valgrind --tool=callgrind --callgrind-out-file=/dev/null build/bench/builder/bench_build --decode DIR
 int RunOneJob(const std::string& job, const fs::path& folder) {
     std::vector<fs::path> photos;
@@ -145,7 +147,8 @@ int RunOneJob(const std::string& job, const fs::path& folder) {
     BuildEnvironment environment;
     environment.jazykcesta = work / "jazyk.ini";
     environment.workers = 1;
-    const bool finished = BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished;
+    const bool finished =
+        BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished;
     fs::remove_all(work);
     return finished ? 0 : 1;
 }
@@ -181,10 +184,11 @@ int main(int argc, char** argv) {
             parallel = {std::min(parallel.cpu, many.cpu), std::min(parallel.wall, many.wall),
                         std::max(parallel.peak_rss_kib, many.peak_rss_kib)};
         }
-        std::printf("%s, %zu photos, per photo: decode alone %.0f ms CPU | single-threaded build %.0f ms CPU, "
-                    "%.0f ms wall | parallel build %.0f ms wall\n",
-                    prefix == "p12_" ? "12 MP" : "24 MP", photos.size(), floor * 1e3 / n, single.cpu * 1e3 / n,
-                    single.wall * 1e3 / n, parallel.wall * 1e3 / n);
+        std::printf(
+            "%s, %zu photos, per photo: decode alone %.0f ms CPU | single-threaded build %.0f ms CPU, "
+            "%.0f ms wall | parallel build %.0f ms wall\n",
+            prefix == "p12_" ? "12 MP" : "24 MP", photos.size(), floor * 1e3 / n, single.cpu * 1e3 / n,
+            single.wall * 1e3 / n, parallel.wall * 1e3 / n);
         std::printf("  single-threaded build / decode alone (CPU) = %.3f\n", single.cpu / floor);
         std::printf("  parallel speed-up over single-threaded (wall) = %.2fx\n", single.wall / parallel.wall);
         std::printf("  parallel wall per photo / decode alone = %.3f\n", parallel.wall / floor);

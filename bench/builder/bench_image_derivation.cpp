@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "builder/image_derivation.h"
 #include "bench_support.h"
+#include "builder/image_derivation.h"
 #include "platform/error.h"
 
 using lumadrin::bench::CpuSeconds;

@@ -21,7 +21,8 @@ bool SettingsOptions::Take(const std::vector<std::string>& args, std::size_t& i)
         TGallerySettings probe;
         if (!ApplySettingsValue(probe, assignment.substr(0, eq), "0"))
             throw UsageError("unknown settings key '" + assignment.substr(0, eq) + "'");
-        // A line break would end the settings line early and smuggle the rest into the file as lines of its own.
+        // A line break would end the settings line early and smuggle the rest into the file as lines of its
+        // own.
         if (assignment.find_first_of("\r\n") != std::string::npos)
             throw UsageError("the value of " + assignment.substr(0, eq) + " holds a line break");
         assignments.push_back(assignment);
@@ -37,8 +38,9 @@ TGallerySettings SettingsOptions::Load() const {
     LoadSettings(file ? *file : ProgramSettingsFolder() / "lumadrin.ini", settings);
     for (const auto& assignment : assignments) {
         auto eq = assignment.find('=');
-        ApplySettingsValue(settings, assignment.substr(0, eq),
-                           FromTerminal(assignment.substr(eq + 1), "the value of " + assignment.substr(0, eq)));
+        ApplySettingsValue(
+            settings, assignment.substr(0, eq),
+            FromTerminal(assignment.substr(eq + 1), "the value of " + assignment.substr(0, eq)));
     }
     return settings;
 }
@@ -52,6 +54,8 @@ std::string FromTerminal(const std::string& utf8, const std::string& what) {
     return *converted;
 }
 
-std::string ToTerminal(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
+std::string ToTerminal(const std::string& cp1250) {
+    return Cp1250ToUtf8(cp1250);
+}
 
 }  // namespace lumadrin::cli

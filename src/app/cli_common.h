@@ -13,7 +13,7 @@ namespace lumadrin::cli {
 
 // A wrong command line: its message goes to stderr with the usage, exit code 2.
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

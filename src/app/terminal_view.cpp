@@ -23,18 +23,23 @@ void OnInterrupt(int) {
 
 }  // namespace
 
-TerminalRunView::TerminalRunView(std::ostream& err, bool show_progress) : err_(err), show_progress_(show_progress) {
+TerminalRunView::TerminalRunView(std::ostream& err, bool show_progress)
+    : err_(err), show_progress_(show_progress) {
     g_interrupted = 0;
     std::signal(SIGINT, OnInterrupt);
 }
 
-TerminalRunView::~TerminalRunView() { std::signal(SIGINT, SIG_DFL); }
+TerminalRunView::~TerminalRunView() {
+    std::signal(SIGINT, SIG_DFL);
+}
 
 void TerminalRunView::SetRunState(RunState state) {
     if (state == RunState::Idle) ClearLine();
 }
 
-void TerminalRunView::SetProgressRange(int count) { count_ = count; }
+void TerminalRunView::SetProgressRange(int count) {
+    count_ = count;
+}
 
 void TerminalRunView::SetProgressPosition(int position) {
     position_ = position;
@@ -46,9 +51,13 @@ void TerminalRunView::SetStatusText(const std::string& text) {
     Draw();
 }
 
-bool TerminalRunView::CancelRequested() { return g_interrupted != 0; }
+bool TerminalRunView::CancelRequested() {
+    return g_interrupted != 0;
+}
 
-void TerminalRunView::ClearCancelRequest() { g_interrupted = 0; }
+void TerminalRunView::ClearCancelRequest() {
+    g_interrupted = 0;
+}
 
 void TerminalRunView::ShowWarning(const std::string& text) {
     ClearLine();
@@ -77,8 +86,8 @@ void TerminalRunView::Draw() {
     constexpr int kWidth = 30;
     int filled = kWidth * position_ / count_;
     err_ << "\r\033[K[" << std::string(static_cast<std::size_t>(filled), '#')
-         << std::string(static_cast<std::size_t>(kWidth - filled), ' ') << "] " << position_ + 1 << "/" << count_
-         << " " << status_ << std::flush;
+         << std::string(static_cast<std::size_t>(kWidth - filled), ' ') << "] " << position_ + 1 << "/"
+         << count_ << " " << status_ << std::flush;
 }
 
 void TerminalRunView::ClearLine() {

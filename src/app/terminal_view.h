@@ -8,7 +8,7 @@
 namespace lumadrin::cli {
 
 class TerminalRunView : public TBuildRunView {
-public:
+  public:
     TerminalRunView(std::ostream& err, bool show_progress);
     ~TerminalRunView() override;
     TerminalRunView(const TerminalRunView&) = delete;
@@ -25,7 +25,7 @@ public:
     void ShowError(const std::string& text) override;
     void OpenInBrowser(const std::filesystem::path& file) override;
 
-private:
+  private:
     void Draw();
     void ClearLine();
     std::ostream& err_;

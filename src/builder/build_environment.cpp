@@ -10,7 +10,8 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& jazykcest
     BuildEnvironment environment;
     environment.jazykcesta = jazykcesta;
     environment.date = TodayShortDate(regional);
-    environment.exif_line = [regional](const TGallerySettings& settings, const std::string& name, bool link_form) {
+    environment.exif_line = [regional](const TGallerySettings& settings, const std::string& name,
+                                       bool link_form) {
         return GalleryExifText(settings, name, link_form, regional);
     };
     environment.write_php_scripts = [jazykcesta](const std::filesystem::path& target,

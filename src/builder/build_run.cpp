@@ -57,7 +57,8 @@ std::string ThumbnailLabel(const std::string& caption, std::int32_t thumbnail_si
 }
 
 BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageList& images,
-                          const TCaptionTable& captions, TBuildRunView& view, const BuildEnvironment& environment) {
+                          const TCaptionTable& captions, TBuildRunView& view,
+                          const BuildEnvironment& environment) {
     view.SetRunState(RunState::Running);
 
     // Relative folder texts are taken against the folder current when the run starts, before it moves into
@@ -95,7 +96,8 @@ BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageLi
         WritePageHeader(*page, settings, context);
         view.SetProgressRange(static_cast<int>(n));
 
-        const auto per_page = static_cast<std::size_t>(settings.radky) * static_cast<std::size_t>(settings.sloupce);
+        const auto per_page =
+            static_cast<std::size_t>(settings.radky) * static_cast<std::size_t>(settings.sloupce);
         for (std::size_t i = 0; i < n; ++i) {
             if (view.CancelRequested()) {
                 view.ClearCancelRequest();
@@ -133,7 +135,8 @@ BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageLi
             WriteBinaryFile(PathOfName(target / "original", derived_name), photo.large_jpeg);
 
             std::string exif_line;
-            if (settings.php && settings.exif && environment.exif_line) exif_line = environment.exif_line(settings, name, true);
+            if (settings.php && settings.exif && environment.exif_line)
+                exif_line = environment.exif_line(settings, name, true);
             if (settings.php && settings.diskuse) CreateDiscussionFile(target, name);
             WriteCellOpening(*page, settings, i, name, caption, photo.large_size, page_name, exif_line);
 

@@ -18,7 +18,7 @@ enum class RunState { Idle, Running };
 // How a run talks to whoever started it: the main window, the terminal, or a test's recording fake.
 // Texts are Windows-1250.
 class TBuildRunView {
-public:
+  public:
     virtual ~TBuildRunView() = default;
     virtual void SetRunState(RunState state) = 0;
     virtual void SetProgressRange(int count) = 0;
@@ -50,13 +50,16 @@ struct BuildEnvironment {
 struct RegionalSettings;
 
 // The environment of a real run: today's date in the user's form, the EXIF reader for the EXIF lines, the PHP
-// script writers, the page vocabulary at `jazykcesta`, and as many workers as LUMADRIN_THREADS or the cores say.
-BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& jazykcesta, const RegionalSettings& regional);
+// script writers, the page vocabulary at `jazykcesta`, and as many workers as LUMADRIN_THREADS or the cores
+// say.
+BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& jazykcesta,
+                                          const RegionalSettings& regional);
 
 enum class BuildOutcome { Finished, TargetUnusable, Cancelled, Failed };
 
 BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageList& images,
-                          const TCaptionTable& captions, TBuildRunView& view, const BuildEnvironment& environment);
+                          const TCaptionTable& captions, TBuildRunView& view,
+                          const BuildEnvironment& environment);
 
 // The label under a thumbnail: the caption cut to velikostnahledu / 5 - 3 bytes, "..." when more than three
 // bytes were cut.

@@ -30,12 +30,13 @@ std::vector<std::string_view> Lines(std::string_view data) {
 
 const std::string& TCaptionTable::Name(int row) const {
     return row >= 1 && row <= static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(row - 1)].name
-                                                              : Empty();
+                                                             : Empty();
 }
 
 const std::string& TCaptionTable::Caption(int row) const {
-    return row >= 1 && row <= static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(row - 1)].caption
-                                                              : Empty();
+    return row >= 1 && row <= static_cast<int>(rows_.size())
+               ? rows_[static_cast<std::size_t>(row - 1)].caption
+               : Empty();
 }
 
 void TCaptionTable::SetRow(int row, std::string name, std::string caption) {
@@ -67,7 +68,8 @@ void SeedCaptionTable(TCaptionTable& table, const TSourceImageList& images) {
 
 void SaveCaptionList(const std::filesystem::path& path, const TCaptionTable& table) {
     TextFileWriter file(path);
-    for (int row = 1; row <= table.RowCount(); ++row) file.WriteLine(table.Name(row) + "~" + table.Caption(row));
+    for (int row = 1; row <= table.RowCount(); ++row)
+        file.WriteLine(table.Name(row) + "~" + table.Caption(row));
     file.Close();
 }
 
@@ -106,7 +108,9 @@ CaptionListLoad LoadCaptionList(const std::filesystem::path& path, TCaptionTable
     return CaptionListLoad::Matched;
 }
 
-std::string CaptionListFormatMessage() { return Cz("Vybraný soubor nemá správný formát."); }
+std::string CaptionListFormatMessage() {
+    return Cz("Vybraný soubor nemá správný formát.");
+}
 
 std::string CaptionListNoMatchMessage() {
     return Cz("Ve vybraném souboru s popisy nebyl nalezen ani jeden odpovídající pár obrázek-popis.");

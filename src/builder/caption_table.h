@@ -12,7 +12,7 @@ namespace lumadrin {
 class TSourceImageList;
 
 class TCaptionTable {
-public:
+  public:
     using Row = CaptionRow;
 
     int RowCount() const { return rows_.empty() ? 1 : static_cast<int>(rows_.size()); }
@@ -31,7 +31,7 @@ public:
     // caption; the file name itself when there is none.
     std::string CaptionForImage(const std::string& name) const;
 
-private:
+  private:
     std::vector<Row> rows_;
 };
 
@@ -42,9 +42,9 @@ void SeedCaptionTable(TCaptionTable& table, const TSourceImageList& images);
 void SaveCaptionList(const std::filesystem::path& path, const TCaptionTable& table);
 
 enum class CaptionListLoad {
-    Matched,      // at least one line matched a row (or filled the empty table)
-    BadFormat,    // first line without "~": the table is unchanged
-    NoMatch,      // no line matched a row: the table is unchanged
+    Matched,    // at least one line matched a row (or filled the empty table)
+    BadFormat,  // first line without "~": the table is unchanged
+    NoMatch,    // no line matched a row: the table is unchanged
 };
 // Throws Failure when the file cannot be opened or read.
 CaptionListLoad LoadCaptionList(const std::filesystem::path& path, TCaptionTable& table);

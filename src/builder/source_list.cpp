@@ -55,6 +55,8 @@ std::filesystem::path PathOfName(const std::filesystem::path& folder, const std:
     return folder / Cp1250ToUtf8(cp1250_name);
 }
 
-std::filesystem::path PathOfText(const std::string& cp1250_text) { return Cp1250ToUtf8(cp1250_text); }
+std::filesystem::path PathOfText(const std::string& cp1250_text) {
+    return Cp1250ToUtf8(cp1250_text);
+}
 
 }  // namespace lumadrin

@@ -10,7 +10,7 @@ namespace lumadrin {
 class FileNameCollator;
 
 class TSourceImageList {
-public:
+  public:
     TSourceImageList() = default;
 
     // Reads `folder` anew (an unreadable folder gives an empty list). Names that Windows-1250 cannot hold are
@@ -30,7 +30,7 @@ public:
     // For tests and callers that already hold names (Windows-1250).
     void Assign(std::filesystem::path folder, std::vector<std::string> names);
 
-private:
+  private:
     std::filesystem::path folder_;
     std::vector<std::string> names_;
     std::vector<std::string> skipped_;

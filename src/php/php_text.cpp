@@ -20,8 +20,12 @@ std::string PhpStringText(const std::string& value) {
     return out;
 }
 
-std::string PhpPageText(const std::string& value) { return ReplaceAll(value, "<?", "&lt;?"); }
+std::string PhpPageText(const std::string& value) {
+    return ReplaceAll(value, "<?", "&lt;?");
+}
 
-std::string PhpPageAttribute(const std::string& value) { return PhpPageText(ReplaceAll(value, "\"", "&quot;")); }
+std::string PhpPageAttribute(const std::string& value) {
+    return PhpPageText(ReplaceAll(value, "\"", "&quot;"));
+}
 
 }  // namespace lumadrin

@@ -4,7 +4,9 @@
 
 namespace lumadrin {
 
-std::string PathForMessage(const std::filesystem::path& path) { return Utf8ToCp1250Lossy(path.string()); }
+std::string PathForMessage(const std::filesystem::path& path) {
+    return Utf8ToCp1250Lossy(path.string());
+}
 
 void ThrowUnableToWrite(const std::filesystem::path& path) {
     throw Failure("Unable to write to " + PathForMessage(path));

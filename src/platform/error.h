@@ -8,7 +8,7 @@
 namespace lumadrin {
 
 class Failure : public std::runtime_error {
-public:
+  public:
     explicit Failure(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -16,14 +16,15 @@
 namespace lumadrin {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
-
 
 // The section name of a "[name]" line.
 std::optional<std::string_view> SectionName(std::string_view line) {
@@ -78,7 +79,8 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
     }
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const {
     bool in_section = false;
     for (const auto& line : lines_) {
         if (auto name = SectionName(line.text)) {

@@ -10,7 +10,7 @@
 namespace lumadrin {
 
 class IniFile {
-public:
+  public:
     static constexpr std::size_t kMaxValueLength = 2047;
 
     // Reads the file; a missing or unreadable file reads as empty.
@@ -20,15 +20,15 @@ public:
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
 
-    // Replaces the first `key` of `section` where it stands, or adds it at the end of the section (the section
-    // at the end of the file). Takes effect on disk at Save().
+    // Replaces the first `key` of `section` where it stands, or adds it at the end of the section (the
+    // section at the end of the file). Takes effect on disk at Save().
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     // Writes a temporary file beside the target and renames it over the target; a half-written file is never
     // left behind. Throws Failure "Unable to write to <path>".
     void Save() const;
 
-private:
+  private:
     struct Line {
         std::string text;    // without its line end
         std::string ending;  // "\r\n", "\n" or "" (a last line without one)

@@ -32,7 +32,9 @@ std::string LocaleOfCategory(const char* category) {
     return "C";
 }
 
-icu::Locale ToIcu(const std::string& id) { return id == "C" ? icu::Locale::getRoot() : icu::Locale(id.c_str()); }
+icu::Locale ToIcu(const std::string& id) {
+    return id == "C" ? icu::Locale::getRoot() : icu::Locale(id.c_str());
+}
 
 std::string ToCp1250(const icu::UnicodeString& s) {
     std::string utf8;
@@ -66,7 +68,8 @@ void FillTime(RegionalSettings& r) {
     // Desktop short dates show the whole year (14.12.2026); the locale data's short form often cuts it to two
     // digits, which reads badly under a gallery and beside a photo's date.
     auto& p = r.short_date_pattern;
-    if (auto at = p.find("yy"); at != std::string::npos && p.find("yyy") == std::string::npos) p.replace(at, 2, "y");
+    if (auto at = p.find("yy"); at != std::string::npos && p.find("yyy") == std::string::npos)
+        p.replace(at, 2, "y");
 }
 
 }  // namespace
@@ -94,7 +97,9 @@ std::string TodayShortDate(const RegionalSettings& regional) {
     return regional.FormatShortDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-RegionalSettings CLocaleRegionalSettings() { return RegionalSettings{}; }
+RegionalSettings CLocaleRegionalSettings() {
+    return RegionalSettings{};
+}
 
 RegionalSettings RegionalSettingsFromEnvironment() {
     RegionalSettings r;

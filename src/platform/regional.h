@@ -8,10 +8,10 @@
 namespace lumadrin {
 
 struct RegionalSettings {
-    std::string numeric_locale = "C";     // ICU locale ids, "C" for the C/POSIX locale
+    std::string numeric_locale = "C";  // ICU locale ids, "C" for the C/POSIX locale
     std::string time_locale = "C";
     std::string collation_locale = "C";
-    std::string decimal_separator = ".";  // Windows-1250 bytes
+    std::string decimal_separator = ".";            // Windows-1250 bytes
     std::string short_date_pattern = "yyyy-MM-dd";  // ICU pattern of the short date (date only)
 
     // The short date of a calendar day, Windows-1250 bytes.
@@ -32,7 +32,7 @@ RegionalSettings RegionalSettingsFor(std::string_view posix_locale);
 
 // The locale-aware, case-insensitive comparison that orders file names (ICU collator at secondary strength).
 class FileNameCollator {
-public:
+  public:
     explicit FileNameCollator(const std::string& collation_locale);
     ~FileNameCollator();
     FileNameCollator(FileNameCollator&&) noexcept;
@@ -42,7 +42,7 @@ public:
     int Compare(std::string_view a_utf8, std::string_view b_utf8) const;
     bool Less(std::string_view a, std::string_view b) const { return Compare(a, b) < 0; }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

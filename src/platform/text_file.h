@@ -9,7 +9,7 @@
 namespace lumadrin {
 
 class TextFileWriter {
-public:
+  public:
     // Creates or truncates the file.
     explicit TextFileWriter(std::filesystem::path path);
     ~TextFileWriter();  // closes without reporting; call Close() to learn of a failure
@@ -25,7 +25,7 @@ public:
     // Flushes and closes; the file is complete only when this returns.
     void Close();
 
-private:
+  private:
     [[noreturn]] void Fail();
     std::filesystem::path path_;
     std::FILE* file_ = nullptr;

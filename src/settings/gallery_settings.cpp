@@ -43,7 +43,8 @@ bool TryParseInteger(std::string_view text, std::int32_t& value) {
 
 std::int32_t ToInteger(std::string_view text) {
     std::int32_t value = 0;
-    if (!TryParseInteger(text, value)) throw Failure("'" + std::string(text) + "' is not a valid integer value");
+    if (!TryParseInteger(text, value))
+        throw Failure("'" + std::string(text) + "' is not a valid integer value");
     return value;
 }
 

@@ -15,8 +15,9 @@ void WritePageWordDefaults(const std::filesystem::path& file);
 // The word of `key` from `jazykcesta`, read anew at every call; missing file, section or key give "".
 std::string LookupPageWord(std::string_view key, const std::filesystem::path& jazykcesta);
 
-// Start-up: creates `folder`/jazyk.ini with the defaults only when it does not exist (an existing file is never
-// touched) and returns its path, the jazykcesta. A failed write throws, after which the path is still valid.
+// Start-up: creates `folder`/jazyk.ini with the defaults only when it does not exist (an existing file is
+// never touched) and returns its path, the jazykcesta. A failed write throws, after which the path is still
+// valid.
 std::filesystem::path EnsurePageVocabulary(const std::filesystem::path& folder);
 
 }  // namespace lumadrin

@@ -10,8 +10,8 @@
 
 namespace lumadrin {
 
-// Puts the 30 stored keys of the file at `path` into `settings` (the two folders stay). Never fails: a missing
-// or unreadable file, section or key, and a malformed number all give the default of that key.
+// Puts the 30 stored keys of the file at `path` into `settings` (the two folders stay). Never fails: a
+// missing or unreadable file, section or key, and a malformed number all give the default of that key.
 void LoadSettings(const std::filesystem::path& path, TGallerySettings& settings);
 
 // Writes the 30 keys in their order into the file at `path`, keeping every other line of an existing file.

@@ -41,7 +41,9 @@ constexpr std::array<std::uint32_t, 31> kSystemColours = {
     0xF0F0F0,  // 30 menu bar
 };
 
-std::string_view Cut(std::string_view piece) { return piece.substr(0, Tparsedstring::kMaxPieceLength); }
+std::string_view Cut(std::string_view piece) {
+    return piece.substr(0, Tparsedstring::kMaxPieceLength);
+}
 
 }  // namespace
 
@@ -64,7 +66,9 @@ std::string StripThroughLastChar(std::string_view text, char c) {
     return pos == std::string_view::npos ? std::string() : std::string(text.substr(pos + 1));
 }
 
-int CountChar(std::string_view text, char c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); }
+int CountChar(std::string_view text, char c) {
+    return static_cast<int>(std::count(text.begin(), text.end(), c));
+}
 
 Tparsedstring SplitByChar(char separator, std::string_view text) {
     const auto n = static_cast<std::size_t>(CountChar(text, separator));

@@ -455,7 +455,9 @@ void TForm1::ProcessPendingEvents() {
 
 // While a photo is still being made on a worker thread the window repaints and takes clicks; a click on
 // "Storno" only sets the flag, which the run reads at its next poll.
-void TForm1::KeepResponsive() { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
+void TForm1::KeepResponsive() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 void TForm1::ShowWarning(const std::string& text) {
     dialogs_.Warning(this, FromCp1250(text), WarningButton::Yes);

@@ -24,7 +24,7 @@ struct Result {
 };
 
 class CliBuildTest : public ::testing::Test {
-protected:
+  protected:
     CliBuildTest() {
         std::filesystem::create_directories(photos);
         std::filesystem::create_directories(target);
@@ -33,8 +33,9 @@ protected:
     }
 
     Result Run(std::vector<std::string> args) {
-        std::vector<std::string> full = {"build", "--settings", (folder / "none.ini").string(), "--set",
-                                         "velikostobrazku=32", "--set", "velikostnahledu=20"};
+        std::vector<std::string> full = {
+            "build", "--settings",        (folder / "none.ini").string(), "--set", "velikostobrazku=32",
+            "--set", "velikostnahledu=20"};
         full.insert(full.end(), args.begin(), args.end());
         std::ostringstream out, err;
         int code = cli::Run(full, out, err);
@@ -82,7 +83,8 @@ TEST_F(CliBuildTest, CaptionFilesAreCheckedAndMatched) {
     WriteFile(folder / "other.txt", "x.jpg~X\r\n");
     r = Run({"--captions", (folder / "other.txt").string(), photos.string(), target.string()});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, "Ve vybraném souboru s popisy nebyl nalezen ani jeden odpovídající pár obrázek-popis.\n");
+    EXPECT_EQ(r.err,
+              "Ve vybraném souboru s popisy nebyl nalezen ani jeden odpovídající pár obrázek-popis.\n");
 
     WriteFile(folder / "good.txt", Cz("a.jpg~Áčko\r\n"));
     r = Run({"--captions", (folder / "good.txt").string(), photos.string(), target.string()});

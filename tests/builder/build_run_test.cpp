@@ -9,8 +9,8 @@
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
-#include "platform/regional.h"
 #include "platform/cp1250.h"
+#include "platform/regional.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
 #include "support/jpeg_fixture.h"
@@ -26,7 +26,7 @@ using test::WriteFile;
 
 // Records every call of the run in order; a test may act when the run lets events through.
 class RecordingView : public TBuildRunView {
-public:
+  public:
     void SetRunState(RunState state) override { Record(state == RunState::Running ? "running" : "idle"); }
     void SetProgressRange(int count) override { Record("range " + std::to_string(count)); }
     void SetProgressPosition(int position) override { Record("position " + std::to_string(position)); }
@@ -45,7 +45,9 @@ public:
     void OpenInBrowser(const std::filesystem::path& file) override { Record("open " + file.string()); }
 
     void Record(std::string call) { calls.push_back(std::move(call)); }
-    bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool Called(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
 
     std::vector<std::string> calls;
     bool cancel = false;
@@ -54,7 +56,7 @@ public:
 };
 
 class BuildRunTest : public ::testing::Test {
-protected:
+  protected:
     BuildRunTest() {
         std::filesystem::create_directories(source);
         std::filesystem::create_directories(target);
@@ -116,17 +118,20 @@ TEST_F(BuildRunTest, FinishedRunWritesTheWholeGalleryInOrder) {
         EXPECT_TRUE(Exists(file)) << file;
     EXPECT_TRUE(std::filesystem::is_directory(target / "diskuse"));
     EXPECT_TRUE(std::filesystem::is_empty(target / "diskuse"));  // discussion on, PHP off
-    std::vector<std::string> expected = {"running",  "range 2",  "position 0", "status a.jpg", "events",
-                                         "position 1", "status B.JPG", "events", "position 0", "status ",
-                                         "idle",     "open " + (target / "index.html").string()};
+    std::vector<std::string> expected = {
+        "running",    "range 2",    "position 0",   "status a.jpg",
+        "events",     "position 1", "status B.JPG", "events",
+        "position 0", "status ",    "idle",         "open " + (target / "index.html").string()};
     EXPECT_EQ(view.calls, expected);
     EXPECT_EQ(std::filesystem::current_path(), target);
 
     auto page = Page("index.html");
-    auto link = std::find_if(page.begin(), page.end(), [](auto& l) { return l.find("woknosobrazkem('") != l.npos; });
+    auto link =
+        std::find_if(page.begin(), page.end(), [](auto& l) { return l.find("woknosobrazkem('") != l.npos; });
     ASSERT_NE(link, page.end());
-    EXPECT_EQ(*link, "<a onclick=\"woknosobrazkem('original/a.jpg','a','20','40');\"><img class=\"nahled\" "
-                     "src=\"nahled/a.jpg\" width=\"20\" height=\"20\" alt=\"a\"></a>");
+    EXPECT_EQ(*link,
+              "<a onclick=\"woknosobrazkem('original/a.jpg','a','20','40');\"><img class=\"nahled\" "
+              "src=\"nahled/a.jpg\" width=\"20\" height=\"20\" alt=\"a\"></a>");
     auto decoded = test::Decode(ReadFile(target / "nahled/b.jpg"));
     EXPECT_EQ(decoded.image.width, 20);
 
@@ -212,7 +217,8 @@ TEST_F(BuildRunTest, CorruptPhotoEndsTheRunWithTheDecodersMessage) {
     std::string bytes = ReadFile(source / "p1.jpg");
     WriteFile(source / "p1.jpg", bytes.substr(0, bytes.size() / 2));
     EXPECT_EQ(Build(), BuildOutcome::Failed);
-    auto error = std::find_if(view.calls.begin(), view.calls.end(), [](auto& c) { return c.rfind("error ", 0) == 0; });
+    auto error =
+        std::find_if(view.calls.begin(), view.calls.end(), [](auto& c) { return c.rfind("error ", 0) == 0; });
     ASSERT_NE(error, view.calls.end());
     EXPECT_NE(error->find("Premature end of JPEG file"), std::string::npos) << *error;
     std::vector<std::string> tail(view.calls.end() - 4, view.calls.end());
@@ -257,7 +263,9 @@ TEST_F(BuildRunTest, EachImageGetsItsOwnCaptionAndLabel) {
     settings.velikostnahledu = "40";  // labels of 5 bytes
     ASSERT_EQ(Build(), BuildOutcome::Finished);
     auto page = Page("index.html");
-    auto has = [&](const std::string& line) { return std::find(page.begin(), page.end(), line) != page.end(); };
+    auto has = [&](const std::string& line) {
+        return std::find(page.begin(), page.end(), line) != page.end();
+    };
     EXPECT_TRUE(has("<span class=\"popisek\">A ver...</span>"));
     EXPECT_TRUE(has("<span class=\"popisek\">b.jpg</span>"));  // an empty caption falls back to the name
     EXPECT_TRUE(has("<span class=\"popisek\">Cé</span>"));
@@ -311,7 +319,8 @@ TEST_F(BuildRunTest, PhpModeComposesTheExifLineThenTheDiscussionFileThenTheLink)
 
 TEST_F(BuildRunTest, FailedWriteEndsTheRunAsAFailure) {
     AddPhotos(2);
-    struct sigaction ignore {}, saved {};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &saved);
     rlimit old{};
@@ -323,7 +332,8 @@ TEST_F(BuildRunTest, FailedWriteEndsTheRunAsAFailure) {
     setrlimit(RLIMIT_FSIZE, &old);
     sigaction(SIGXFSZ, &saved, nullptr);
     EXPECT_EQ(outcome, BuildOutcome::Failed);
-    auto error = std::find_if(view.calls.begin(), view.calls.end(), [](auto& c) { return c.rfind("error ", 0) == 0; });
+    auto error =
+        std::find_if(view.calls.begin(), view.calls.end(), [](auto& c) { return c.rfind("error ", 0) == 0; });
     ASSERT_NE(error, view.calls.end());
     EXPECT_NE(error->find("Unable to write to"), std::string::npos) << *error;
     EXPECT_FALSE(Exists("stylzfk.css"));
@@ -333,7 +343,8 @@ TEST_F(BuildRunTest, FailedWriteEndsTheRunAsAFailure) {
 std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
     return files;
 }
 
@@ -351,7 +362,8 @@ TEST_F(BuildRunTest, ParallelRunsWriteExactlyWhatTheSingleThreadedRunWrites) {
 
     enum class Scenario { Finish, CancelAfterTwo, CorruptFifth };
     for (auto scenario : {Scenario::Finish, Scenario::CancelAfterTwo, Scenario::CorruptFifth}) {
-        WriteFile(source / "e.jpg", scenario == Scenario::CorruptFifth ? good_e.substr(0, good_e.size() / 3) : good_e);
+        WriteFile(source / "e.jpg",
+                  scenario == Scenario::CorruptFifth ? good_e.substr(0, good_e.size() / 3) : good_e);
         std::map<std::string, std::string> trees[2];
         BuildOutcome outcomes[2];
         for (int run = 0; run < 2; ++run) {

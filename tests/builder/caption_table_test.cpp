@@ -2,9 +2,9 @@
 
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
+#include "php/caption_data_file.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
-#include "php/caption_data_file.h"
 #include "support/test_support.h"
 
 namespace lumadrin {
@@ -80,7 +80,7 @@ TEST(CaptionListTest, LinesMatchTheFirstRowByNameIgnoringOnlyAsciiCase) {
     EXPECT_EQ(table.Caption(1), "Hory");
     EXPECT_EQ(table.Caption(2), Cz("č1"));  // accented letters compare exactly
     EXPECT_EQ(table.Caption(3), "caption");
-    EXPECT_EQ(table.Caption(4), "a");  // only the first matching row changes
+    EXPECT_EQ(table.Caption(4), "a");    // only the first matching row changes
     EXPECT_EQ(table.Caption(5), "two");  // the last line wins
 }
 

@@ -15,7 +15,7 @@ using test::ReadFile;
 using test::ScratchFolder;
 
 class PageWriterTest : public ::testing::Test {
-protected:
+  protected:
     PageWriterTest() {
         WritePageWordDefaults(folder / "jazyk.ini");
         context.jazykcesta = folder / "jazyk.ini";
@@ -45,8 +45,8 @@ TEST(PageCountTest, RoundsUpRowsTimesColumnsAndIgnoresThemOnOnePage) {
         int rows, columns;
         std::size_t images;
         int pages;
-    } cases[] = {{true, 2, 3, 7, 2}, {true, 2, 3, 6, 1}, {true, 2, 3, 0, 0}, {true, 3, 3, 19, 3},
-                 {false, 2, 3, 100, 1}, {false, 2, 3, 0, 1}};
+    } cases[] = {{true, 2, 3, 7, 2},  {true, 2, 3, 6, 1},    {true, 2, 3, 0, 0},
+                 {true, 3, 3, 19, 3}, {false, 2, 3, 100, 1}, {false, 2, 3, 0, 1}};
     for (const auto& c : cases) {
         TGallerySettings s;
         s.vicestranek = c.multi;
@@ -67,8 +67,9 @@ TEST_F(PageWriterTest, HeaderOfOnePageHasNoNavigationBar) {
     EXPECT_EQ(lines[3], "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">");
     EXPECT_EQ(lines[4], Cz("<meta name=\"description\" content=\"Léto &quot;u moře&quot;\">"));
     EXPECT_EQ(lines[9], Cz("<title>Léto \"u moře\"</title>"));
-    EXPECT_EQ(lines[14],
-              "var nowywokno=window.open(\"\",\"wokno\",\"toolbar=0,width=\"+sirka+\",height=\"+vyska+\"\");");
+    EXPECT_EQ(
+        lines[14],
+        "var nowywokno=window.open(\"\",\"wokno\",\"toolbar=0,width=\"+sirka+\",height=\"+vyska+\"\");");
     EXPECT_EQ(lines[22], "");
     EXPECT_EQ(lines[23], "<body link=\"#FFFFFF\" alink=\"#FFFFFF\" vlink=\"#FFFFFF\">");
     EXPECT_EQ(lines[26], Cz("<h2>Léto \"u moře\"</h2>"));
@@ -109,18 +110,24 @@ TEST_F(PageWriterTest, FooterOfOnePageHasNoPageNumber) {
     context.image_count = 0;
     auto lines = Page([&](TextFileWriter& p) { WritePageFooter(p, settings, context, 1); });
     std::vector<std::string> expected = {
-        "</tr>", "</table>", "", "</div>",
+        "</tr>",
+        "</table>",
+        "",
+        "</div>",
         Cz("<h5 align=\"center\">Vytvořeno:&nbsp;14.12.2026&nbsp;programem Lumadrin, "
            "<a href=\"http://www.lumadrin.cz\" target=\"_blank\">www.lumadrin.cz</a></h5>"),
-        "</center>", "</body>", "</html>"};
+        "</center>",
+        "</body>",
+        "</html>"};
     EXPECT_EQ(lines, expected);
 }
 
 TEST_F(PageWriterTest, StaticCellOpensThePopUpWithEscapedNameAndCaption) {
     auto lines = Page([&](TextFileWriter& p) {
-        WriteCellOpening(p, settings, 3, Cz("Dovolená O'Neil.JPG"), "Tom's \"big\" \\ day & night", {600, 400},
-                         "index.html", "");
-        WriteCellClosing(p, settings, Cz("Dovolená O'Neil.JPG"), "Tom's \"big\" \\ day & night", "Tom's", 160);
+        WriteCellOpening(p, settings, 3, Cz("Dovolená O'Neil.JPG"), "Tom's \"big\" \\ day & night",
+                         {600, 400}, "index.html", "");
+        WriteCellClosing(p, settings, Cz("Dovolená O'Neil.JPG"), "Tom's \"big\" \\ day & night", "Tom's",
+                         160);
     });
     std::vector<std::string> expected = {
         "</tr><tr>", "<td align=\"center\">",
@@ -180,10 +187,14 @@ TEST(ThumbnailLabelTest, CutsToTheSideOverFiveMinusThreeAndMarksLongCuts) {
         std::int32_t side;
         std::string expected;
     } cases[] = {
-        {29, 160, std::string(29, 'x')},          {30, 160, std::string(29, 'x')},
-        {32, 160, std::string(29, 'x')},          {33, 160, std::string(29, 'x') + "..."},
-        {3, 15, ""},                              {4, 15, "..."},
-        {3, 1, ""},                               {40, 40, "xxxxx..."},
+        {29, 160, std::string(29, 'x')},
+        {30, 160, std::string(29, 'x')},
+        {32, 160, std::string(29, 'x')},
+        {33, 160, std::string(29, 'x') + "..."},
+        {3, 15, ""},
+        {4, 15, "..."},
+        {3, 1, ""},
+        {40, 40, "xxxxx..."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ThumbnailLabel(std::string(c.caption_length, 'x'), c.side), c.expected)

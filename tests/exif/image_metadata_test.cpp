@@ -119,6 +119,8 @@ struct ScanCase {
     bool result;
     bool exif_found;
     std::string status;
+
+    friend void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class ScanRules : public ::testing::TestWithParam<ScanCase> {};

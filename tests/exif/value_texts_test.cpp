@@ -117,6 +117,8 @@ struct ValueCase {
     std::string expected;
     bool big_endian = false;
     const char* separator = ".";
+
+    friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class ValueTextOfTest : public ::testing::TestWithParam<ValueCase> {};

@@ -16,7 +16,7 @@ using test::ReadFile;
 using test::ScratchFolder;
 
 class PhpScriptsTest : public ::testing::Test {
-protected:
+  protected:
     PhpScriptsTest() { WritePageWordDefaults(jazykcesta); }
 
     std::vector<std::string> Zobraz() {
@@ -69,14 +69,18 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCode) {
     settings.velikostobrazku = "6\"0$x\\";
     settings.nazev = "<?php system('id'); ?> \"quoted\"";
     settings.email = "a\"@b.cz\";system(\"id\");$x=\"";
-    test::WriteFile(jazykcesta, "[jazyk]\r\nzpet=\"; system(\"id\"); $x=\"\r\nodeslat=<?= 1 ?>\"\r\n"
-                                   "hodnoceni=$_GET\r\n");
+    test::WriteFile(jazykcesta,
+                    "[jazyk]\r\nzpet=\"; system(\"id\"); $x=\"\r\nodeslat=<?= 1 ?>\"\r\n"
+                    "hodnoceni=$_GET\r\n");
     auto zobraz = Zobraz();
-    EXPECT_TRUE(Has(zobraz, "echo \"<table border='0' width='6\\\"0\\$x\\\\' class='strankasobrazkem'>\\n\";"));
-    EXPECT_TRUE(Has(zobraz, "echo \"<td align='center'><a href='$navrat'>; system(\\\"id\\\"); \\$x=</a></td>\\n\";"));
+    EXPECT_TRUE(
+        Has(zobraz, "echo \"<table border='0' width='6\\\"0\\$x\\\\' class='strankasobrazkem'>\\n\";"));
+    EXPECT_TRUE(Has(
+        zobraz, "echo \"<td align='center'><a href='$navrat'>; system(\\\"id\\\"); \\$x=</a></td>\\n\";"));
     auto zobrazg = Zobrazg();
     EXPECT_TRUE(Has(zobrazg, "<title>&lt;?php system('id'); ?> \"quoted\"</title>"));
-    EXPECT_TRUE(Has(zobrazg, "<meta name=\"description\" content=\"&lt;?php system('id'); ?> &quot;quoted&quot;\">"));
+    EXPECT_TRUE(
+        Has(zobrazg, "<meta name=\"description\" content=\"&lt;?php system('id'); ?> &quot;quoted&quot;\">"));
     EXPECT_TRUE(Has(zobrazg, "<input type=\"submit\" value=\"&lt;?= 1 ?>&quot;\">"));
     EXPECT_TRUE(Has(zobrazg, "echo \"<span class='ndiskuse'>\\$_GET</span>\\n\";"));
     auto vlozit = Vlozit();
@@ -104,7 +108,8 @@ TEST_F(PhpScriptsTest, RatingsAreMailedOnlyToAPlausibleAddress) {
     struct Case {
         std::string email;
         bool mails;
-    } cases[] = {{"@", false}, {"a@b.c", false}, {"ab@c.cz", true}, {"abcdef@gh", false}, {"abc.def.gh", false}};
+    } cases[] = {
+        {"@", false}, {"a@b.c", false}, {"ab@c.cz", true}, {"abcdef@gh", false}, {"abc.def.gh", false}};
     for (const auto& c : cases) {
         settings.email = c.email;
         auto lines = Vlozit();

@@ -16,6 +16,10 @@ TEST(Cp1250Test, EveryByteSurvivesARoundTrip) {
 struct Mapping {
     const char* utf8;
     const char* cp1250;
+
+    friend void PrintTo(const Mapping& m, std::ostream* os) {
+        *os << ::testing::PrintToString(std::string(m.utf8));
+    }
 };
 
 class Cp1250MappingTest : public ::testing::TestWithParam<Mapping> {};
@@ -46,6 +50,8 @@ struct UnmappableCase {
     char32_t character;
     std::size_t utf8_offset;
     std::size_t utf16_offset;
+
+    friend void PrintTo(const UnmappableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Cp1250UnmappableTest : public ::testing::TestWithParam<UnmappableCase> {};

@@ -21,6 +21,8 @@ struct ReadCase {
     const char* section;
     const char* key;
     std::string expected;
+
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.section << "/" << c.key; }
 };
 
 class IniReadTest : public ::testing::TestWithParam<ReadCase> {};

@@ -32,6 +32,8 @@ struct EnvironmentCase {
     const char* name;
     std::optional<std::string> lc_all, lc_numeric, lang;
     const char* separator;
+
+    friend void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RegionalEnvironmentTest : public ::testing::TestWithParam<EnvironmentCase> {};

@@ -11,6 +11,10 @@ namespace {
 struct Parsed {
     const char* text;
     std::int32_t value;
+
+    friend void PrintTo(const Parsed& p, std::ostream* os) {
+        *os << ::testing::PrintToString(std::string(p.text));
+    }
 };
 
 class IntegerParserAcceptsTest : public ::testing::TestWithParam<Parsed> {};

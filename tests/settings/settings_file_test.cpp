@@ -104,6 +104,8 @@ struct ReadForm {
     std::string file;
     const char* key;
     std::string value;
+
+    friend void PrintTo(const ReadForm& c, std::ostream* os) { *os << c.name; }
 };
 
 class SettingsReadFormTest : public ::testing::TestWithParam<ReadForm> {};

@@ -13,6 +13,8 @@ struct CutCase {
     std::string from_char;     // StripFromChar
     std::string through_last;  // StripThroughLastChar
     int count;                 // CountChar
+
+    friend void PrintTo(const CutCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 };
 
 class CutAtCharTest : public ::testing::TestWithParam<CutCase> {};
@@ -40,6 +42,8 @@ struct SplitCase {
     char separator;
     std::string text;
     std::vector<std::string> pieces;
+
+    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SplitByCharTest : public ::testing::TestWithParam<SplitCase> {};
@@ -75,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct ColourCase {
     std::int32_t value;
     const char* html;
+
+    friend void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.html; }
 };
 
 class ColorToHtmlTest : public ::testing::TestWithParam<ColourCase> {};
