@@ -48,7 +48,11 @@ void TerminalRunView::SetProgressPosition(int position) {
 
 void TerminalRunView::SetStatusText(const std::string& text) {
     status_ = ToTerminal(text);
-    Draw();
+    if (status_.empty()) {
+        ClearLine();  // the run has ended
+    } else {
+        Draw();
+    }
 }
 
 bool TerminalRunView::CancelRequested() {

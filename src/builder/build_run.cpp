@@ -82,6 +82,12 @@ BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageLi
     };
 
     try {
+        // Derived files are written over same-named files there: the photos themselves must not live there.
+        for (const char* folder : {"original", "nahled"}) {
+            std::error_code same_ec;
+            if (std::filesystem::equivalent(source, target / folder, same_ec))
+                throw Failure(Cz("Zdrojová složka nesmí být složkou original ani nahled cílové galerie."));
+        }
         CreateFolderUnlessPresent(target / "nahled");
         CreateFolderUnlessPresent(target / "original");
         if (settings.diskuse) CreateFolderUnlessPresent(target / "diskuse");

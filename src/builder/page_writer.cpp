@@ -84,8 +84,9 @@ void WriteCellOpening(TextFileWriter& page, const TGallerySettings& settings, st
     page.WriteLine("<td align=\"center\">");
     if (!settings.php) {
         page.Write("<a onclick=\"woknosobrazkem('original/" +
-                   EscapeForScriptString(AsciiLowerCase(file_name)) + "','" + EscapeForScriptString(caption) +
-                   "','" + std::to_string(large.width) + "','" + std::to_string(large.height) + "');\">");
+                   EscapeForScriptString(UrlPathText(AsciiLowerCase(file_name))) + "','" +
+                   EscapeForScriptString(caption) + "','" + std::to_string(large.width) + "','" +
+                   std::to_string(large.height) + "');\">");
         return;
     }
     std::string link = "<a href=\"./zobrazg.php?uk=" + std::to_string(index) +
@@ -100,8 +101,9 @@ void WriteCellOpening(TextFileWriter& page, const TGallerySettings& settings, st
 void WriteCellClosing(TextFileWriter& page, const TGallerySettings& settings, const std::string& file_name,
                       const std::string& caption, const std::string& label, std::int32_t thumbnail_side) {
     const std::string side = std::to_string(thumbnail_side);
-    page.WriteLine("<img class=\"nahled\" src=\"nahled/" + AsciiLowerCase(file_name) + "\" width=\"" + side +
-                   "\" height=\"" + side + "\" alt=\"" + EscapeForQuotedAttribute(caption) + "\"></a>");
+    page.WriteLine("<img class=\"nahled\" src=\"nahled/" + UrlPathText(AsciiLowerCase(file_name)) +
+                   "\" width=\"" + side + "\" height=\"" + side + "\" alt=\"" +
+                   EscapeForQuotedAttribute(caption) + "\"></a>");
     if (settings.nazvy) page.WriteLine("<span class=\"popisek\">" + label + "</span>");
     page.WriteLine("</td>");
 }
@@ -141,6 +143,20 @@ std::string EscapeForScriptString(const std::string& text) {
             out += "\\'";
         } else if (c == '"') {
             out += "&quot;";
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string UrlPathText(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '%' || c == '#' || c == '?' || c == '\'' || c == '"' || c == '\\') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+            out += code;
         } else {
             out.push_back(c);
         }

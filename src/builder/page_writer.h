@@ -42,5 +42,8 @@ void WritePageFooter(TextFileWriter& page, const TGallerySettings& settings, con
 std::string EscapeForQuotedAttribute(const std::string& text);  // " -> &quot;
 std::string EscapeForScriptString(const std::string& text);     // \ ' and " inside '...' in an attribute
 std::string EscapeForQueryValue(const std::string& text);       // % & # + " and control bytes as %XX
+// A file name as part of a relative address: the bytes that would end or change a path (% # ? ' " \) as %XX;
+// letters, Czech ones included, stay as they are.
+std::string UrlPathText(const std::string& name);
 
 }  // namespace lumadrin

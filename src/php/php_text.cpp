@@ -1,5 +1,7 @@
 #include "php/php_scripts.h"
 
+#include "platform/ascii.h"
+
 namespace lumadrin {
 namespace {
 
@@ -21,7 +23,13 @@ std::string PhpStringText(const std::string& value) {
 }
 
 std::string PhpPageText(const std::string& value) {
-    return ReplaceAll(value, "<?", "&lt;?");
+    // "<?" opens PHP code, and so does <script language="php"> on PHP 5.
+    std::string text = ReplaceAll(value, "<?", "&lt;?");
+    for (std::size_t pos = 0; (pos = text.find('<', pos)) != std::string::npos; ++pos) {
+        if (EqualIgnoringAsciiCase(std::string_view(text).substr(pos, 7), "<script"))
+            text.replace(pos, 1, "&lt;");
+    }
+    return text;
 }
 
 std::string PhpPageAttribute(const std::string& value) {

@@ -31,9 +31,10 @@ $hodnoceni=$_GET["hodnoceni"];
 $popisek=$_GET["popisek"];
 $nahled=$_GET["nahled"];
 $diskuse=$_GET["diskuse"];
+if (empty($uk)) $uk=0;
 if ($hodnoceni==""):
 echo "<h3>žádné hodnocení nejde vložit</h3>\n";
-echo "<a href='zobrazg.php?uk=".($uk+0)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=$dalsi&diskuse=$diskuse&popis=".rawurlencode(htmlspecialchars_decode($popis,ENT_QUOTES))."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."&exif=".rawurlencode(htmlspecialchars_decode($exif,ENT_QUOTES))."'><img class='nahled' src='./nahled/".rawurlencode((string)current(array_slice(array_values(array_diff((array)@scandir("./nahled"),array(".",".."))),$uk+0,1)))."' alt='$popis'></a>\n";
+echo "<a href='zobrazg.php?uk=".intval($uk)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=$dalsi&diskuse=$diskuse&popis=".rawurlencode(htmlspecialchars_decode($popis,ENT_QUOTES))."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."&exif=".rawurlencode(htmlspecialchars_decode($exif,ENT_QUOTES))."'><img class='nahled' src='./nahled/".rawurlencode((string)current(array_slice(array_values(array_diff((array)@scandir("./nahled"),array(".",".."))),intval($uk),1)))."' alt='$popis'></a>\n";
 echo "</div>\n</center>\n</body>\n</html>\n";
 exit;
 endif;

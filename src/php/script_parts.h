@@ -38,16 +38,18 @@ inline constexpr std::string_view kHiddenFieldLines = R"php(<input type="hidden"
 
 // The view counter of the image's discussion file ./diskuse/$soubor: an exclusive lock over the whole
 // read-modify-write, the leading digits of the first line replaced by the count plus one (no digits count as
-// 0), everything after them kept byte for byte. Leaves the new count in $pocet; 1 when there is no file.
+// 0), everything after them kept byte for byte. The file is cut to its new length only after the new text is
+// written whole, so a full disk cannot wipe the ratings. Leaves the new count in $pocet; 1 when there is no
+// file.
 inline constexpr std::string_view kViewCounterLines = R"php($pocet=1;
 if ($soubor!="" && is_file("./diskuse/".$soubor) && ($f=fopen("./diskuse/".$soubor,"r+"))) {
 flock($f,LOCK_EX);
 $obsah=stream_get_contents($f);
 $cislice=strspn($obsah,"0123456789");
 $pocet=intval(substr($obsah,0,$cislice))+1;
+$novy=$pocet.substr($obsah,$cislice);
 rewind($f);
-ftruncate($f,0);
-fwrite($f,$pocet.substr($obsah,$cislice));
+if (fwrite($f,$novy)===strlen($novy)) ftruncate($f,strlen($novy));
 fflush($f);
 flock($f,LOCK_UN);
 fclose($f);

@@ -47,13 +47,13 @@ async function serve(command, args, cwd) {
   return `http://127.0.0.1:${port}/`;
 }
 
-function build(name, ...settings) {
+function build(name, photos, ...settings) {
   const target = path.join(work, name);
   fs.mkdirSync(target, { recursive: true });
   const args = ['build', '--quiet', '--settings', path.join(work, 'none.ini'),
     '--captions', path.join(SAMPLES, 'popisky.txt')];
   for (const s of settings) args.push('--set', s);
-  args.push(path.join(SAMPLES, 'photos'), target);
+  args.push(photos, target);
   const result = spawnSync(CLI, args, { env: { ...process.env, LUMADRIN_HOME: work }, encoding: 'utf8' });
   assert.equal(result.status, 0, result.stderr);
   return target;
@@ -113,20 +113,24 @@ async function checkStaticGallery(base) {
       thumbnails++;
     }
   }
-  assert.deepEqual([...visited].sort(), ['index.html', 'strana1.html']);
-  assert.equal(thumbnails, 6);
+  assert.deepEqual([...visited].sort(), ['index.html', 'strana1.html', 'strana2.html']);
+  assert.equal(thumbnails, 7);
   await context.close();
 }
 
 test('static gallery opens every picture over file:// and HTTP', async () => {
-  const gallery = build('static', 'radky=1', 'sloupce=3');
+  // The sample photos and one whose name holds the characters that end or change an address.
+  const photos = path.join(work, 'photos');
+  fs.cpSync(path.join(SAMPLES, 'photos'), photos, { recursive: true });
+  fs.copyFileSync(path.join(photos, 'Les.jpg'), path.join(photos, "Zimní les #2 'a' 100%.jpg"));
+  const gallery = build('static', photos, 'radky=1', 'sloupce=3');
   await checkStaticGallery(pathToFileURL(gallery + '/').href);
   const base = await serve('python3', (port) => ['-m', 'http.server', '--bind', '127.0.0.1', String(port)], gallery);
   await checkStaticGallery(base);
 });
 
 test('PHP gallery: viewer, neighbours, rating form', async () => {
-  const gallery = build('php', 'php=1', 'dalsi=1', 'exif=1', 'diskuse=1', 'nahledypruchozi=1');
+  const gallery = build('php', path.join(SAMPLES, 'photos'), 'php=1', 'dalsi=1', 'exif=1', 'diskuse=1', 'nahledypruchozi=1');
   // Static pages as a real web server sends them (PHP's own server would call them UTF-8).
   fs.writeFileSync(path.join(work, 'router.php'),
     '<?php if (preg_match(\'/\\.html$/\', $_SERVER["SCRIPT_NAME"])) {' +

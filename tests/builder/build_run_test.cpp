@@ -253,6 +253,20 @@ TEST_F(BuildRunTest, SizeSettingsAreCheckedWhereTheyAreUsed) {
     }
 }
 
+TEST_F(BuildRunTest, PhotosInsideTheGallerysOwnFoldersAreNeverOverwritten) {
+    for (const char* own : {"original", "nahled"}) {
+        std::filesystem::create_directories(target / own);
+        WriteFile(target / own / "p.jpg", test::Encode(test::Texture(48, 32, 3)));
+        const std::string photo = ReadFile(target / own / "p.jpg");
+        settings.zdrojcesta = (target / own).string();
+        view.calls.clear();
+        EXPECT_EQ(Build(), BuildOutcome::Failed) << own;
+        EXPECT_TRUE(view.Called("error " +
+                                Cz("Zdrojová složka nesmí být složkou original ani nahled cílové galerie.")));
+        EXPECT_EQ(ReadFile(target / own / "p.jpg"), photo);
+    }
+}
+
 TEST_F(BuildRunTest, EachImageGetsItsOwnCaptionAndLabel) {
     AddPhoto("a.jpg");
     AddPhoto("b.jpg");

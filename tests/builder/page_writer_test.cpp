@@ -124,16 +124,16 @@ TEST_F(PageWriterTest, FooterOfOnePageHasNoPageNumber) {
 
 TEST_F(PageWriterTest, StaticCellOpensThePopUpWithEscapedNameAndCaption) {
     auto lines = Page([&](TextFileWriter& p) {
-        WriteCellOpening(p, settings, 3, Cz("Dovolená O'Neil.JPG"), "Tom's \"big\" \\ day & night",
+        WriteCellOpening(p, settings, 3, Cz("Dovolená O'Neil #1 100%.JPG"), "Tom's \"big\" \\ day & night",
                          {600, 400}, "index.html", "");
-        WriteCellClosing(p, settings, Cz("Dovolená O'Neil.JPG"), "Tom's \"big\" \\ day & night", "Tom's",
+        WriteCellClosing(p, settings, Cz("Dovolená O'Neil #1 100%.JPG"), "Tom's \"big\" \\ day & night", "Tom's",
                          160);
     });
     std::vector<std::string> expected = {
         "</tr><tr>", "<td align=\"center\">",
-        Cz("<a onclick=\"woknosobrazkem('original/dovolená o\\'neil.jpg','Tom\\'s &quot;big&quot; \\\\ day & "
+        Cz("<a onclick=\"woknosobrazkem('original/dovolená o%27neil %231 100%25.jpg','Tom\\'s &quot;big&quot; \\\\ day & "
            "night','600','400');\">"
-           "<img class=\"nahled\" src=\"nahled/dovolená o'neil.jpg\" width=\"160\" height=\"160\" "
+           "<img class=\"nahled\" src=\"nahled/dovolená o%27neil %231 100%25.jpg\" width=\"160\" height=\"160\" "
            "alt=\"Tom's &quot;big&quot; \\ day & night\"></a>"),
         "<span class=\"popisek\">Tom's</span>", "</td>"};
     EXPECT_EQ(lines, expected);

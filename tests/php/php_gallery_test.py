@@ -295,6 +295,11 @@ class PhpGalleryTest(unittest.TestCase):
             ("uk=2&navrat=index.html%0A", "<a href='index.html'>"),
             ("uk=2&navrat=strana12.html", "<a href='strana12.html'>"),
         ]
+        # The rating script takes the same fallbacks: a forged index is image 0.
+        for query in ("uk=../x&hodnoceni=", "uk=1%0A&hodnoceni="):
+            _, body = self.fetch("vlozit.php?" + query)
+            self.assertIn("uk=0&navrat=index.html", body.decode("cp1250"), query)
+        self.fetch("vlozit.php?uk=99999999999999999999&hodnoceni=")  # digits, only too many: no fatal error
         for query, expected in cases:
             _, body = self.fetch("zobrazg.php?dalsi=1&" + query)
             self.assertIn(expected, body.decode("cp1250"), query)
@@ -303,7 +308,8 @@ class PhpGalleryTest(unittest.TestCase):
 
     def test_array_parameters_change_nothing(self):
         for query in ("zobrazg.php?uk[]=1&exif[]=x&diskuse=1&popis[]=a", "zobrazg.php?uk=1&navrat[]=x&nahled[a]=b",
-                      "vlozit.php?uk=1&hodnoceni[]=x&nadpis[]=y&diskuse=1"):
+                      "vlozit.php?uk=1&hodnoceni[]=x&nadpis[]=y&diskuse=1",
+                      "vlozit.php?uk[]=1&hodnoceni=x&diskuse=1", "vlozit.php?uk[]=1&hodnoceni="):
             _, body = self.fetch(query)
             self.assertIn(b"</html>", body)
 

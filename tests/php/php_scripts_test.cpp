@@ -67,7 +67,7 @@ TEST_F(PhpScriptsTest, ViewerCoreLinesFollowTheSettings) {
 
 TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCode) {
     settings.velikostobrazku = "6\"0$x\\";
-    settings.nazev = "<?php system('id'); ?> \"quoted\"";
+    settings.nazev = "<?php system('id'); ?> \"quoted\" <SCRIPT language=\"php\">x</script>";
     settings.email = "a\"@b.cz\";system(\"id\");$x=\"";
     test::WriteFile(jazykcesta,
                     "[jazyk]\r\nzpet=\"; system(\"id\"); $x=\"\r\nodeslat=<?= 1 ?>\"\r\n"
@@ -78,9 +78,9 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCode) {
     EXPECT_TRUE(Has(
         zobraz, "echo \"<td align='center'><a href='$navrat'>; system(\\\"id\\\"); \\$x=</a></td>\\n\";"));
     auto zobrazg = Zobrazg();
-    EXPECT_TRUE(Has(zobrazg, "<title>&lt;?php system('id'); ?> \"quoted\"</title>"));
+    EXPECT_TRUE(Has(zobrazg, "<title>&lt;?php system('id'); ?> \"quoted\" &lt;SCRIPT language=\"php\">x</script></title>"));
     EXPECT_TRUE(
-        Has(zobrazg, "<meta name=\"description\" content=\"&lt;?php system('id'); ?> &quot;quoted&quot;\">"));
+        Has(zobrazg, "<meta name=\"description\" content=\"&lt;?php system('id'); ?> &quot;quoted&quot; &lt;SCRIPT language=&quot;php&quot;>x</script>\">"));
     EXPECT_TRUE(Has(zobrazg, "<input type=\"submit\" value=\"&lt;?= 1 ?>&quot;\">"));
     EXPECT_TRUE(Has(zobrazg, "echo \"<span class='ndiskuse'>\\$_GET</span>\\n\";"));
     auto vlozit = Vlozit();
