@@ -78,25 +78,28 @@ ChildCost DecodeInChild(const std::vector<fs::path>& photos) {
     });
 }
 
+// One build with the default settings, in this process.
+bool BuildOnce(const fs::path& source, const fs::path& target, const fs::path& jazykcesta, int workers) {
+    TGallerySettings settings;
+    settings.zdrojcesta = source.string();
+    settings.cilcesta = target.string();
+    TSourceImageList images;
+    images.Read(source, FileNameCollator("C"));
+    TCaptionTable captions;
+    SeedCaptionTable(captions, images);
+    SilentView view;
+    BuildEnvironment environment;
+    environment.jazykcesta = jazykcesta;
+    environment.workers = workers;
+    return BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished;
+}
+
 // One build of `source` into a fresh target, in a child process.
 ChildCost BuildInChild(const fs::path& source, const fs::path& work, int workers) {
     const fs::path target = work / "target";
     fs::remove_all(target);
     fs::create_directories(target);
-    return InChild([&] {
-        TGallerySettings settings;
-        settings.zdrojcesta = source.string();
-        settings.cilcesta = target.string();
-        TSourceImageList images;
-        images.Read(source, FileNameCollator("C"));
-        TCaptionTable captions;
-        SeedCaptionTable(captions, images);
-        SilentView view;
-        BuildEnvironment environment;
-        environment.jazykcesta = work / "jazyk.ini";
-        environment.workers = workers;
-        return BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished ? 0 : 1;
-    });
+    return InChild([&] { return BuildOnce(source, target, work / "jazyk.ini", workers) ? 0 : 1; });
 }
 
 // A folder of links to `photos`, repeated until it holds `count` entries.
@@ -136,19 +139,7 @@ int RunOneJob(const std::string& job, const fs::path& folder) {
     }
     char pattern[] = "/tmp/lumadrin-bench-XXXXXX";
     const fs::path work = mkdtemp(pattern);
-    TGallerySettings settings;
-    settings.zdrojcesta = folder.string();
-    settings.cilcesta = work.string();
-    TSourceImageList images;
-    images.Read(folder, FileNameCollator("C"));
-    TCaptionTable captions;
-    SeedCaptionTable(captions, images);
-    SilentView view;
-    BuildEnvironment environment;
-    environment.jazykcesta = work / "jazyk.ini";
-    environment.workers = 1;
-    const bool finished =
-        BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished;
+    const bool finished = BuildOnce(folder, work, work / "jazyk.ini", 1);
     fs::remove_all(work);
     return finished ? 0 : 1;
 }
