@@ -1,6 +1,5 @@
 #include "exif/exif_fixture.h"
-
-#include <jpeglib.h>
+#include "support/jpeg_fixture.h"
 
 #include <cstdio>
 #include <fstream>
@@ -180,40 +179,8 @@ std::string JpegWith(const std::vector<std::string>& segments) {
 }
 
 std::string EncodedJpeg(int width, int height, const std::vector<std::string>& segments, int quality) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    cinfo.write_JFIF_header = FALSE;
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const unsigned y = cinfo.next_scanline;
-        for (int x = 0; x < width; ++x) {
-            // Gradients with a little texture, so the photo compresses like a photo rather than a flat field.
-            const unsigned noise = (static_cast<unsigned>(x) * 2654435761u ^ y * 40503u) >> 28;
-            row[3 * x + 0] = static_cast<unsigned char>((x * 255 / width + noise) & 0xFF);
-            row[3 * x + 1] =
-                static_cast<unsigned char>((y * 255 / static_cast<unsigned>(height) + noise) & 0xFF);
-            row[3 * x + 2] = static_cast<unsigned char>(((x + static_cast<int>(y)) / 7 + noise * 3) & 0xFF);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string encoded(reinterpret_cast<char*>(buffer), size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-
+    const std::string encoded =
+        test::Encode(test::Texture(width, height, 3), {.quality = quality, .jfif = false});
     std::string out = encoded.substr(0, 2);
     for (const auto& s : segments) out += s;
     out += encoded.substr(2);

@@ -1,13 +1,13 @@
 #pragma once
 // JPEG fixtures for tests: pictures made from pixels and encoded, and outputs decoded, with plain libjpeg,
 // independently of the code under test.
-#include <jpeglib.h>
-
 #include <cstdint>
-#include <cstdio>
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace lumadrin::test {
 
@@ -56,6 +56,7 @@ struct EncodeOptions {
     bool float_dct = false;
     bool comment = false;  // a COM marker that must not reach the outputs
     int jfif_major = 1;
+    bool jfif = true;  // false: no APP0 header, as cameras write their files
 };
 
 inline std::string Encode(const Image& image, const EncodeOptions& options = {}) {
@@ -75,6 +76,7 @@ inline std::string Encode(const Image& image, const EncodeOptions& options = {})
     jpeg_set_quality(&cinfo, options.quality, TRUE);
     if (options.progressive) jpeg_simple_progression(&cinfo);
     cinfo.JFIF_major_version = static_cast<UINT8>(options.jfif_major);
+    cinfo.write_JFIF_header = options.jfif ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     if (options.comment) {
         const std::string text = "private note";
