@@ -14,15 +14,12 @@
 #include "window_fixture.h"
 
 using lumadrin::testing::ReadFile;
+using lumadrin::testing::U;
 using lumadrin::testing::WindowUnderTest;
 using lumadrin::testing::WritePhoto;
 using lumadrin::ui::WarningButton;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 // A window with three photos listed, the target typed in, ready to build.
 struct BuildSetUp {

@@ -18,6 +18,7 @@
 using lumadrin::Cz;
 using lumadrin::testing::ProgramUnderTest;
 using lumadrin::testing::ReadFile;
+using lumadrin::testing::U;
 using lumadrin::testing::WriteFile;
 using lumadrin::ui::Tseznamform;
 using lumadrin::ui::WarningButton;
@@ -25,10 +26,6 @@ namespace fs = std::filesystem;
 namespace jpeg = lumadrin::test;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 void WriteJpeg(const fs::path& path, int width, int height) {
     WriteFile(path, jpeg::Encode(jpeg::Solid(width, height, 200, 120, 40)));

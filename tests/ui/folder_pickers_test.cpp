@@ -20,6 +20,7 @@ using lumadrin::Cz;
 using lumadrin::test::ScopedEnv;
 using lumadrin::testing::ProgramUnderTest;
 using lumadrin::testing::ScratchFolder;
+using lumadrin::testing::U;
 using lumadrin::testing::WritePhoto;
 using lumadrin::ui::PathToQString;
 using lumadrin::ui::TFolderPicker;
@@ -27,10 +28,6 @@ using lumadrin::ui::WarningButton;
 namespace fs = std::filesystem;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 QStringList ListedPhotos(const lumadrin::ui::TForm1& form) {
     QStringList names;

@@ -28,6 +28,7 @@ using lumadrin::Cz;
 using lumadrin::TGallerySettings;
 using lumadrin::testing::FakeDialogs;
 using lumadrin::testing::ReadFile;
+using lumadrin::testing::U;
 using lumadrin::testing::WindowUnderTest;
 using lumadrin::testing::WriteFile;
 using lumadrin::testing::WritePhoto;
@@ -35,10 +36,6 @@ using lumadrin::ui::TForm1;
 using lumadrin::ui::WarningButton;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 void ShowActive(TForm1& form) {
     form.show();

@@ -29,6 +29,7 @@
 using lumadrin::Cz;
 using lumadrin::testing::ProgramUnderTest;
 using lumadrin::testing::ReadFile;
+using lumadrin::testing::U;
 using lumadrin::testing::WriteFile;
 using lumadrin::ui::FitPicture;
 using lumadrin::ui::PathToQString;
@@ -36,10 +37,6 @@ namespace fs = std::filesystem;
 namespace jpeg = lumadrin::test;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 void WriteJpeg(const fs::path& path, const jpeg::Image& image) {
     WriteFile(path, jpeg::Encode(image));

@@ -26,6 +26,11 @@ using test::ReadFile;
 using test::ScratchFolder;
 using test::WriteFile;
 
+// A UTF-8 literal as the widgets' text.
+inline QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
 class FakeDialogs : public ui::TDialogs {
   public:
     struct Box {
