@@ -1,6 +1,7 @@
 // lumadrin-cli build: one build run from the terminal.
 #include <unistd.h>
 
+#include <csignal>
 #include <ostream>
 
 #include "app/cli.h"
@@ -20,7 +21,9 @@ namespace lumadrin::cli {
 namespace {
 
 constexpr int kExitTargetUnusable = 3;
-constexpr int kExitCancelled = 130;
+// A run cancelled by a signal exits as shells report a program that signal ended: 128 + its number.
+constexpr int kExitSignalBase = 128;
+constexpr int kExitCancelled = kExitSignalBase + SIGINT;  // when the signal is not known
 
 }  // namespace
 
@@ -95,7 +98,7 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         case BuildOutcome::TargetUnusable:
             return kExitTargetUnusable;
         case BuildOutcome::Cancelled:
-            return kExitCancelled;
+            return view.CancelSignal() != 0 ? kExitSignalBase + view.CancelSignal() : kExitCancelled;
         case BuildOutcome::Failed:
             break;
     }

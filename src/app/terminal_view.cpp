@@ -14,23 +14,40 @@ extern char** environ;
 namespace lumadrin::cli {
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;  // set by Ctrl-C; the one piece of state a signal may touch
+// The first cancelling signal that arrived, 0 while none has; the one piece of state a signal may touch.
+volatile std::sig_atomic_t g_cancel_signal = 0;
 
-void OnInterrupt(int) {
-    g_interrupted = 1;
-    std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
+void OnCancelSignal(int number) {
+    if (g_cancel_signal == 0) g_cancel_signal = number;
+}
+
+bool Ignored(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
 }  // namespace
 
 TerminalRunView::TerminalRunView(std::ostream& err, bool show_progress)
     : err_(err), show_progress_(show_progress) {
-    g_interrupted = 0;
-    std::signal(SIGINT, OnInterrupt);
+    g_cancel_signal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnCancelSignal;
+    sigemptyset(&action.sa_mask);
+    for (int number : kCancelSignals) sigaddset(&action.sa_mask, number);
+    // SA_RESETHAND: the first signal asks the run to stop after the photo in hand; a second identical one
+    // finds the default disposition and ends the program at once. SA_RESTART: a write the signal interrupts
+    // goes on, so the photo in hand is still written whole.
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    for (std::size_t i = 0; i < kCancelSignals.size(); ++i) {
+        sigaction(kCancelSignals[i], nullptr, &previous_[i]);
+        // A signal ignored when the program started (nohup, a background job of a plain shell) stays ignored.
+        if (!Ignored(previous_[i])) sigaction(kCancelSignals[i], &action, nullptr);
+    }
 }
 
 TerminalRunView::~TerminalRunView() {
-    std::signal(SIGINT, SIG_DFL);
+    for (std::size_t i = 0; i < kCancelSignals.size(); ++i)
+        sigaction(kCancelSignals[i], &previous_[i], nullptr);
 }
 
 void TerminalRunView::SetRunState(RunState state) {
@@ -56,11 +73,13 @@ void TerminalRunView::SetStatusText(const std::string& text) {
 }
 
 bool TerminalRunView::CancelRequested() {
-    return g_interrupted != 0;
+    const int number = g_cancel_signal;
+    if (number != 0) cancel_signal_ = number;
+    return number != 0;
 }
 
 void TerminalRunView::ClearCancelRequest() {
-    g_interrupted = 0;
+    g_cancel_signal = 0;
 }
 
 void TerminalRunView::ShowWarning(const std::string& text) {

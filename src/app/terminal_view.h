@@ -1,6 +1,9 @@
 #pragma once
 // The build run's view in a terminal: a progress bar on stderr (only on a terminal), messages on stderr, and
-// Ctrl-C as the cancel request, honoured at the run's next poll.
+// Ctrl-C, SIGTERM or SIGHUP as the cancel request, honoured at the run's next poll.
+#include <signal.h>
+
+#include <array>
 #include <iosfwd>
 
 #include "builder/build_run.h"
@@ -25,7 +28,13 @@ class TerminalRunView : public TBuildRunView {
     void ShowError(const std::string& text) override;
     void OpenInBrowser(const std::filesystem::path& file) override;
 
+    // The signal behind the last cancel request the run saw (SIGINT, SIGTERM or SIGHUP); 0 while there was
+    // none. It outlives ClearCancelRequest(), which the run calls before it reports the cancel.
+    int CancelSignal() const { return cancel_signal_; }
+
   private:
+    static constexpr std::array<int, 3> kCancelSignals = {SIGINT, SIGTERM, SIGHUP};
+
     void Draw();
     void ClearLine();
     std::ostream& err_;
@@ -33,6 +42,8 @@ class TerminalRunView : public TBuildRunView {
     int count_ = 0;
     int position_ = 0;
     std::string status_;  // UTF-8
+    int cancel_signal_ = 0;
+    std::array<struct sigaction, kCancelSignals.size()> previous_{};  // restored at the end
 };
 
 }  // namespace lumadrin::cli

@@ -1,13 +1,26 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "app/cli.h"
 #include "app/terminal_view.h"
 #include "platform/cp1250.h"
 #include "support/jpeg_fixture.h"
 #include "support/test_support.h"
+
+extern char** environ;
 
 namespace lumadrin {
 namespace {
@@ -23,6 +36,144 @@ struct Result {
     std::string err;
 };
 
+constexpr int kCancellingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The real lumadrin-cli in a child process, so that signals and a terminal reach a whole program as they do
+// from a shell. It gets the test's environment and the cancelling signals at their defaults; its stdout and
+// stderr go to the given files (a pseudo-terminal's device among them).
+class CliProcess {
+  public:
+    CliProcess(const std::vector<std::string>& args, const std::filesystem::path& out,
+               const std::filesystem::path& err) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0644);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults, none;
+        sigemptyset(&defaults);
+        for (int number : kCancellingSignals) sigaddset(&defaults, number);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+        std::vector<std::string> all = {LUMADRIN_CLI_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& arg : all) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const int error = posix_spawn(&pid_, LUMADRIN_CLI_PATH, &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0)
+            throw std::runtime_error(std::string("cannot start lumadrin-cli: ") + std::strerror(error));
+    }
+    ~CliProcess() {
+        if (!status_) {
+            kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    bool Ended() {
+        int status;
+        if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+        return status_.has_value();
+    }
+
+    // The wait status.
+    int Wait() {
+        int status;
+        if (!status_ && waitpid(pid_, &status, 0) == pid_) status_ = status;
+        return status_.value_or(-1);
+    }
+
+  private:
+    pid_t pid_ = 0;
+    std::optional<int> status_;
+};
+
+// A pseudo-terminal for a child's stderr: the child opens its device, the test reads what it wrote.
+class PseudoTerminal {
+  public:
+    PseudoTerminal() : master_(posix_openpt(O_RDWR | O_NOCTTY)) {
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || !ptsname(master_))
+            throw std::runtime_error("no pseudo-terminal");
+        device_ = ptsname(master_);
+    }
+    ~PseudoTerminal() { close(master_); }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    const std::filesystem::path& device() const { return device_; }
+
+    // Everything written until the last writer closed the device (then the master reads EIO).
+    std::string ReadUntilClosed() {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n > 0) {
+                text.append(buffer, static_cast<std::size_t>(n));
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                return text;
+            }
+        }
+    }
+
+  private:
+    int master_;
+    std::filesystem::path device_;
+};
+
+// What a terminal shows after `output`, with the carriage returns and erase-to-end-of-line the progress bar
+// uses applied; lines end in "\n".
+std::string Screen(const std::string& output) {
+    std::vector<std::string> lines(1);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output.compare(i, 3, "\033[K") == 0) {
+            lines.back().resize(column);
+            i += 2;
+        } else if (output[i] == '\r') {
+            column = 0;
+        } else if (output[i] == '\n') {
+            lines.emplace_back();
+            column = 0;
+        } else {
+            if (column < lines.back().size())
+                lines.back()[column] = output[i];
+            else
+                lines.back().push_back(output[i]);
+            ++column;
+        }
+    }
+    std::string screen;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) screen += lines[i] + "\n";
+    return screen + lines.back();
+}
+
+bool HoldsAFile(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::directory_iterator(folder, ec) != std::filesystem::directory_iterator();
+}
+
+std::size_t FileCount(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::directory_iterator files(folder, ec);
+    return ec ? 0 : static_cast<std::size_t>(std::distance(begin(files), end(files)));
+}
+
 class CliBuildTest : public ::testing::Test {
   protected:
     CliBuildTest() {
@@ -32,13 +183,17 @@ class CliBuildTest : public ::testing::Test {
             WriteFile(photos / name, test::Encode(test::Texture(40, 30, 3)));
     }
 
-    Result Run(std::vector<std::string> args) {
+    std::vector<std::string> BuildArgs(const std::vector<std::string>& args) const {
         std::vector<std::string> full = {
             "build", "--settings",        (folder / "none.ini").string(), "--set", "velikostobrazku=32",
             "--set", "velikostnahledu=20"};
         full.insert(full.end(), args.begin(), args.end());
+        return full;
+    }
+
+    Result Run(const std::vector<std::string>& args) {
         std::ostringstream out, err;
-        int code = cli::Run(full, out, err);
+        int code = cli::Run(BuildArgs(args), out, err);
         return {code, out.str(), err.str()};
     }
 
@@ -110,14 +265,128 @@ TEST_F(CliBuildTest, WrongCommandLinesAreUsageErrors) {
     }
 }
 
-TEST(TerminalRunViewTest, CtrlCIsTheCancelRequest) {
-    std::ostringstream err;
-    cli::TerminalRunView view(err, false);
-    EXPECT_FALSE(view.CancelRequested());
-    std::raise(SIGINT);
-    EXPECT_TRUE(view.CancelRequested());
-    view.ClearCancelRequest();
-    EXPECT_FALSE(view.CancelRequested());
+// A signal that ends a terminal build does so where Ctrl-C does: after a complete cell, with no footer and no
+// style sheet, and the program exits as shells report that signal (128 + its number).
+TEST_F(CliBuildTest, TerminatingSignalsCancelTheRunBetweenPhotos) {
+    // Enough photos of a size that a whole run lasts seconds, so the signal meets it well before its end;
+    // hard links make them cheaply.
+    constexpr int kPhotos = 150;
+    const auto many = folder / "many";
+    std::filesystem::create_directories(many);
+    WriteFile(many / "p000.jpg", test::Encode(test::Texture(1600, 1200, 3)));
+    for (int i = 1; i < kPhotos; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%03d.jpg", i);
+        std::filesystem::create_hard_link(many / "p000.jpg", many / name);
+    }
+    ScopedEnv one_thread{"LUMADRIN_THREADS", "1"};
+
+    const struct {
+        int signal;
+        int exit_code;
+    } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(sigabbrev_np(c.signal));
+        const auto gallery = folder / (std::string("galerie-") + sigabbrev_np(c.signal));
+        std::filesystem::create_directories(gallery);
+        CliProcess child(BuildArgs({"--set", "velikostobrazku=1000", "--set", "vicestranek=0", many.string(),
+                                    gallery.string()}),
+                         folder / "out.txt", folder / "err.txt");
+        while (!HoldsAFile(gallery / "original")) {
+            ASSERT_FALSE(child.Ended()) << ReadFile(folder / "err.txt");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(kill(child.pid(), c.signal), 0);
+        const int status = child.Wait();
+
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+        EXPECT_EQ(ReadFile(folder / "err.txt"), "");
+        const auto lines = test::CrLfLines(ReadFile(gallery / "index.html"));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "</td>");
+        const auto cells = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "</td>"));
+        EXPECT_EQ(cells, FileCount(gallery / "nahled"));  // each photo made has its whole cell
+        EXPECT_LT(cells, static_cast<std::size_t>(kPhotos));
+        EXPECT_FALSE(std::filesystem::exists(gallery / "stylzfk.css"));
+    }
+}
+
+// The progress bar is drawn on a terminal and cleared with "\r\033[K"; an error must stay on the screen.
+TEST_F(CliBuildTest, AnErrorStaysOnTheTerminalOnceTheProgressBarIsCleared) {
+    WriteFile(photos / "c.jpg", "not a photo");
+    ScopedEnv one_thread{"LUMADRIN_THREADS", "1"};
+    const Result plain = Run({photos.string(), target.string()});  // stderr not a terminal: no bar
+    ASSERT_EQ(plain.code, 1);
+
+    PseudoTerminal terminal;
+    CliProcess child(BuildArgs({photos.string(), target.string()}), folder / "out.txt", terminal.device());
+    const std::string shown = terminal.ReadUntilClosed();
+    const int status = child.Wait();
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(shown.find("\r\033[K["), std::string::npos) << "no progress bar was drawn";
+    EXPECT_EQ(Screen(shown), plain.err);
+}
+
+// Sets a signal's disposition for the life of the object, then restores the one before.
+class ScopedDisposition {
+  public:
+    ScopedDisposition(int number, void (*handler)(int)) : number_(number) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(number_, &action, &saved_);
+    }
+    ~ScopedDisposition() { sigaction(number_, &saved_, nullptr); }
+    ScopedDisposition(const ScopedDisposition&) = delete;
+    ScopedDisposition& operator=(const ScopedDisposition&) = delete;
+
+  private:
+    int number_;
+    struct sigaction saved_ {};
+};
+
+using Handler = void (*)(int);
+
+Handler Disposition(int number) {
+    struct sigaction action {};
+    sigaction(number, nullptr, &action);
+    return action.sa_handler;
+}
+
+void OutsideHandler(int) {}
+
+TEST(TerminalRunViewTest, CtrlCSigtermAndSighupAreTheCancelRequest) {
+    for (int number : kCancellingSignals) {
+        SCOPED_TRACE(sigabbrev_np(number));
+        ScopedDisposition outside(number, OutsideHandler);
+        {
+            std::ostringstream err;
+            cli::TerminalRunView view(err, false);
+            EXPECT_FALSE(view.CancelRequested());
+            EXPECT_EQ(view.CancelSignal(), 0);
+            std::raise(number);
+            EXPECT_TRUE(view.CancelRequested());
+            view.ClearCancelRequest();  // as the run does before it reports the cancel
+            EXPECT_FALSE(view.CancelRequested());
+            EXPECT_EQ(view.CancelSignal(), number);
+            EXPECT_EQ(Disposition(number), SIG_DFL);  // a second one ends the program at once
+        }
+        EXPECT_EQ(Disposition(number), &OutsideHandler);
+    }
+}
+
+TEST(TerminalRunViewTest, ASignalIgnoredFromTheStartStaysIgnored) {
+    ScopedDisposition nohup(SIGHUP, SIG_IGN);
+    {
+        std::ostringstream err;
+        cli::TerminalRunView view(err, false);
+        std::raise(SIGHUP);
+        EXPECT_FALSE(view.CancelRequested());
+    }
+    EXPECT_EQ(Disposition(SIGHUP), SIG_IGN);
 }
 
 }  // namespace
