@@ -73,10 +73,9 @@ std::string PlainPhoto(const char* folder) {
 
 void ExifLine(benchmark::State& state) {
     const RegionalSettings regional = CLocaleRegionalSettings();
-    const std::string name = Utf8ToCp1250(g_photo.filename().string()).value();
     std::string line;
     for (auto _ : state) {
-        line = GalleryExifText(g_settings, name, true, regional);
+        line = GalleryExifText(g_settings, g_photo, true, regional);
         benchmark::DoNotOptimize(line);
     }
     state.SetLabel(Cp1250ToUtf8(line));

@@ -31,16 +31,6 @@ void PrintSummary(const std::string& summary, std::ostream& out) {
     }
 }
 
-// The EXIF line of one file: its folder stands in for the source folder.
-std::string ExifLine(const std::string& file, TGallerySettings settings, bool link_form,
-                     const RegionalSettings& regional) {
-    const std::filesystem::path path(file);
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    settings.zdrojcesta = FromTerminal(folder.string(), "the folder of " + file);
-    return GalleryExifText(settings, FromTerminal(path.filename().string(), "the name of " + file), link_form,
-                           regional);
-}
-
 }  // namespace
 
 int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
@@ -80,8 +70,8 @@ int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         if (options.tags && info)
             for (const auto& entry : info->Tags)
                 out << ToTerminal(entry.TagName) << "\t" << ToTerminal(entry.ValueText) << "\n";
-        if (options.line) out << ToTerminal(ExifLine(file, *settings, false, regional)) << "\n";
-        if (options.link) out << ToTerminal(ExifLine(file, *settings, true, regional)) << "\n";
+        if (options.line) out << ToTerminal(GalleryExifText(*settings, file, false, regional)) << "\n";
+        if (options.link) out << ToTerminal(GalleryExifText(*settings, file, true, regional)) << "\n";
     }
     return kExitOk;
 }

@@ -10,9 +10,8 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& jazykcest
     BuildEnvironment environment;
     environment.jazykcesta = jazykcesta;
     environment.date = TodayShortDate(regional);
-    environment.exif_line = [regional](const TGallerySettings& settings, const std::string& name,
-                                       bool link_form) {
-        return GalleryExifText(settings, name, link_form, regional);
+    environment.exif_line = [regional](const TGallerySettings& settings, const std::filesystem::path& photo) {
+        return GalleryExifText(settings, photo, false, regional);
     };
     environment.write_php_scripts = [jazykcesta](const std::filesystem::path& target,
                                                  const TGallerySettings& settings) {

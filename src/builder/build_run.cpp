@@ -1,20 +1,17 @@
 #include "builder/build_run.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
-#include "builder/caption_table.h"
-#include "builder/image_derivation.h"
 #include "builder/page_writer.h"
 #include "builder/source_list.h"
 #include "builder/style_sheet.h"
+#include "php/caption_data_file.h"
 #include "php/discussion_store.h"
-#include "platform/ascii.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
+#include "platform/folder_lock.h"
 #include "platform/text_file.h"
 #include "settings/settings_file.h"
 
@@ -28,145 +25,165 @@ void CreateFolderUnlessPresent(const std::filesystem::path& folder) {
         throw Failure("Unable to create folder " + PathForMessage(folder) + ": " + ec.message());
 }
 
-// A size setting converted at its use; zero or less would make images of no pixels.
-std::int32_t PositiveSize(const std::string& text, const char* czech_message) {
-    std::int32_t value = ToInteger(text);
-    if (value <= 0) throw Failure(Cz(czech_message));
-    return value;
+// The lines of popisky.txt: each row with the EXIF line of its photo, read on the workers as the photos were
+// made. A row naming no photo of the gallery (a caption list may hold such rows) has its file read here.
+std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan,
+                                              const std::vector<std::string>& exif_lines,
+                                              const BuildEnvironment& environment) {
+    std::unordered_map<std::string_view, std::size_t> photo_of_name;
+    for (std::size_t i = 0; i < plan.photos.size(); ++i) photo_of_name.emplace(plan.photos[i].name, i);
+    std::vector<CaptionDataLine> lines;
+    lines.reserve(plan.caption_rows.size());
+    for (const CaptionRow& row : plan.caption_rows) {
+        CaptionDataLine line{row.name, row.caption, {}};
+        if (plan.exif_lines && environment.exif_line) {
+            if (auto photo = photo_of_name.find(row.name); photo != photo_of_name.end()) {
+                line.exif = exif_lines[photo->second];
+            } else if (!row.name.empty()) {
+                line.exif = environment.exif_line(plan.settings, PathOfName(plan.source, row.name));
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
-std::int32_t ThumbnailSide(const TGallerySettings& settings) {
-    return PositiveSize(settings.velikostnahledu, "Velikost náhledu musí být kladné celé číslo.");
+class GalleryWriter {
+  public:
+    GalleryWriter(const GalleryPlan& plan, TBuildRunView& view, const BuildEnvironment& environment)
+        : plan_(plan),
+          view_(view),
+          environment_(environment),
+          context_{environment.jazykcesta, environment.date, plan.photos.size()} {}
+
+    BuildOutcome Write();
+
+  private:
+    void OpenPage(std::size_t page);
+    void WritePhoto(std::size_t i, PreparedPhoto photo);
+
+    const GalleryPlan& plan_;
+    TBuildRunView& view_;
+    const BuildEnvironment& environment_;
+    const PageContext context_;
+    std::optional<TextFileWriter> page_;
+    std::size_t page_index_ = 0;
+    std::vector<std::string> exif_lines_;  // of each photo, for popisky.txt
+};
+
+void GalleryWriter::OpenPage(std::size_t page) {
+    page_.emplace(plan_.pages[page].path);
+    page_index_ = page;
+    WritePageHeader(*page_, plan_.settings, context_);
 }
 
-std::int32_t LargeSide(const TGallerySettings& settings) {
-    return PositiveSize(settings.velikostobrazku, "Velikost obrázku musí být kladné celé číslo.");
+BuildOutcome GalleryWriter::Write() {
+    const TGallerySettings& settings = plan_.settings;
+    CreateFolderUnlessPresent(plan_.target / "nahled");
+    CreateFolderUnlessPresent(plan_.target / "original");
+    if (settings.diskuse) CreateFolderUnlessPresent(plan_.target / "diskuse");
+
+    std::vector<std::filesystem::path> sources;
+    sources.reserve(plan_.photos.size());
+    for (const PlannedPhoto& photo : plan_.photos) sources.push_back(photo.source);
+    ExifLineReader exif_line;
+    if (plan_.exif_lines && environment_.exif_line) {
+        exif_line = [this](const std::filesystem::path& photo) {
+            return environment_.exif_line(plan_.settings, photo);
+        };
+    }
+    PhotoPipeline photos(std::move(sources), environment_.workers, std::move(exif_line));
+    exif_lines_.reserve(plan_.photos.size());
+
+    OpenPage(0);
+    view_.SetProgressRange(static_cast<int>(plan_.photos.size()));
+    photos.Start(plan_.derivation);
+    for (std::size_t i = 0; i < plan_.photos.size(); ++i) {
+        if (view_.CancelRequested()) {
+            view_.ClearCancelRequest();
+            view_.SetRunState(RunState::Idle);
+            view_.SetProgressPosition(0);
+            page_.reset();  // closes the page with what it holds
+            view_.SetStatusText("");
+            return BuildOutcome::Cancelled;
+        }
+        const PlannedPhoto& photo = plan_.photos[i];
+        if (photo.page != page_index_) {
+            WritePageFooter(*page_, settings, context_, plan_.FooterNumber(page_index_));
+            page_->Close();
+            page_.reset();
+            OpenPage(photo.page);
+        }
+        view_.SetProgressPosition(static_cast<int>(i));
+        view_.SetStatusText(photo.name);
+        WritePhoto(i, photos.Take(i, [this] { view_.KeepResponsive(); }));
+        view_.ProcessPendingEvents();
+    }
+
+    WritePageFooter(*page_, settings, context_, plan_.FooterNumber(page_index_));
+    page_->Close();
+    page_.reset();
+    WriteStyleSheet(plan_.target, settings);
+    WriteCaptionDataFile(plan_.target, CaptionDataLines(plan_, exif_lines_, environment_));
+    SaveSettings(plan_.target / "nastaveni.ini", settings);
+    if (settings.php && environment_.write_php_scripts)
+        environment_.write_php_scripts(plan_.target, settings);
+    return BuildOutcome::Finished;
 }
 
-std::string PageName(std::size_t number) {
-    return number == 0 ? "index.html" : "strana" + std::to_string(number) + ".html";
+void GalleryWriter::WritePhoto(std::size_t i, PreparedPhoto prepared) {
+    const PlannedPhoto& photo = plan_.photos[i];
+    WriteBinaryFile(photo.large, prepared.images.large_jpeg);
+    prepared.images.large_jpeg = {};
+    if (plan_.discussion_files) CreateDiscussionFile(plan_.target, photo.name);
+    const std::string link_exif =
+        plan_.exif_in_links && environment_.exif_line ? ";" + prepared.exif_line : std::string();
+    WriteCellOpening(*page_, plan_.settings, i, photo.name, photo.caption, prepared.images.large_size,
+                     plan_.pages[photo.page].name, link_exif);
+    WriteBinaryFile(photo.thumbnail, prepared.images.thumbnail_jpeg);
+    WriteCellClosing(*page_, plan_.settings, photo.name, photo.caption, photo.label,
+                     plan_.derivation.thumbnail_side);
+    exif_lines_.push_back(std::move(prepared.exif_line));
 }
 
 }  // namespace
 
-std::string ThumbnailLabel(const std::string& caption, std::int32_t thumbnail_side) {
-    const std::int32_t length = thumbnail_side / 5 - 3;
-    std::string label = length > 0 ? caption.substr(0, static_cast<std::size_t>(length)) : std::string();
-    if (caption.size() - label.size() > 3) label += "...";
-    return label;
+std::string TargetLockedMessage(const std::filesystem::path& target) {
+    return Cz("Do cílové složky ") + PathForMessage(target) +
+           Cz(" právě zapisuje jiné vytváření galerie. Zkuste to znovu, až skončí.");
 }
 
 BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageList& images,
                           const TCaptionTable& captions, TBuildRunView& view,
                           const BuildEnvironment& environment) {
     view.SetRunState(RunState::Running);
-
-    // Relative folder texts are taken against the folder current when the run starts, before it moves into
-    // the target.
-    std::error_code ec;
-    const std::filesystem::path source = std::filesystem::absolute(PathOfText(settings.zdrojcesta), ec);
-    std::filesystem::path target;
-    if (!settings.cilcesta.empty()) target = std::filesystem::absolute(PathOfText(settings.cilcesta), ec);
-    if (settings.cilcesta.empty() || ec || chdir(target.c_str()) != 0) {
-        view.ShowWarning(Cz("Cesta není platná."));
-        view.SetRunState(RunState::Idle);
-        return BuildOutcome::TargetUnusable;
-    }
-
-    std::optional<TextFileWriter> page;
-    auto end_run = [&]() {
-        page.reset();  // closes the page with what it holds
+    auto end_run = [&view] {
         view.SetProgressPosition(0);
         view.SetStatusText("");
         view.SetRunState(RunState::Idle);
     };
-
     try {
-        // Derived files are written over same-named files there: the photos themselves must not live there.
-        for (const char* folder : {"original", "nahled"}) {
-            std::error_code same_ec;
-            if (std::filesystem::equivalent(source, target / folder, same_ec))
-                throw Failure(Cz("Zdrojová složka nesmí být složkou original ani nahled cílové galerie."));
-        }
-        CreateFolderUnlessPresent(target / "nahled");
-        CreateFolderUnlessPresent(target / "original");
-        if (settings.diskuse) CreateFolderUnlessPresent(target / "diskuse");
+        const GalleryPlan plan = PlanGallery(settings, images, captions);
+        // Locking the folder itself puts no file of ours among the gallery's.
+        const std::optional<FolderLock> lock = FolderLock::TryLock(plan.target);
+        if (!lock) throw Failure(TargetLockedMessage(plan.target));
+        if (!plan.left_out.empty()) view.ShowWarning(LeftOutWarning(plan.left_out));
 
-        const std::size_t n = images.size();
-        std::vector<std::filesystem::path> sources;
-        for (const auto& name : images.names()) sources.push_back(PathOfName(source, name));
-        PhotoPipeline photos(std::move(sources), environment.workers);
-        const PageContext context{environment.jazykcesta, environment.date, n};
-        page.emplace(target / "index.html");
-        std::string page_name = PageName(0);
-        WritePageHeader(*page, settings, context);
-        view.SetProgressRange(static_cast<int>(n));
-
-        const auto per_page =
-            static_cast<std::size_t>(settings.radky) * static_cast<std::size_t>(settings.sloupce);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (view.CancelRequested()) {
-                view.ClearCancelRequest();
-                view.SetRunState(RunState::Idle);
-                view.SetProgressPosition(0);
-                page.reset();
-                view.SetStatusText("");
-                return BuildOutcome::Cancelled;
-            }
-            if (settings.vicestranek && i > 0 && i % per_page == 0) {
-                WritePageFooter(*page, settings, context, static_cast<int>(i / per_page));
-                page->Close();
-                page.reset();
-                page_name = PageName(i / per_page);
-                page.emplace(target / page_name);
-                WritePageHeader(*page, settings, context);
-            }
-
-            const std::string& name = images[i];
-            const std::string caption = captions.CaptionForImage(name);
-            const std::int32_t thumbnail_side = ThumbnailSide(settings);
-            const std::string label = ThumbnailLabel(caption, thumbnail_side);
-            view.SetProgressPosition(static_cast<int>(i));
-            view.SetStatusText(name);
-
-            DerivationParams params;
-            params.large_side = LargeSide(settings);
-            params.thumbnail_side = thumbnail_side;
-            params.large_quality = settings.kompreseobrazek;
-            params.thumbnail_quality = settings.kompresenahled;
-            params.canvas_color = settings.pozadinahledu;
-            photos.Start(params);
-            DerivedPhoto photo = photos.Take(i, [&view] { view.KeepResponsive(); });
-            const std::string derived_name = AsciiLowerCase(name);
-            WriteBinaryFile(PathOfName(target / "original", derived_name), photo.large_jpeg);
-
-            std::string exif_line;
-            if (settings.php && settings.exif && environment.exif_line)
-                exif_line = environment.exif_line(settings, name, true);
-            if (settings.php && settings.diskuse) CreateDiscussionFile(target, name);
-            WriteCellOpening(*page, settings, i, name, caption, photo.large_size, page_name, exif_line);
-
-            WriteBinaryFile(PathOfName(target / "nahled", derived_name), photo.thumbnail_jpeg);
-            WriteCellClosing(*page, settings, name, caption, label, thumbnail_side);
-            photo = {};
-            view.ProcessPendingEvents();
-        }
-
-        WritePageFooter(*page, settings, context, n == 0 ? 1 : static_cast<int>((n - 1) / per_page + 1));
-        page->Close();
-        page.reset();
-        WriteStyleSheet(target, settings);
-        WriteCaptionDataFile(target, settings, captions.Rows(), environment.exif_line);
-        SaveSettings(target / "nastaveni.ini", settings);
-        if (settings.php && environment.write_php_scripts) environment.write_php_scripts(target, settings);
+        GalleryWriter writer(plan, view, environment);
+        const BuildOutcome outcome = writer.Write();
+        if (outcome != BuildOutcome::Finished) return outcome;
+        end_run();
+        if (settings.otevrit) view.OpenInBrowser(plan.target / "index.html");
+        return BuildOutcome::Finished;
+    } catch (const TargetUnusable& e) {
+        view.ShowWarning(e.what());
+        view.SetRunState(RunState::Idle);
+        return BuildOutcome::TargetUnusable;
     } catch (const std::exception& e) {
         view.ShowError(e.what());
         end_run();
         return BuildOutcome::Failed;
     }
-    end_run();
-    if (settings.otevrit) view.OpenInBrowser(target / "index.html");
-    return BuildOutcome::Finished;
 }
 
 }  // namespace lumadrin

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "builder/gallery_plan.h"
 #include "builder/photo_pipeline.h"
-#include "php/caption_data_file.h"
 #include "settings/gallery_settings.h"
 
 namespace lumadrin {
@@ -40,7 +40,9 @@ class TBuildRunView {
 struct BuildEnvironment {
     std::filesystem::path jazykcesta;  // the page vocabulary file
     std::string date;                  // today in the user's short date form (Windows-1250)
-    ExifLineFunction exif_line;        // the EXIF line of a source photo
+    // The EXIF line of a source photo in caption-file form (the links put ";" before it), for the items the
+    // settings switch on. Called on the worker threads, right after the photo's decode.
+    std::function<std::string(const TGallerySettings&, const std::filesystem::path& photo)> exif_line;
     // Writes the PHP viewer and rating scripts into the target (PHP mode, after the settings copy).
     std::function<void(const std::filesystem::path& target, const TGallerySettings&)> write_php_scripts;
     // Threads that make the photos ahead of the run; 1 makes each photo on the run's own thread.
@@ -57,12 +59,14 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& jazykcest
 
 enum class BuildOutcome { Finished, TargetUnusable, Cancelled, Failed };
 
+// Plans the build, then writes it. A run that refuses (target unusable, source missing, target locked by
+// another build, a size that is no number) ends before anything is written. Photos that cannot be in the
+// gallery are listed in one warning and left out.
 BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageList& images,
                           const TCaptionTable& captions, TBuildRunView& view,
                           const BuildEnvironment& environment);
 
-// The label under a thumbnail: the caption cut to velikostnahledu / 5 - 3 bytes, "..." when more than three
-// bytes were cut.
-std::string ThumbnailLabel(const std::string& caption, std::int32_t thumbnail_side);
+// The message of a target that another build is writing into (Windows-1250).
+std::string TargetLockedMessage(const std::filesystem::path& target);
 
 }  // namespace lumadrin

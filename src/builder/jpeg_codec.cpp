@@ -1,12 +1,10 @@
 #include "builder/jpeg_codec.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <system_error>
 
 #include <jerror.h>
 
+#include "platform/cp1250.h"
 #include "platform/error.h"
 
 namespace lumadrin {
@@ -85,25 +83,48 @@ void EndDestination(j_compress_ptr cinfo) {
 }
 
 [[noreturn]] void ThrowCannotOpen(const std::filesystem::path& path, int error) {
-    throw Failure("Cannot open file \"" + PathForMessage(path) + "\". " +
-                  std::error_code(error, std::generic_category()).message());
+    throw Failure("Cannot open file \"" + PathForMessage(path) + "\". " + OpenErrorText(error));
+}
+
+// The coefficient buffer libjpeg allocates for the whole image before the first row of a progressive or
+// multi-scan file: 64 coefficients of 2 bytes per block, each component rounded up to whole MCUs.
+std::uint64_t WholeImageBufferBytes(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.progressive_mode && !jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo))) return 0;
+    std::uint64_t blocks = 0;
+    const std::uint64_t max_h = static_cast<std::uint64_t>(cinfo.max_h_samp_factor) * DCTSIZE;
+    const std::uint64_t max_v = static_cast<std::uint64_t>(cinfo.max_v_samp_factor) * DCTSIZE;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        const auto h = static_cast<std::uint64_t>(component.h_samp_factor);
+        const auto v = static_cast<std::uint64_t>(component.v_samp_factor);
+        // Blocks of the component across and down, rounded up to its share of whole MCUs.
+        const std::uint64_t across = (cinfo.image_width * h + max_h - 1) / max_h;
+        const std::uint64_t down = (cinfo.image_height * v + max_v - 1) / max_v;
+        blocks += ((across + h - 1) / h * h) * ((down + v - 1) / v * v);
+    }
+    return blocks * DCTSIZE2 * sizeof(JCOEF);
 }
 
 }  // namespace
 
-JpegDecoder::JpegDecoder(const std::filesystem::path& source) {
-    file_.reset(std::fopen(source.c_str(), "rb"));
-    if (!file_) ThrowCannotOpen(source, errno);
-    // A folder opens, but reading it fails in a way libjpeg would report as an empty file.
-    struct stat status {};
-    if (fstat(fileno(file_.get()), &status) == 0 && S_ISDIR(status.st_mode)) ThrowCannotOpen(source, EISDIR);
+template <typename Step>
+void JpegDecoder::Run(Step step) {
+    if (!CallCatchingJpegError(error_, step)) throw Failure(name_ + ": " + error_.message);
+}
+
+JpegDecoder::JpegDecoder(const std::filesystem::path& source) : name_(PathForMessage(source.filename())) {
+    int error = 0;
+    file_ = OpenRegularFileForReading(source, error);
+    if (!file_) ThrowCannotOpen(source, error);
 
     InstallErrorHandler(error_);
     jpeg_decompress_struct* cinfo = &object_.cinfo;
     cinfo->err = &error_.manager;
     std::FILE* file = file_.get();
-    CallJpeg(error_, [cinfo, file] {
+    Run([cinfo, file] {
         jpeg_create_decompress(cinfo);
+        // libjpeg's own guard: a whole-image buffer beyond the budget fails instead of being allocated.
+        cinfo->mem->max_memory_to_use = static_cast<long>(kDecodeMemoryBudget);
         jpeg_stdio_src(cinfo, file);
         jpeg_read_header(cinfo, TRUE);
     });
@@ -111,14 +132,20 @@ JpegDecoder::JpegDecoder(const std::filesystem::path& source) {
 
 void JpegDecoder::Start() {
     jpeg_decompress_struct* cinfo = &object_.cinfo;
-    CallJpeg(error_, [cinfo] { jpeg_start_decompress(cinfo); });
+    const std::uint64_t needed = WholeImageBufferBytes(*cinfo);
+    if (needed > kDecodeMemoryBudget) {
+        throw Failure(name_ + Cz(": fotografie udává rozměr ") + std::to_string(cinfo->image_width) + " x " +
+                      std::to_string(cinfo->image_height) + Cz(" bodů a její dekódování by potřebovalo ") +
+                      std::to_string(needed >> 20) + Cz(" MiB paměti, víc než povolený 1 GiB."));
+    }
+    Run([cinfo] { jpeg_start_decompress(cinfo); });
 }
 
 std::int32_t JpegDecoder::ReadRows(JSAMPARRAY rows, std::int32_t max_rows) {
     jpeg_decompress_struct* cinfo = &object_.cinfo;
     JDIMENSION read = 0;
     JDIMENSION* read_out = &read;
-    CallJpeg(error_, [cinfo, rows, max_rows, read_out] {
+    Run([cinfo, rows, max_rows, read_out] {
         *read_out = jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(max_rows));
     });
     return static_cast<std::int32_t>(read);
@@ -126,7 +153,7 @@ std::int32_t JpegDecoder::ReadRows(JSAMPARRAY rows, std::int32_t max_rows) {
 
 void JpegDecoder::Finish() {
     jpeg_decompress_struct* cinfo = &object_.cinfo;
-    CallJpeg(error_, [cinfo] { jpeg_finish_decompress(cinfo); });
+    Run([cinfo] { jpeg_finish_decompress(cinfo); });
 }
 
 JpegEncoder::JpegEncoder(std::int32_t width, std::int32_t height, int quality) {

@@ -13,6 +13,8 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
+#include "platform/regular_file.h"
+
 namespace lumadrin {
 
 // What libjpeg's error callbacks need; its first member lets a j_common_ptr's `err` lead back to the whole.
@@ -22,8 +24,17 @@ struct JpegErrorHandler {
     char message[JMSG_LENGTH_MAX];
 };
 
+// The longest side a JPEG file can hold.
+inline constexpr std::int32_t kLargestJpegSide = 65500;
+
+// What decoding one photo may take: the whole-image coefficient buffer that a progressive or multi-scan file
+// needs, which libjpeg sizes from the frame header alone. 1 GiB holds a 4:2:0 photo of about 340 megapixels
+// (a 24-megapixel one needs some 70 MB), so only a damaged or crafted header is refused. Baseline photos are
+// decoded row by row and need no such buffer.
+inline constexpr std::uint64_t kDecodeMemoryBudget = std::uint64_t{1} << 30;
+
 // A source JPEG file, opened and its header read. Decoding parameters may be set through cinfo() between
-// construction and Start().
+// construction and Start(). Every failure names the file: "<file name>: <reason>".
 class JpegDecoder {
   public:
     explicit JpegDecoder(const std::filesystem::path& source);
@@ -34,6 +45,7 @@ class JpegDecoder {
     std::int32_t width() const { return static_cast<std::int32_t>(object_.cinfo.image_width); }
     std::int32_t height() const { return static_cast<std::int32_t>(object_.cinfo.image_height); }
 
+    // Refuses a photo whose decoding would need more than kDecodeMemoryBudget, then starts decoding.
     void Start();
     // Reads up to `max_rows` decoded rows into `rows`; returns how many were read (at least one until the
     // last row has been read).
@@ -42,16 +54,18 @@ class JpegDecoder {
     void Finish();
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
+    // A libjpeg call whose error becomes a Failure naming the file.
+    template <typename Step>
+    void Run(Step step);
+
     // Members are destroyed bottom up: the libjpeg object before the error handler it points to and the file
     // it reads. A zeroed object may be destroyed, so a constructor that throws half-way leaks nothing.
     struct DecompressObject {
         jpeg_decompress_struct cinfo{};
         ~DecompressObject() { jpeg_destroy_decompress(&cinfo); }
     };
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::string name_;  // the file name for messages (Windows-1250)
+    FileHandle file_;
     JpegErrorHandler error_{};
     DecompressObject object_;
 };

@@ -14,8 +14,10 @@ int WorkerCountFromEnvironment() {
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-PhotoPipeline::PhotoPipeline(std::vector<std::filesystem::path> sources, int workers)
+PhotoPipeline::PhotoPipeline(std::vector<std::filesystem::path> sources, int workers,
+                             ExifLineReader exif_line)
     : sources_(std::move(sources)),
+      exif_line_(std::move(exif_line)),
       workers_(workers > 1 ? static_cast<std::size_t>(workers) : 1),
       window_(workers_ + 1) {}
 
@@ -47,7 +49,7 @@ void PhotoPipeline::Work() {
         lock.unlock();
         Result result;
         try {
-            result.photo = DerivePhoto(sources_[i], params_);
+            result.photo = Prepare(i);
         } catch (...) {
             result.failure = std::current_exception();
         }
@@ -57,8 +59,16 @@ void PhotoPipeline::Work() {
     }
 }
 
-DerivedPhoto PhotoPipeline::Take(std::size_t i, const std::function<void()>& keep_responsive) {
-    if (workers_ == 1) return DerivePhoto(sources_[i], params_);
+PreparedPhoto PhotoPipeline::Prepare(std::size_t i) const {
+    PreparedPhoto photo;
+    photo.images = DerivePhoto(sources_[i], params_);
+    // Read right after the decode, while the file is fresh in the cache.
+    if (exif_line_) photo.exif_line = exif_line_(sources_[i]);
+    return photo;
+}
+
+PreparedPhoto PhotoPipeline::Take(std::size_t i, const std::function<void()>& keep_responsive) {
+    if (workers_ == 1) return Prepare(i);
     std::unique_lock lock(mutex_);
     next_wanted_ = i;
     changed_.notify_all();

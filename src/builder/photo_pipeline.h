@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,10 +19,19 @@ namespace lumadrin {
 // LUMADRIN_THREADS when set to a positive number, else the machine's cores.
 int WorkerCountFromEnvironment();
 
+// A photo ready for the run to write: both images and, when asked for, its EXIF line.
+struct PreparedPhoto {
+    DerivedPhoto images;
+    std::string exif_line;  // caption-file form; empty without EXIF data or when not asked for
+};
+
+// Reads the EXIF line of a photo on the worker that derived it; must be safe to call from several threads.
+using ExifLineReader = std::function<std::string(const std::filesystem::path& photo)>;
+
 class PhotoPipeline {
   public:
-    // `sources` in gallery order. Nothing starts before Start().
-    PhotoPipeline(std::vector<std::filesystem::path> sources, int workers);
+    // `sources` in gallery order; `exif_line` may be empty (no EXIF lines). Nothing starts before Start().
+    PhotoPipeline(std::vector<std::filesystem::path> sources, int workers, ExifLineReader exif_line = {});
     ~PhotoPipeline();  // stops the workers, discarding what they made ahead
     PhotoPipeline(const PhotoPipeline&) = delete;
     PhotoPipeline& operator=(const PhotoPipeline&) = delete;
@@ -31,16 +41,18 @@ class PhotoPipeline {
 
     // Photo i, made by a worker or, with one worker, right here; rethrows the failure of photo i. Photos are
     // asked for in order. `keep_responsive` runs now and then while the caller waits.
-    DerivedPhoto Take(std::size_t i, const std::function<void()>& keep_responsive);
+    PreparedPhoto Take(std::size_t i, const std::function<void()>& keep_responsive);
 
   private:
     struct Result {
-        DerivedPhoto photo;
+        PreparedPhoto photo;
         std::exception_ptr failure;
     };
     void Work();
+    PreparedPhoto Prepare(std::size_t i) const;
 
     std::vector<std::filesystem::path> sources_;
+    ExifLineReader exif_line_;
     const std::size_t workers_;
     const std::size_t window_;  // photos in hand at once: the one wanted and up to `workers_` ahead of it
     DerivationParams params_;

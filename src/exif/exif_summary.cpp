@@ -17,31 +17,62 @@ std::string FileNameOf(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// The value of a summary line as the EXIF line shows it: what follows the line's last colon, the line being
+// cut to the 255 bytes of a parsed piece (with the line feed that starts every line after the first).
+std::string ItemValue(std::string_view summary_label, const std::string& value) {
+    const std::string line = "\n" + std::string(summary_label) + value;
+    return StripThroughLastChar(std::string_view(line).substr(0, Tparsedstring::kMaxPieceLength), ':');
+}
+
+// A line the summary writes only when its value is not empty.
+std::string OptionalItemValue(std::string_view summary_label, const std::string& value) {
+    return value.empty() ? std::string() : ItemValue(summary_label, value);
+}
+
+std::string ExposureTimeText(const TImageInfo& info) {
+    std::string exposure = info.ValueOfTag("ExposureTime");
+    return exposure.empty() ? info.ValueOfTag("ShutterSpeedValue") : exposure;
+}
+
 struct ExifItem {
     bool TGallerySettings::*enabled;
-    const char* label;          // UTF-8 in the source, Windows-1250 in the line
-    const char* summary_label;  // the summary line the value is taken from; none for the camera
+    const char* label;  // UTF-8 in the source, Windows-1250 in the line
+    // The item's value: the camera model as stored, the others as the summary shows them.
+    std::string (*value)(const TImageInfo& info);
 };
 
-// The items in the order of the line.
+std::string DimensionsText(const TImageInfo& info) {
+    return std::to_string(info.PixelWidth) + " x " + std::to_string(info.PixelHeight);
+}
+
+std::string FileSizeText(const TImageInfo& info) {
+    return std::to_string(info.Container->ByteSize / 1024) + "k";
+}
+
+std::string FlashText(const TImageInfo& info) {
+    return (info.FlashValue & 1) ? "Yes" : "No";
+}
+
+// The items in the order of the line. A summary in its error form has none of the lines the values come
+// from.
 constexpr std::array<ExifItem, 7> kItems = {{
-    {&TGallerySettings::kamera, "Přístroj: ", nullptr},
-    {&TGallerySettings::rozliseni, "Rozlišení: ", "Dimensions: "},
-    {&TGallerySettings::velikost, "Velikost: ", "File Size: "},
-    {&TGallerySettings::cas, "Čas: ", "Exposure Time: "},
-    {&TGallerySettings::clona, "Clona: ", "FNumber: "},
-    {&TGallerySettings::iso, "ISO: ", "ISO: "},
-    {&TGallerySettings::blesk, "Blesk: ", "Flash: "},
+    {&TGallerySettings::kamera, "Přístroj: ", [](const TImageInfo& info) { return info.CameraModel; }},
+    {&TGallerySettings::rozliseni,
+     "Rozlišení: ", [](const TImageInfo& info) { return ItemValue("Dimensions: ", DimensionsText(info)); }},
+    {&TGallerySettings::velikost,
+     "Velikost: ", [](const TImageInfo& info) { return ItemValue("File Size: ", FileSizeText(info)); }},
+    {&TGallerySettings::cas, "Čas: ",
+     [](const TImageInfo& info) { return OptionalItemValue("Exposure Time: ", ExposureTimeText(info)); }},
+    {&TGallerySettings::clona, "Clona: ",
+     [](const TImageInfo& info) { return OptionalItemValue("FNumber: ", info.ValueOfTag("FNumber")); }},
+    {&TGallerySettings::iso, "ISO: ",
+     [](const TImageInfo& info) { return OptionalItemValue("ISO: ", info.ValueOfTag("ISOSpeedRatings")); }},
+    {&TGallerySettings::blesk,
+     "Blesk: ", [](const TImageInfo& info) { return ItemValue("Flash: ", FlashText(info)); }},
 }};
 
-// The value of the summary line that carries `label`: everything after the line's last colon.
-std::string SummaryValue(const Tparsedstring& lines, std::string_view label) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
-        if (!line.empty() && line.front() == '\n') line.remove_prefix(1);
-        if (line.starts_with(label)) return StripThroughLastChar(line, ':');
-    }
-    return {};
+bool SummaryInErrorForm(const TImageInfo& info) {
+    return info.Container->StatusText != "<none>";
 }
 
 }  // namespace
@@ -50,7 +81,7 @@ std::string TImageInfo::SummaryText() const {
     const TImageMetadata& container = *Container;
     if (!container.ExifFound()) return {};
     const std::string file_name = FileNameOf(container.SourcePath);
-    if (container.StatusText != "<none>")
+    if (SummaryInErrorForm(*this))
         return "File Name: " + file_name + std::string(kLineEnd) + "Exif Error: " + container.StatusText;
 
     std::string text;
@@ -61,39 +92,36 @@ std::string TImageInfo::SummaryText() const {
     };
     const LocalDateTime& stamp = container.FileStamp;
     line("File Name: ", file_name);
-    line("File Size: ", std::to_string(container.ByteSize / 1024) + "k");
+    line("File Size: ", FileSizeText(*this));
     line("File Date: ", container.Regional.FormatShortDate(stamp.year, stamp.month, stamp.day));
     line("Photo Date: ", PhotoDateTime);
     line("Make (Model): ", CameraMake + " (" + CameraModel + ")");
-    line("Dimensions: ", std::to_string(PixelWidth) + " x " + std::to_string(PixelHeight));
+    line("Dimensions: ", DimensionsText(*this));
     if (DetailLevel == kDetailValueTexts || DetailLevel == kDetailTagList) {
         auto optional_line = [&line](std::string_view label, const std::string& value) {
             if (!value.empty()) line(label, value);
         };
-        std::string exposure = ValueOfTag("ExposureTime");
-        if (exposure.empty()) exposure = ValueOfTag("ShutterSpeedValue");
-        optional_line("Exposure Time: ", exposure);
+        optional_line("Exposure Time: ", ExposureTimeText(*this));
         optional_line("Focal Length: ", ValueOfTag("FocalLength"));
         optional_line("FNumber: ", ValueOfTag("FNumber"));
         optional_line("ISO: ", ValueOfTag("ISOSpeedRatings"));
     }
-    line("Flash: ", (FlashValue & 1) ? "Yes" : "No");
+    line("Flash: ", FlashText(*this));
     return text;
 }
 
-std::string GalleryExifText(const TGallerySettings& settings, std::string_view file_name, bool link_form,
-                            const RegionalSettings& regional) {
+std::string GalleryExifText(const TGallerySettings& settings, const std::filesystem::path& photo,
+                            bool link_form, const RegionalSettings& regional) {
     std::string result = link_form ? ";" : "";
     TImageMetadata reader(kDetailTagList, regional);
-    const std::string path = settings.zdrojcesta + "/" + std::string(file_name);
-    if (!reader.LoadFromFile(std::filesystem::path(Cp1250ToUtf8(path))) || !reader.ExifFound()) return result;
+    if (!reader.LoadFromFile(photo) || !reader.ExifFound()) return result;
 
     const TImageInfo& info = *reader.ExifInfo;
-    const Tparsedstring lines = SplitByChar('\r', info.SummaryText());
+    const bool error_form = SummaryInErrorForm(info);
     for (const auto& item : kItems) {
         if (!(settings.*item.enabled)) continue;
         result += Cz(item.label);
-        result += item.summary_label ? SummaryValue(lines, item.summary_label) : info.CameraModel;
+        if (item.enabled == &TGallerySettings::kamera || !error_form) result += item.value(info);
         result += ";";
     }
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 // The gallery's EXIF line. TImageInfo::SummaryText, which it is built from, is defined beside it.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -8,12 +9,11 @@
 
 namespace lumadrin {
 
-// The EXIF line of the image `file_name` (Windows-1250, without folder) of the source folder
-// `settings.zdrojcesta` (Windows-1250): the labelled items switched on by kamera, rozliseni, velikost, cas,
+// The EXIF line of the photo at `photo`: the labelled items switched on by kamera, rozliseni, velikost, cas,
 // clona, iso and blesk, each closed by ";". `link_form` puts one more ";" at the start (the form appended
 // after "&exif=" in the viewer links); clear gives the caption-file form. A file without EXIF data gives the
 // bare start. Decimal fractions and dates follow `regional`. The caller checks settings.exif itself.
-std::string GalleryExifText(const TGallerySettings& settings, std::string_view file_name, bool link_form,
-                            const RegionalSettings& regional);
+std::string GalleryExifText(const TGallerySettings& settings, const std::filesystem::path& photo,
+                            bool link_form, const RegionalSettings& regional);
 
 }  // namespace lumadrin

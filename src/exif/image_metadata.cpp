@@ -8,6 +8,7 @@
 
 #include "platform/ascii.h"
 #include "platform/cp1250.h"
+#include "platform/regular_file.h"
 
 namespace lumadrin {
 
@@ -36,18 +37,16 @@ constexpr std::size_t kTiffHeaderSize = 8;       // byte-order mark, two bytes, 
 // The file is read through stdio's buffer, so the byte-wise marker scan costs no system call per byte.
 class FileSource : public ExifByteSource {
   public:
-    explicit FileSource(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "rb")) {}
-    ~FileSource() override {
-        if (file_) std::fclose(file_);
+    explicit FileSource(const std::filesystem::path& path) {
+        int error = 0;
+        file_ = OpenRegularFileForReading(path, error);
     }
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
     std::size_t Read(char* into, std::size_t count) override {
-        return file_ ? std::fread(into, 1, count, file_) : 0;
+        return file_ ? std::fread(into, 1, count, file_.get()) : 0;
     }
 
   private:
-    std::FILE* file_;
+    FileHandle file_;
 };
 
 class BufferSource : public ExifByteSource {
@@ -110,9 +109,9 @@ void TImageMetadata::Reset() {
 
 bool TImageMetadata::LoadFromFile(const std::filesystem::path& path) {
     Reset();
+    // Only a regular file is read: a pipe or device named like a photo would block or never end.
+    if (KindOfFile(path) != FileKind::Regular) return false;
     std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
     SourcePath = Utf8ToCp1250Lossy(path.string());
     FileStamp = LocalWriteTime(path);
     auto size = std::filesystem::file_size(path, ec);

@@ -4,14 +4,12 @@
 
 namespace lumadrin {
 
-void WriteCaptionDataFile(const std::filesystem::path& target, const TGallerySettings& settings,
-                          const std::vector<CaptionRow>& rows, const ExifLineFunction& exif_line) {
+void WriteCaptionDataFile(const std::filesystem::path& target, const std::vector<CaptionDataLine>& lines) {
     TextFileWriter file(target / "popisky.txt");
-    for (const auto& row : rows) {
-        std::string exif = settings.exif && exif_line ? exif_line(settings, row.name, false) : std::string();
-        std::string line = row.name + "~" + row.caption;
-        if (!exif.empty()) line += "~" + exif;
-        file.WriteLine(line);
+    for (const auto& line : lines) {
+        std::string text = line.name + "~" + line.caption;
+        if (!line.exif.empty()) text += "~" + line.exif;
+        file.WriteLine(text);
     }
     file.Close();
 }

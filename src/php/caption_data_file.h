@@ -1,11 +1,8 @@
 #pragma once
 // popisky.txt: one line per caption-table row, name "~" caption ["~" EXIF line], the data of the PHP viewer.
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
-
-#include "settings/gallery_settings.h"
 
 namespace lumadrin {
 
@@ -15,13 +12,13 @@ struct CaptionRow {
     std::string caption;
 };
 
-// The EXIF line of a source image of settings.zdrojcesta (by Windows-1250 file name), in link form or
-// caption-file form, with the items the settings switch on; empty when the file has none. The build wires it
-// to the EXIF reader.
-using ExifLineFunction = std::function<std::string(const TGallerySettings& settings,
-                                                   const std::string& image_name, bool link_form)>;
+// One line of popisky.txt: a row and the EXIF line of its photo in caption-file form (empty for none).
+struct CaptionDataLine {
+    std::string name;
+    std::string caption;
+    std::string exif;
+};
 
-void WriteCaptionDataFile(const std::filesystem::path& target, const TGallerySettings& settings,
-                          const std::vector<CaptionRow>& rows, const ExifLineFunction& exif_line);
+void WriteCaptionDataFile(const std::filesystem::path& target, const std::vector<CaptionDataLine>& lines);
 
 }  // namespace lumadrin

@@ -2,23 +2,23 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/error.h"
+#include "platform/regular_file.h"
 
 namespace lumadrin {
 namespace {
 
 [[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& path, int error) {
-    throw Failure(std::string(what) + " " + PathForMessage(path) + ": " + std::strerror(error));
+    throw Failure(std::string(what) + " " + PathForMessage(path) + ": " + OpenErrorText(error));
 }
 
 }  // namespace
 
 TextFileWriter::TextFileWriter(std::filesystem::path path) : path_(std::move(path)) {
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (!file_) ThrowFileError("Unable to create", path_, errno);
+    int error = 0;
+    file_ = CreateRegularFile(path_, error).release();
+    if (!file_) ThrowFileError("Unable to create", path_, error);
 }
 
 TextFileWriter::~TextFileWriter() {
@@ -59,10 +59,13 @@ void WriteBinaryFile(const std::filesystem::path& path, std::string_view bytes) 
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    int error = 0;
+    FileHandle file = OpenRegularFileForReading(path, error);
+    if (!file) return false;
+    out.clear();
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) out.append(buffer, n);
+    return std::ferror(file.get()) == 0;
 }
 
 }  // namespace lumadrin

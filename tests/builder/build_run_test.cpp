@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
@@ -85,7 +86,6 @@ class BuildRunTest : public ::testing::Test {
     std::vector<std::string> Page(const std::string& name) { return CrLfLines(ReadFile(target / name)); }
     bool Exists(const std::string& relative) { return std::filesystem::exists(target / relative); }
 
-    test::KeepWorkingFolder keep_working_folder;
     ScratchFolder folder;
     std::filesystem::path source = folder / "fotky";
     std::filesystem::path target = folder / "galerie";
@@ -123,7 +123,6 @@ TEST_F(BuildRunTest, FinishedRunWritesTheWholeGalleryInOrder) {
         "events",     "position 1", "status B.JPG", "events",
         "position 0", "status ",    "idle",         "open " + (target / "index.html").string()};
     EXPECT_EQ(view.calls, expected);
-    EXPECT_EQ(std::filesystem::current_path(), target);
 
     auto page = Page("index.html");
     auto link =
@@ -231,7 +230,7 @@ TEST_F(BuildRunTest, CorruptPhotoEndsTheRunWithTheDecodersMessage) {
     EXPECT_EQ(std::count(page.begin(), page.end(), "<td align=\"center\">"), 1);
 }
 
-TEST_F(BuildRunTest, SizeSettingsAreCheckedWhereTheyAreUsed) {
+TEST_F(BuildRunTest, SizeSettingsAreCheckedBeforeAnythingIsWritten) {
     AddPhotos(1);
     struct Case {
         std::string large, thumbnail, message;
@@ -240,16 +239,16 @@ TEST_F(BuildRunTest, SizeSettingsAreCheckedWhereTheyAreUsed) {
         {"4O", "20", "'4O' is not a valid integer value"},
         {"40", "0", Cz("Velikost náhledu musí být kladné celé číslo.")},
         {"-5", "20", Cz("Velikost obrázku musí být kladné celé číslo.")},
+        {"70000", "20",
+         Cz("Velikost obrázku 70000 bodů je mimo rozsah, který dovoluje formát JPEG (1 až 65500).")},
     };
     for (const auto& c : cases) {
         settings.velikostobrazku = c.large;
         settings.velikostnahledu = c.thumbnail;
         view.calls.clear();
-        std::filesystem::remove_all(target / "original");
         EXPECT_EQ(Build(), BuildOutcome::Failed);
         EXPECT_TRUE(view.Called("error " + c.message)) << c.message;
-        EXPECT_TRUE(Exists("index.html"));
-        EXPECT_TRUE(std::filesystem::is_empty(target / "original"));
+        EXPECT_TRUE(std::filesystem::is_empty(target));
     }
 }
 
@@ -309,18 +308,21 @@ TEST_F(BuildRunTest, PhpModeComposesTheExifLineThenTheDiscussionFileThenTheLink)
     AddPhoto("Č.jpg");
     settings.php = true;
     settings.exif = true;
-    std::vector<std::string> scripts_written;
-    environment.exif_line = [&](const TGallerySettings&, const std::string& name, bool link_form) {
-        view.Record(std::string(link_form ? "link exif " : "file exif ") + name + " discussion " +
-                    (std::filesystem::exists(target / "diskuse" / "a") ? "yes" : "no"));
-        return link_form ? ";ISO: 100;" : "ISO: 100;";
+    std::mutex mutex;
+    std::vector<std::filesystem::path> exif_read;  // on the workers
+    environment.workers = 2;
+    environment.exif_line = [&](const TGallerySettings&, const std::filesystem::path& photo) {
+        std::lock_guard lock(mutex);
+        exif_read.push_back(photo);
+        return std::string("ISO: 100;");
     };
     environment.write_php_scripts = [&](const std::filesystem::path& where, const TGallerySettings&) {
         view.Record("scripts " + where.string());
     };
     ASSERT_EQ(Build(), BuildOutcome::Finished);
-    EXPECT_TRUE(view.Called("link exif a.jpg discussion no"));
-    EXPECT_TRUE(view.Called("file exif a.jpg discussion yes"));
+    std::sort(exif_read.begin(), exif_read.end());
+    EXPECT_EQ(exif_read,
+              (std::vector<std::filesystem::path>{source / "a.jpg", source / "Č.jpg"}));  // once each
     EXPECT_TRUE(view.Called("scripts " + target.string()));
     EXPECT_EQ(ReadFile(target / "diskuse" / "a"), "0\r\n");
     EXPECT_EQ(ReadFile(target / "diskuse" / Cz("Č")), "0\r\n");

@@ -117,25 +117,14 @@ TEST(CaptionListTest, AnEmptyTableTakesEveryPairInFileOrder) {
 
 TEST(CaptionDataFileTest, OneLinePerRowWithTheExifLineOnlyWhenThereIsOne) {
     ScratchFolder folder;
-    std::vector<CaptionRow> rows = {{"A.JPG", Cz("Léto")}, {"b.jpg", ""}, {"c.jpg", "x~y"}};
-    std::vector<std::pair<std::string, bool>> calls;
-    ExifLineFunction exif = [&](const TGallerySettings&, const std::string& name, bool link_form) {
-        calls.emplace_back(name, link_form);
-        return name == "c.jpg" || name.empty() ? std::string() : Cz("Přístroj: X;");
-    };
-    TGallerySettings settings;
-    WriteCaptionDataFile(folder.path(), settings, rows, exif);
-    EXPECT_EQ(ReadFile(folder / "popisky.txt"), Cz("A.JPG~Léto\r\nb.jpg~\r\nc.jpg~x~y\r\n"));
-    EXPECT_TRUE(calls.empty());
-
-    settings.exif = true;
-    WriteCaptionDataFile(folder.path(), settings, rows, exif);
+    WriteCaptionDataFile(folder.path(), {{"A.JPG", Cz("Léto"), Cz("Přístroj: X;")},
+                                         {"b.jpg", "", Cz("Přístroj: X;")},
+                                         {"c.jpg", "x~y", ""},
+                                         {"d.jpg", "", ""}});
     EXPECT_EQ(ReadFile(folder / "popisky.txt"),
-              Cz("A.JPG~Léto~Přístroj: X;\r\nb.jpg~~Přístroj: X;\r\nc.jpg~x~y\r\n"));
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_FALSE(calls[0].second);  // caption-file form
+              Cz("A.JPG~Léto~Přístroj: X;\r\nb.jpg~~Přístroj: X;\r\nc.jpg~x~y\r\nd.jpg~\r\n"));
 
-    WriteCaptionDataFile(folder.path(), settings, TCaptionTable().Rows(), exif);
+    WriteCaptionDataFile(folder.path(), {{}});
     EXPECT_EQ(ReadFile(folder / "popisky.txt"), "~\r\n");
 }
 

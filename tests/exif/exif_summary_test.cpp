@@ -44,7 +44,7 @@ class ExifSummary : public ::testing::Test {
     }
     std::string Line(const std::string& name, bool link,
                      const RegionalSettings& r = CLocaleRegionalSettings()) {
-        return GalleryExifText(settings_, Utf8ToCp1250(name).value(), link, r);
+        return GalleryExifText(settings_, dir_ / name, link, r);
     }
     std::string Summary(const std::string& name, const RegionalSettings& r = CLocaleRegionalSettings()) {
         TImageMetadata reader(kDetailTagList, r);

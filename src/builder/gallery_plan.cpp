@@ -1,0 +1,158 @@
+#include "builder/gallery_plan.h"
+
+#include <algorithm>
+#include <set>
+
+#include "builder/caption_table.h"
+#include "builder/jpeg_codec.h"
+#include "builder/source_list.h"
+#include "platform/ascii.h"
+#include "platform/cp1250.h"
+#include "platform/regular_file.h"
+
+namespace lumadrin {
+namespace {
+
+// A size setting converted; zero or less would make images of no pixels, more than a JPEG file can hold
+// could not be encoded.
+std::int32_t PositiveSize(const std::string& text, const char* czech_message) {
+    const std::int32_t value = ToInteger(text);
+    if (value <= 0) throw Failure(Cz(czech_message));
+    if (value > kLargestJpegSide) {
+        throw Failure(Cz("Velikost obrázku ") + std::to_string(value) +
+                      Cz(" bodů je mimo rozsah, který dovoluje formát JPEG (1 až 65500)."));
+    }
+    return value;
+}
+
+std::string PageName(std::size_t number) {
+    return number == 0 ? "index.html" : "strana" + std::to_string(number) + ".html";
+}
+
+std::filesystem::path AbsoluteFolder(const std::string& text) {
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(PathOfText(text), ec);
+    return ec ? std::filesystem::path() : path.lexically_normal();
+}
+
+// Why a photo of the list cannot be in this gallery; empty when it can.
+std::string ReasonToLeaveOut(const std::string& name, const std::filesystem::path& source, bool php) {
+    // A line break would split the photo's line in popisky.txt (written for every gallery) and, in PHP
+    // mode, "~" would shift its fields: the views and ratings of every later photo would go astray.
+    if (name.find_first_of("\r\n") != std::string::npos)
+        return Cz("název obsahuje konec řádku, který datový soubor galerie neunese");
+    if (php && name.find('~') != std::string::npos)
+        return Cz("název obsahuje znak ~, který datový soubor galerie v PHP neunese");
+    switch (KindOfFile(source)) {
+        case FileKind::Regular:
+            return {};
+        case FileKind::Missing:
+            return Cz("soubor už ve zdrojové složce není");
+        case FileKind::Folder:
+            return Cz("je to složka, ne soubor");
+        case FileKind::Other:
+            break;
+    }
+    return Cz("není obyčejný soubor (je to roura, soket nebo zařízení)");
+}
+
+}  // namespace
+
+std::string ThumbnailLabel(const std::string& caption, std::int32_t thumbnail_side) {
+    const std::int32_t length = thumbnail_side / 5 - 3;
+    std::string label = length > 0 ? caption.substr(0, static_cast<std::size_t>(length)) : std::string();
+    if (caption.size() - label.size() > 3) label += "...";
+    return label;
+}
+
+int GalleryPlan::FooterNumber(std::size_t page) const {
+    if (page + 1 < pages.size()) return static_cast<int>(page + 1);
+    return photos.empty() ? 1 : static_cast<int>((photos.size() - 1) / photos_per_page + 1);
+}
+
+GalleryPlan PlanGallery(const TGallerySettings& settings, const TSourceImageList& images,
+                        const TCaptionTable& captions) {
+    GalleryPlan plan;
+    plan.settings = settings;
+
+    if (settings.cilcesta.empty()) throw TargetUnusable(Cz("Cesta není platná."));
+    plan.target = AbsoluteFolder(settings.cilcesta);
+    if (plan.target.empty() || KindOfFile(plan.target) != FileKind::Folder)
+        throw TargetUnusable(Cz("Cesta není platná."));
+
+    // A mistyped source must not turn into an empty gallery over a good one.
+    plan.source = AbsoluteFolder(settings.zdrojcesta);
+    switch (settings.zdrojcesta.empty() ? FileKind::Missing : KindOfFile(plan.source)) {
+        case FileKind::Folder:
+            break;
+        case FileKind::Missing:
+            throw Failure(Cz("Zdrojová složka neexistuje: ") + PathForMessage(plan.source));
+        default:
+            throw Failure(Cz("Zdrojová cesta není složka: ") + PathForMessage(plan.source));
+    }
+    // Derived files are written over same-named files there: the photos themselves must not live there.
+    for (const char* folder : {"original", "nahled"}) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(plan.source, plan.target / folder, ec))
+            throw Failure(Cz("Zdrojová složka nesmí být složkou original ani nahled cílové galerie."));
+    }
+
+    plan.derivation.large_side =
+        PositiveSize(settings.velikostobrazku, "Velikost obrázku musí být kladné celé číslo.");
+    plan.derivation.thumbnail_side =
+        PositiveSize(settings.velikostnahledu, "Velikost náhledu musí být kladné celé číslo.");
+    plan.derivation.large_quality = settings.kompreseobrazek;
+    plan.derivation.thumbnail_quality = settings.kompresenahled;
+    plan.derivation.canvas_color = settings.pozadinahledu;
+    plan.photos_per_page = static_cast<std::size_t>(std::max(settings.radky, 1)) *
+                           static_cast<std::size_t>(std::max(settings.sloupce, 1));
+    plan.exif_lines = settings.exif;
+    plan.exif_in_links = settings.php && settings.exif;
+    plan.discussion_files = settings.php && settings.diskuse;
+
+    std::set<std::string> left_out_names;
+    plan.pages.push_back({PageName(0), plan.target / PageName(0), 0});
+    for (const std::string& name : images.names()) {
+        PlannedPhoto photo;
+        photo.name = name;
+        photo.source = PathOfName(plan.source, name);
+        if (std::string reason = ReasonToLeaveOut(name, photo.source, settings.php); !reason.empty()) {
+            plan.left_out.push_back({name, std::move(reason)});
+            left_out_names.insert(name);
+            continue;
+        }
+        const std::size_t i = plan.photos.size();
+        if (settings.vicestranek && i > 0 && i % plan.photos_per_page == 0) {
+            const std::string page = PageName(i / plan.photos_per_page);
+            plan.pages.push_back({page, plan.target / page, i});
+        }
+        photo.page = plan.pages.size() - 1;
+        photo.derived_name = AsciiLowerCase(name);
+        photo.large = PathOfName(plan.target / "original", photo.derived_name);
+        photo.thumbnail = PathOfName(plan.target / "nahled", photo.derived_name);
+        photo.caption = captions.CaptionForImage(name);
+        photo.label = ThumbnailLabel(photo.caption, plan.derivation.thumbnail_side);
+        plan.photos.push_back(std::move(photo));
+    }
+
+    // popisky.txt pairs its line k with photo k, so the rows of photos left out go with them.
+    for (CaptionRow& row : captions.Rows())
+        if (!left_out_names.contains(row.name)) plan.caption_rows.push_back(std::move(row));
+    if (plan.caption_rows.empty()) plan.caption_rows.emplace_back();
+    return plan;
+}
+
+std::string LeftOutWarning(const std::vector<LeftOutPhoto>& left_out) {
+    if (left_out.empty()) return {};
+    std::string text = Cz("Tyto fotografie v galerii nebudou:");
+    for (const auto& photo : left_out) {
+        // A line break in the name itself would make the list unreadable.
+        std::string name = photo.name;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        text += "\n" + name + ": " + photo.reason;
+    }
+    return text;
+}
+
+}  // namespace lumadrin

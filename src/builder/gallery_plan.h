@@ -1,0 +1,83 @@
+#pragma once
+// What a build will do, decided before it writes anything: every path absolute, every name derived, every
+// caption and label found, every size parsed, every photo's page known, and every check that needs no
+// decoding made. The run only walks the plan; a plan that cannot be made leaves the target as it was.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "builder/image_derivation.h"
+#include "php/caption_data_file.h"
+#include "platform/error.h"
+#include "settings/gallery_settings.h"
+
+namespace lumadrin {
+
+class TCaptionTable;
+class TSourceImageList;
+
+// The target folder text is empty or names no usable folder ("Cesta není platná.").
+class TargetUnusable : public Failure {
+  public:
+    using Failure::Failure;
+};
+
+struct PlannedPhoto {
+    std::string name;              // as listed (Windows-1250): the pages' file name and alt text
+    std::filesystem::path source;  // absolute
+    std::string derived_name;      // the name in original/ and nahled/: A-Z lower-cased (Windows-1250)
+    std::filesystem::path large;   // absolute path of the large image
+    std::filesystem::path thumbnail;
+    std::string caption;   // the caption the pages show (the name when the table has none)
+    std::string label;     // the caption cut for under the thumbnail
+    std::size_t page = 0;  // index into GalleryPlan::pages
+};
+
+struct PlannedPage {
+    std::string name;            // index.html, strana1.html, ...: also written into the PHP links
+    std::filesystem::path path;  // absolute
+    std::size_t first_photo = 0;
+};
+
+// A photo of the list that the gallery leaves out, and why (Windows-1250).
+struct LeftOutPhoto {
+    std::string name;
+    std::string reason;
+};
+
+struct GalleryPlan {
+    TGallerySettings settings;     // as given; the writers read their options from it
+    std::filesystem::path source;  // absolute
+    std::filesystem::path target;  // absolute, an existing folder
+    DerivationParams derivation;   // the parsed sizes, the qualities, the canvas colour
+    std::size_t photos_per_page = 1;
+    bool exif_lines = false;        // read each photo's EXIF line (exif on, PHP or not: popisky.txt has it)
+    bool exif_in_links = false;     // the pages' viewer links carry it (php and exif on)
+    bool discussion_files = false;  // php and diskuse on
+    std::vector<PlannedPhoto> photos;
+    std::vector<PlannedPage> pages;        // at least index.html
+    std::vector<CaptionRow> caption_rows;  // the rows of popisky.txt, in table order
+    std::vector<LeftOutPhoto> left_out;    // in list order
+
+    // The page number the footer of page `page` shows (from 1); the last page's counts pages from the last
+    // photo, as the navigation bar of a multi-page gallery does.
+    int FooterNumber(std::size_t page) const;
+};
+
+// Makes the plan of a build from the settings, the list of photos and the caption table. Throws
+// TargetUnusable for a target that is no folder, and Failure with the message of the first refusal: a
+// missing source folder, a size that is no positive number, the source being one of the gallery's own
+// folders. Photos that cannot be in the gallery are not refusals: they go to `left_out`.
+GalleryPlan PlanGallery(const TGallerySettings& settings, const TSourceImageList& images,
+                        const TCaptionTable& captions);
+
+// The warning that lists the photos left out, one per line; empty when there are none (Windows-1250).
+std::string LeftOutWarning(const std::vector<LeftOutPhoto>& left_out);
+
+// The label under a thumbnail: the caption cut to velikostnahledu / 5 - 3 bytes, "..." when more than three
+// bytes were cut.
+std::string ThumbnailLabel(const std::string& caption, std::int32_t thumbnail_side);
+
+}  // namespace lumadrin

@@ -1,0 +1,33 @@
+#pragma once
+// Files opened only when they are regular files. A FIFO, socket or device named like a photo or a page must
+// never block the program: opening one for reading waits for a writer, and reading a device never ends. The
+// file is opened without blocking, checked, and only then read or written.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace lumadrin {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// What a path names, as far as opening it is concerned; symbolic links are followed.
+enum class FileKind { Missing, Regular, Folder, Other };
+FileKind KindOfFile(const std::filesystem::path& path);
+
+// Opens a regular file for reading ("rb"). Null when it cannot be opened or is not a regular file; `error`
+// then holds the reason (an errno value; EISDIR for a folder, ENODEV for a pipe, socket or device).
+FileHandle OpenRegularFileForReading(const std::filesystem::path& path, int& error);
+
+// Creates or truncates a file for writing ("wb"); an existing pipe, socket or device of that name is refused
+// without waiting for a reader. Null with `error` set as above.
+FileHandle CreateRegularFile(const std::filesystem::path& path, int& error);
+
+// The reason of a failed open as messages show it: ENODEV reads "not a regular file (a pipe, socket or
+// device)", every other value the system's text.
+std::string OpenErrorText(int error);
+
+}  // namespace lumadrin
