@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,12 +12,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <thread>
 
 #include "app/cli.h"
 #include "app/terminal_view.h"
 #include "platform/cp1250.h"
+#include "platform/folder_lock.h"
 #include "support/jpeg_fixture.h"
 #include "support/test_support.h"
 
@@ -197,7 +200,6 @@ class CliBuildTest : public ::testing::Test {
         return {code, out.str(), err.str()};
     }
 
-    test::KeepWorkingFolder keep_working_folder;
     ScratchFolder folder;
     ScopedEnv home{"LUMADRIN_HOME", folder.path().string()};
     std::filesystem::path photos = folder / "fotky";
@@ -247,12 +249,59 @@ TEST_F(CliBuildTest, CaptionFilesAreCheckedAndMatched) {
     EXPECT_EQ(ReadFile(target / "popisky.txt"), Cz("A.JPG~Áčko\r\nb.jpg~b\r\n"));
 }
 
-TEST_F(CliBuildTest, FailuresExitOneWithTheMessage) {
-    WriteFile(photos / "c.jpg", "not a photo");
+// Every file under `folder`, by relative path.
+std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
+    return files;
+}
+
+TEST_F(CliBuildTest, RefusedBuildsExitOneAndLeaveTheEarlierGalleryAsItWas) {
+    ASSERT_EQ(Run({photos.string(), target.string()}).code, 0);
+    const auto earlier = Tree(target);
+    WriteFile(folder / "list.txt", "a.jpg~A\r\n");
+    struct Case {
+        std::string source;
+        std::string message;
+        bool lock = false;
+    } cases[] = {
+        {(folder / "fotkyy").string(), "Zdrojová složka neexistuje: " + (folder / "fotkyy").string()},
+        {(folder / "list.txt").string(), "Zdrojová cesta není složka: " + (folder / "list.txt").string()},
+        {photos.string(),
+         "Do cílové složky " + target.string() +
+             " právě zapisuje jiné vytváření galerie. Zkuste to znovu, až skončí.",
+         true},
+    };
+    for (const auto& c : cases) {
+        std::optional<FolderLock> other_build = c.lock ? FolderLock::TryLock(target) : std::nullopt;
+        Result r = Run({c.source, target.string()});
+        other_build.reset();
+        EXPECT_EQ(r.code, 1) << c.message;
+        EXPECT_EQ(r.err, "lumadrin-cli: " + c.message + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(Tree(target), earlier) << c.message;
+    }
+}
+
+TEST_F(CliBuildTest, APhotoThatFailsIsNamedInTheMessage) {
+    WriteFile(photos / "Dovolená 12.jpg", "not a photo");
     Result r = Run({photos.string(), target.string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("lumadrin-cli: "), std::string::npos);
-    EXPECT_NE(r.err.find("JPEG"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "lumadrin-cli: Dovolená 12.jpg: Not a JPEG file: starts with 0x6e 0x6f\n");
+}
+
+TEST_F(CliBuildTest, PhotosLeftOutAreListedAndTheRestIsBuilt) {
+    ASSERT_EQ(mkfifo((photos / "roura.jpg").c_str(), 0600), 0);
+    WriteFile(photos / "a~b.jpg", test::Encode(test::Texture(40, 30, 3)));
+    Result r = Run({"--set", "php=1", photos.string(), target.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "Tyto fotografie v galerii nebudou:\n"
+              "a~b.jpg: název obsahuje znak ~, který datový soubor galerie v PHP neunese\n"
+              "roura.jpg: není obyčejný soubor (je to roura, soket nebo zařízení)\n");
+    EXPECT_EQ(ReadFile(target / "popisky.txt"), "A.JPG~A\r\nb.jpg~b\r\n");
 }
 
 TEST_F(CliBuildTest, WrongCommandLinesAreUsageErrors) {

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
+#include "exif/exif_fixture.h"
 #include "platform/cp1250.h"
+#include "platform/folder_lock.h"
 #include "platform/regional.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
@@ -219,7 +224,7 @@ TEST_F(BuildRunTest, CorruptPhotoEndsTheRunWithTheDecodersMessage) {
     auto error =
         std::find_if(view.calls.begin(), view.calls.end(), [](auto& c) { return c.rfind("error ", 0) == 0; });
     ASSERT_NE(error, view.calls.end());
-    EXPECT_NE(error->find("Premature end of JPEG file"), std::string::npos) << *error;
+    EXPECT_EQ(*error, "error p1.jpg: Premature end of JPEG file");
     std::vector<std::string> tail(view.calls.end() - 4, view.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{*error, "position 0", "status ", "idle"}));
     EXPECT_TRUE(Exists("original/p0.jpg"));
@@ -303,7 +308,7 @@ TEST_F(BuildRunTest, CzechNamesStayFileSystemBytesOnDiskAndWindows1250InPages) {
     EXPECT_EQ(ReadFile(target / "popisky.txt"), Cz("Dovolená.JPG~Dovolená\r\n"));
 }
 
-TEST_F(BuildRunTest, PhpModeComposesTheExifLineThenTheDiscussionFileThenTheLink) {
+TEST_F(BuildRunTest, PhpModeReadsEachExifLineOnceForTheLinkAndTheDataFile) {
     AddPhoto("a.jpg");
     AddPhoto("Č.jpg");
     settings.php = true;
@@ -356,12 +361,173 @@ TEST_F(BuildRunTest, FailedWriteEndsTheRunAsAFailure) {
 }
 
 // Every file under `folder`, by relative path.
+
 std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
             files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
     return files;
+}
+
+// A finished gallery, then a run that must refuse: the gallery stays byte for byte what it was.
+TEST_F(BuildRunTest, RefusedRunsLeaveTheEarlierGalleryAsItWas) {
+    AddPhotos(2);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    const auto earlier = Tree(target);
+    WriteFile(folder / "a-file.jpg", "not a folder");
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string message;
+    } cases[] = {
+        {"mistyped source", [&] { settings.zdrojcesta = (folder / "fotkyy").string(); },
+         Cz("Zdrojová složka neexistuje: ") + (folder / "fotkyy").string()},
+        {"a file as source", [&] { settings.zdrojcesta = (folder / "a-file.jpg").string(); },
+         Cz("Zdrojová cesta není složka: ") + (folder / "a-file.jpg").string()},
+        {"empty source", [&] { settings.zdrojcesta.clear(); }, ""},
+        {"a size that is no number", [&] { settings.velikostnahledu = "1x0"; },
+         "'1x0' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        const TGallerySettings saved = settings;
+        c.arrange();
+        view.calls.clear();
+        EXPECT_EQ(BuildGallery(settings, images, captions, view, environment), BuildOutcome::Failed)
+            << c.what;
+        if (!c.message.empty()) {
+            EXPECT_TRUE(view.Called("error " + c.message)) << c.what;
+        }
+        EXPECT_EQ(view.calls.back(), "idle") << c.what;
+        EXPECT_EQ(Tree(target), earlier) << c.what;
+        settings = saved;
+    }
+}
+
+TEST_F(BuildRunTest, ASecondBuildIntoTheSameTargetIsRefusedWhileTheFirstWrites) {
+    AddPhotos(2);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    const auto earlier = Tree(target);
+    // Another build holds the target (its lock is per open folder, so one in this process counts too).
+    auto other = FolderLock::TryLock(target);
+    ASSERT_TRUE(other.has_value());
+    view.calls.clear();
+    EXPECT_EQ(Build(), BuildOutcome::Failed);
+    EXPECT_TRUE(view.Called("error " + TargetLockedMessage(target)));
+    EXPECT_EQ(Tree(target), earlier);
+    other.reset();
+    EXPECT_EQ(Build(), BuildOutcome::Finished);
+    // The run's own lock ends with it.
+    EXPECT_TRUE(FolderLock::TryLock(target).has_value());
+}
+
+TEST_F(BuildRunTest, TwoRealBuildsIntoOneTargetNeverMixTheirPages) {
+    AddPhotos(12);
+    settings.vicestranek = false;
+    std::atomic<int> finished{0}, refused{0};
+    auto run = [&](const std::string& title) {
+        TGallerySettings mine = settings;
+        mine.nazev = title;
+        RecordingView quiet;
+        switch (BuildGallery(mine, images, captions, quiet, environment)) {
+            case BuildOutcome::Finished:
+                ++finished;
+                break;
+            case BuildOutcome::Failed:
+                if (quiet.Called("error " + TargetLockedMessage(target))) ++refused;
+                break;
+            default:
+                break;
+        }
+    };
+    images.Read(source, FileNameCollator("C"));
+    SeedCaptionTable(captions, images);
+    for (int round = 0; round < 3; ++round) {
+        std::thread first(run, "Prvni"), second(run, "Druha");
+        first.join();
+        second.join();
+        const std::string page = ReadFile(target / "index.html");
+        EXPECT_EQ(page.find('\0'), std::string::npos);
+        const bool first_title = page.find("Prvni") != std::string::npos;
+        const bool second_title = page.find("Druha") != std::string::npos;
+        EXPECT_NE(first_title, second_title);  // one gallery, whole
+        EXPECT_TRUE(page.ends_with("</html>\r\n"));
+    }
+    EXPECT_EQ(finished + refused, 6);
+}
+
+TEST_F(BuildRunTest, PhotosThatAreNotRegularFilesAreLeftOutWithoutOpeningThem) {
+    AddPhoto("a.jpg");
+    ASSERT_EQ(mkfifo((source / "b.jpg").c_str(), 0600), 0);  // opening it for reading would wait forever
+    AddPhoto("c.jpg");
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_TRUE(view.Called("warning " + Cz("Tyto fotografie v galerii nebudou:\nb.jpg: není obyčejný soubor "
+                                            "(je to roura, soket nebo zařízení)")));
+    EXPECT_TRUE(Exists("nahled/a.jpg"));
+    EXPECT_TRUE(Exists("nahled/c.jpg"));
+    EXPECT_FALSE(Exists("nahled/b.jpg"));
+    EXPECT_EQ(ReadFile(target / "popisky.txt"), "a.jpg~a\r\nc.jpg~c\r\n");  // line k is still photo k
+    EXPECT_TRUE(view.Called("range 2"));
+}
+
+// File names that would split a line of popisky.txt or shift its fields.
+TEST_F(BuildRunTest, NamesTheDataFileCannotHoldAreLeftOutAndTheLinesStayPaired) {
+    AddPhoto("a~b.jpg");
+    AddPhoto("c\nd.jpg");
+    AddPhoto("e.jpg");
+    AddPhoto("f\r.jpg");
+    struct Case {
+        bool php;
+        std::vector<std::string> left_out;
+        std::string data_file;
+    } cases[] = {
+        {true, {"a~b.jpg", "c\nd.jpg", "f\r.jpg"}, "e.jpg~e\r\n"},
+        {false, {"c\nd.jpg", "f\r.jpg"}, "a~b.jpg~a~b\r\ne.jpg~e\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directories(target);
+        settings.php = c.php;
+        view.calls.clear();
+        captions.Clear();
+        ASSERT_EQ(Build(), BuildOutcome::Finished);
+        auto warning = std::find_if(view.calls.begin(), view.calls.end(),
+                                    [](auto& call) { return call.rfind("warning ", 0) == 0; });
+        ASSERT_NE(warning, view.calls.end());
+        for (const auto& name : c.left_out) {
+            std::string shown = name;
+            std::replace_if(
+                shown.begin(), shown.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+            EXPECT_NE(warning->find("\n" + shown + ": "), std::string::npos) << *warning;
+            EXPECT_FALSE(Exists("nahled/" + name)) << name;
+        }
+        EXPECT_EQ(ReadFile(target / "popisky.txt"), c.data_file);
+        if (c.php) {
+            EXPECT_TRUE(std::filesystem::exists(target / "diskuse" / "e"));
+        }
+    }
+}
+
+// The EXIF line is read on the workers from the photo's absolute path, whatever the current folder.
+TEST_F(BuildRunTest, RelativeSourceKeepsTheExifLines) {
+    WriteFile(source / "a.jpg", fixture::EncodedJpeg(48, 32, {fixture::ExifSegment(fixture::CameraTiff())}));
+    test::KeepWorkingFolder keep;
+    std::filesystem::current_path(folder.path());
+    settings.zdrojcesta = "fotky";
+    settings.cilcesta = "galerie";
+    settings.php = true;
+    settings.exif = true;
+    settings.rozliseni = settings.velikost = settings.cas = settings.clona = settings.iso = false;
+    environment.exif_line =
+        StandardBuildEnvironment(environment.jazykcesta, CLocaleRegionalSettings()).exif_line;
+    images.Read("fotky", FileNameCollator("C"));
+    SeedCaptionTable(captions, images);
+    ASSERT_EQ(BuildGallery(settings, images, captions, view, environment), BuildOutcome::Finished);
+    EXPECT_EQ(std::filesystem::current_path(), folder.path());
+    const std::string items = Cz("Přístroj: Canon EOS 350D DIGITAL;Blesk:  No;");
+    EXPECT_EQ(ReadFile(target / "popisky.txt"), "a.jpg~a~" + items + "\r\n");
+    EXPECT_NE(ReadFile(target / "index.html").find("&exif=;" + items + "&"), std::string::npos);
 }
 
 TEST_F(BuildRunTest, ParallelRunsWriteExactlyWhatTheSingleThreadedRunWrites) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp1250.h"
 #include "platform/error.h"
 #include "support/jpeg_fixture.h"
 
@@ -250,10 +253,28 @@ struct FailureCase {
     std::string bytes;                 // written to the file, unless the file is missing
     bool missing;                      // no file at all
     std::vector<std::string> message;  // parts the message must hold
+    std::string last_part = {};        // and how it ends
 };
+
+// A JPEG file whose frame header declares another size: the data that follows is that of the real picture.
+std::string WithDeclaredSize(std::string jpeg, int width, int height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+        if (jpeg[i] == '\xFF' && (marker == 0xC0 || marker == 0xC2)) {
+            jpeg[i + 5] = static_cast<char>(height >> 8);
+            jpeg[i + 6] = static_cast<char>(height & 0xFF);
+            jpeg[i + 7] = static_cast<char>(width >> 8);
+            jpeg[i + 8] = static_cast<char>(width & 0xFF);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
 
 TEST_F(ImageDerivationTest, UnreadablePhotosFailWithTheReason) {
     const std::string good = Encode(Texture(160, 120, 3));
+    const std::string progressive = Encode(Texture(160, 120, 3), {.progressive = true});
     std::string corrupt = good;
     // Garbage across the middle of the entropy-coded data.
     for (std::size_t i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i) corrupt[i] = '\xFF';
@@ -262,7 +283,14 @@ TEST_F(ImageDerivationTest, UnreadablePhotosFailWithTheReason) {
         {"empty.jpg", "", false, {"Empty input file"}},
         {"text.jpg", "\x89PNG\r\n\x1a\n", false, {"Not a JPEG file: starts with 0x89 0x50"}},
         {"truncated.jpg", good.substr(0, good.size() * 3 / 5), false, {"Premature end of JPEG file"}},
-        {"corrupt.jpg", corrupt, false, {"Corrupt JPEG data"}},
+        {"corrupt.jpg", corrupt, false, {"corrupt.jpg: Corrupt JPEG data"}},
+        // 65000 x 65000 progressive would need some 12 GiB of coefficients before its first row: refused
+        // from the header, before libjpeg allocates anything.
+        {"Obří.jpg",
+         WithDeclaredSize(progressive, 65000, 65000),
+         false,
+         {Cz("Obří.jpg: fotografie udává rozměr 65000 x 65000 bodů"), "12"},
+         Cz("povolený 1 GiB")},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,11 +301,38 @@ TEST_F(ImageDerivationTest, UnreadablePhotosFailWithTheReason) {
         } catch (const Failure& failure) {
             for (const std::string& part : c.message)
                 EXPECT_NE(std::string(failure.what()).find(part), std::string::npos) << failure.what();
+            EXPECT_TRUE(std::string(failure.what()).ends_with(c.last_part + ".") || c.last_part.empty())
+                << failure.what();
         }
     }
-    // A folder by a photo's name.
+    // A folder, and a pipe that would block whoever opens it for reading, by a photo's name.
     std::filesystem::create_directory(folder_ / "folder.jpg");
     EXPECT_THROW(DerivePhoto(folder_ / "folder.jpg", {}), Failure);
+    ASSERT_EQ(mkfifo((folder_ / "pipe.jpg").c_str(), 0600), 0);
+    try {
+        DerivePhoto(folder_ / "pipe.jpg", {});
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("Not a regular file"), std::string::npos)
+            << failure.what();
+    }
+}
+
+// The memory budget refuses only what no camera makes: a 24-megapixel progressive photo and a baseline one of
+// any size (decoded row by row) get past it and fail only on their missing data.
+TEST_F(ImageDerivationTest, TheMemoryBudgetLeavesRealPhotosAlone) {
+    const std::string progressive = Encode(Texture(64, 48, 3), {.progressive = true});
+    const std::string baseline = Encode(Texture(64, 48, 3));
+    for (const auto& [name, bytes] : {std::pair{"24mp.jpg", WithDeclaredSize(progressive, 6000, 4000)},
+                                      std::pair{"wide.jpg", WithDeclaredSize(baseline, 65000, 65000)}}) {
+        try {
+            DerivePhoto(WriteFile(name, bytes), {});
+            ADD_FAILURE() << name << ": no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(std::string(failure.what()).find("GiB"), std::string::npos) << failure.what();
+            EXPECT_TRUE(std::string(failure.what()).starts_with(std::string(name) + ": ")) << failure.what();
+        }
+    }
 }
 
 TEST_F(ImageDerivationTest, SidesBeyondTheJpegLimitFailClearly) {

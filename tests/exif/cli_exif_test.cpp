@@ -1,6 +1,7 @@
 // lumadrin-cli exif, run in-process.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -83,6 +84,15 @@ TEST_F(CliExif, UsageErrors) {
     EXPECT_NE(err_.str().find("exif needs at least one FILE"), std::string::npos);
     EXPECT_EQ(Run({"--bogus", photo_}), cli::kExitUsage);
     EXPECT_EQ(Run({"--set", "nokey=1", photo_}), cli::kExitUsage);
+}
+
+// A pipe named like a photo would make a reader wait forever for a writer.
+TEST_F(CliExif, PipesAreNotOpened) {
+    const std::string pipe = (dir_ / "pipe.jpg").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(Run({"--status", "--line", pipe, photo_}), cli::kExitOk);
+    EXPECT_EQ(out_.str().substr(0, out_.str().find("== " + photo_)),
+              "== " + pipe + "\nload=0 exif=0 status=\n\n");
 }
 
 }  // namespace

@@ -170,10 +170,9 @@ TEST_F(ExifSummary, CzechFileAndFolderNames) {
     const std::string folder = "Výlet na Sněžku";
     std::filesystem::create_directories(dir_ / folder);
     Photo(folder + "/žluťoučký kůň.JPG", JpegWith({ExifSegment(CameraTiff())}));
-    settings_.zdrojcesta = Utf8ToCp1250((dir_ / folder).string()).value();
     settings_.rozliseni = settings_.velikost = settings_.cas = settings_.clona = settings_.iso =
         settings_.blesk = false;
-    EXPECT_EQ(Line("žluťoučký kůň.JPG", false), Cz("Přístroj: Canon EOS 350D DIGITAL;"));
+    EXPECT_EQ(Line(folder + "/žluťoučký kůň.JPG", false), Cz("Přístroj: Canon EOS 350D DIGITAL;"));
 }
 
 }  // namespace
