@@ -9,7 +9,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include "platform/cp1250.h"
+#include "platform/folder_lock.h"
 #include "ui/widgets.h"
 #include "window_fixture.h"
 
@@ -163,6 +166,38 @@ class BuildFromWindowTest : public QObject {
             QVERIFY(!b.w.dialogs.boxes[0].error);
             QVERIFY(b.w.dialogs.boxes[0].button == WarningButton::Yes);
             QCOMPARE(b.w.dialogs.boxes[0].text, U("Cesta není platná."));
+            b.ExpectIdle();
+        }
+    }
+
+    void anotherBuildsLockAndPhotosLeftOutAreShownInBoxes() {
+        {
+            BuildSetUp b;
+            auto other_build = lumadrin::FolderLock::TryLock(b.target);
+            b.w->vytvoritgaleriibClick();
+            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
+            QVERIFY(b.w.dialogs.boxes[0].error);
+            QCOMPARE(b.w.dialogs.boxes[0].text,
+                     U(("Do cílové složky " + b.target.string() +
+                        " právě zapisuje jiné vytváření galerie. Zkuste to znovu, až skončí.")
+                           .c_str()));
+            QVERIFY(std::filesystem::is_empty(b.target));
+            b.ExpectIdle();
+        }
+        {
+            BuildSetUp b;
+            QCOMPARE(mkfifo((b.source / "d.jpg").c_str(), 0600), 0);
+            b.w->ReadSourceList(b.w.photos.path());
+            b.w->ReadSourceList(b.source);
+            b.w->vytvoritgaleriibClick();
+            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
+            QVERIFY(!b.w.dialogs.boxes[0].error);
+            QCOMPARE(
+                b.w.dialogs.boxes[0].text,
+                U("Tyto fotografie v galerii nebudou:\nd.jpg: není obyčejný soubor (je to roura, soket nebo "
+                  "zařízení)"));
+            QCOMPARE(b.DerivedCount(), 3);
+            QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
             b.ExpectIdle();
         }
     }
