@@ -323,7 +323,7 @@ constexpr RowDetails kMainDetails[] = {
     {0x9209, "", "", "", FlashText},
     {0x920A, "", "", "%5.2f mm", nullptr},
     {0x9210, "", kResolutionUnits, "", nullptr},
-    // 0x9286 UserComment has its own rule in ValueTextOf (step 6), not a renderer.
+    // 0x9286 UserComment has its own rule in ValueTextOf (UserCommentText), not a renderer.
     {0x9C9B, "", "", "", WideCharsText},
     {0x9C9C, "", "", "", WideCharsText},
     {0x9C9D, "", "", "", WideCharsText},

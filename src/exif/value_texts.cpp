@@ -45,7 +45,7 @@ std::string RationalText(std::string_view component, bool big_endian) {
            std::to_string(BytesToInteger(component.substr(4, 4), big_endian));
 }
 
-// Step 6: the text after the eight-byte character-code prefix, without the last byte, trimmed.
+// A UserComment: the text after the eight-byte character-code prefix, without the last byte, trimmed.
 std::string UserCommentText(std::string_view raw) {
     if (raw.size() <= 8) return {};
     std::string_view text = raw.substr(8);

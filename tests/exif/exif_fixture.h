@@ -85,7 +85,7 @@ std::string JpegWith(const std::vector<std::string>& segments);
 std::string EncodedJpeg(int width, int height, const std::vector<std::string>& segments = {},
                         int quality = 85);
 
-// The typical camera image of Parts 4.1 and 4.2: Canon EOS 350D, 3456 x 2304, 1/60 sec, F5.6, ISO 400, 18 mm,
+// The typical camera image: Canon EOS 350D, 3456 x 2304, 1/60 sec, F5.6, ISO 400, 18 mm,
 // flash not fired; with an interoperability and a GPS directory.
 Ifd CameraIfd0();
 std::string CameraTiff(bool big_endian = false);

@@ -45,7 +45,7 @@ TEST(Exiftool, AgreesOnTheCameraFixture) {
             "-DateTimeOriginal "
             "-FocalLength -ExifVersion '" +
             path.string() + "'");
-        // exiftool prints numbers as numbers (-n); ours are the Part's texts of the same values.
+        // exiftool prints numbers as numbers (-n); ours are the value texts of the same values.
         EXPECT_EQ(theirs,
                   "Canon\nCanon EOS 350D DIGITAL\n0.01666666667\n5.6\n400\n3456\n2304\n"
                   "2008:12:13 10:20:30\n18\n0221\n");
