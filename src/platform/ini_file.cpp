@@ -5,13 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <ios>
-#include <iterator>
 #include <optional>
 
 #include "platform/ascii.h"
 #include "platform/error.h"
+#include "platform/text_file.h"
 
 namespace lumadrin {
 namespace {
@@ -51,14 +49,9 @@ std::string ProfileValue(std::string_view raw) {
 }
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;
+    // A missing file, a folder, a pipe (which would block) or a read error: unreadable, so empty.
     std::string data;
-    try {
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return;  // a folder or a read error: unreadable, so empty
-    }
+    if (!ReadWholeFile(path_, data)) return;
     std::size_t pos = 0;
     while (pos < data.size()) {
         auto nl = data.find('\n', pos);

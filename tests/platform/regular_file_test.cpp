@@ -1,0 +1,80 @@
+// Files named like photos, pages or settings that are pipes, sockets or devices: nothing waits on them.
+#include "platform/regular_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/error.h"
+#include "platform/folder_lock.h"
+#include "platform/ini_file.h"
+#include "platform/text_file.h"
+#include "support/test_support.h"
+
+namespace lumadrin {
+namespace {
+
+using test::ReadFile;
+using test::ScratchFolder;
+using test::WriteFile;
+
+TEST(RegularFileTest, OnlyRegularFilesOpenAndNothingBlocks) {
+    ScratchFolder folder;
+    WriteFile(folder / "photo.jpg", "bytes");
+    std::filesystem::create_directory(folder / "folder.jpg");
+    ASSERT_EQ(mkfifo((folder / "pipe.jpg").c_str(), 0600), 0);  // a reader of it would wait for a writer
+    struct Case {
+        std::filesystem::path path;
+        FileKind kind;
+        int error;  // 0: opens
+    } cases[] = {
+        {folder / "photo.jpg", FileKind::Regular, 0},
+        {folder / "folder.jpg", FileKind::Folder, EISDIR},
+        {folder / "pipe.jpg", FileKind::Other, ENODEV},
+        {"/dev/zero", FileKind::Other, ENODEV},  // reading it would never end
+        {folder / "missing.jpg", FileKind::Missing, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_EQ(KindOfFile(c.path), c.kind);
+        int error = 0;
+        FileHandle file = OpenRegularFileForReading(c.path, error);
+        EXPECT_EQ(file != nullptr, c.error == 0);
+        if (!file) {
+            EXPECT_EQ(error, c.error);
+        }
+        std::string data;
+        EXPECT_EQ(ReadWholeFile(c.path, data), c.error == 0);
+    }
+    EXPECT_EQ(OpenErrorText(ENODEV), "Not a regular file (a pipe, socket or device)");
+
+    // Writing: a pipe by the name of a page is refused at once, a regular file is replaced.
+    try {
+        TextFileWriter page(folder / "pipe.jpg");
+        ADD_FAILURE() << "opened a pipe for writing";
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("Not a regular file"), std::string::npos)
+            << failure.what();
+    }
+    WriteBinaryFile(folder / "photo.jpg", "new");
+    EXPECT_EQ(ReadFile(folder / "photo.jpg"), "new");
+
+    // A settings file that is a pipe reads as empty.
+    EXPECT_EQ(IniFile(folder / "pipe.jpg").ReadString("hlavni", "nazev", "default"), "default");
+}
+
+TEST(FolderLockTest, OneHolderAtATimeUntilItLetsGo) {
+    ScratchFolder folder;
+    {
+        auto first = FolderLock::TryLock(folder.path());
+        ASSERT_TRUE(first.has_value());
+        EXPECT_FALSE(FolderLock::TryLock(folder.path()).has_value());
+    }
+    EXPECT_TRUE(FolderLock::TryLock(folder.path()).has_value());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));  // no lock file among the gallery's files
+    EXPECT_THROW(FolderLock::TryLock(folder / "missing"), Failure);
+}
+
+}  // namespace
+}  // namespace lumadrin
