@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builder/jpeg_codec.h"
+#include "builder/source_decoding.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "settings/text_helpers.h"
@@ -43,8 +44,6 @@ constexpr std::int32_t kMaxJpegSide = 65500;
 // Rows asked of libjpeg per call: enough to amortise the call, few enough to stay in the cache.
 constexpr std::int32_t kRowsPerRead = 16;
 
-enum class DecodedFormat { kRgb, kGrayIndex, kCmyk, kInvertedCmyk };
-
 struct RgbColor {
     std::uint8_t red, green, blue;
 };
@@ -63,75 +62,6 @@ void CheckSide(std::int32_t side) {
     if (side < 1 || side > kMaxJpegSide) {
         throw Failure(Cz("Velikost obrázku ") + std::to_string(side) +
                       Cz(" bodů je mimo rozsah, který dovoluje formát JPEG (1 až 65500)."));
-    }
-}
-
-// Chooses the decoded form of the source: RGB for colour photos, palette indices into 236 evenly spaced
-// gray levels with Floyd-Steinberg dithering for one-channel photos, and CMYK (converted here) for print
-// files.
-DecodedFormat ConfigureDecoding(jpeg_decompress_struct& cinfo) {
-    cinfo.dct_method = JDCT_FLOAT;
-    switch (cinfo.jpeg_color_space) {
-        case JCS_GRAYSCALE:
-            cinfo.quantize_colors = TRUE;
-            cinfo.desired_number_of_colors = 236;
-            cinfo.dither_mode = JDITHER_FS;
-            cinfo.two_pass_quantize = FALSE;
-            return DecodedFormat::kGrayIndex;
-        case JCS_CMYK:
-        case JCS_YCCK:
-            cinfo.out_color_space = JCS_CMYK;
-            // Adobe's applications, the usual writers of CMYK JPEG files, store the inks inverted and say so
-            // with their marker.
-            return cinfo.saw_Adobe_marker ? DecodedFormat::kInvertedCmyk : DecodedFormat::kCmyk;
-        case JCS_YCbCr:
-        case JCS_RGB:
-            cinfo.out_color_space = JCS_RGB;
-            return DecodedFormat::kRgb;
-        default:
-            throw Failure(Cz("Barevný prostor tohoto souboru JPEG není podporován (") +
-                          std::to_string(cinfo.num_components) + Cz(" složky bez udaného významu)."));
-    }
-}
-
-// Picks the pixels at `offsets` out of one decoded row into RGB. Byte offsets are precomputed, so the loop
-// does no arithmetic beyond the copy.
-void SampleRow(const JSAMPLE* source, const std::vector<std::int32_t>& offsets, DecodedFormat format,
-               const JSAMPLE* gray_levels, std::uint8_t* target) {
-    switch (format) {
-        case DecodedFormat::kRgb:
-            for (const std::int32_t offset : offsets) {
-                const JSAMPLE* pixel = source + offset;
-                target[0] = pixel[0];
-                target[1] = pixel[1];
-                target[2] = pixel[2];
-                target += 3;
-            }
-            break;
-        case DecodedFormat::kGrayIndex:
-            for (const std::int32_t offset : offsets) {
-                const JSAMPLE gray = gray_levels[source[offset]];
-                target[0] = gray;
-                target[1] = gray;
-                target[2] = gray;
-                target += 3;
-            }
-            break;
-        case DecodedFormat::kCmyk:
-        case DecodedFormat::kInvertedCmyk: {
-            const unsigned flip = format == DecodedFormat::kCmyk ? 255u : 0u;
-            for (const std::int32_t offset : offsets) {
-                const JSAMPLE* pixel = source + offset;
-                // With the inks as "amount of paper left", each channel is ink-free share times key-free
-                // share.
-                const unsigned white = pixel[3] ^ flip;
-                for (int c = 0; c < 3; ++c) {
-                    target[c] = static_cast<std::uint8_t>(((pixel[c] ^ flip) * white + 127u) / 255u);
-                }
-                target += 3;
-            }
-            break;
-        }
     }
 }
 
@@ -207,7 +137,7 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
 
     decoder.Start();
     const auto pixel_size = static_cast<std::int32_t>(cinfo.output_components);
-    const JSAMPLE* gray_levels = format == DecodedFormat::kGrayIndex ? cinfo.colormap[0] : nullptr;
+    const JSAMPLE* gray_levels = GrayLevels(cinfo, format);
 
     // Both images are encoded as the source rows pass, so neither the decoded photo nor a derived image is
     // ever held whole: memory stays at a few rows, whatever the size of the photo.

@@ -9,9 +9,7 @@
 
 namespace lumadrin::ui {
 
-// Where a picture of `picture` size lands in `box`: the longer side (the height for a square) fills the box
-// unless the other side would then overflow it; sizes rounded down; centred with the free space halved and
-// rounded down. Empty for an empty picture.
+// Where a picture of `picture` size lands in `box` (the rule of PlaceInBox). Empty for an empty picture.
 QRect FitPicture(QSize picture, QSize box);
 
 // A source photo made ready for a box: `image` is already at the fitted size; `size` is the photo's own.
@@ -20,9 +18,9 @@ struct PreviewPicture {
     QSize size;
 };
 
-// Decodes `photo` for showing in `box`. libjpeg decodes at the smallest of its reduced scales that still
-// covers the fitted size, so a large photo previews in a fraction of the time of a full decode. Throws
-// Failure (the build's message for the same file) when the file cannot be opened or decoded.
+// Decodes `photo` for showing in `box` as the build reads it, at a reduced scale that still covers the fitted
+// size (DecodeForBox), and scales it to that size. Throws Failure (the build's message for the same file)
+// when the file cannot be opened or decoded.
 PreviewPicture LoadPreviewPicture(const std::filesystem::path& photo, QSize box);
 
 // The box itself: paints its picture at FitPicture of the picture's own size.

@@ -107,8 +107,9 @@ struct Decoded {
 };
 
 // Full decode to RGB, the whole picture at once; `like_gallery` uses the gallery's decoding parameters
-// (float IDCT; one-channel files through 236 dithered gray levels).
-inline Decoded Decode(const std::string& bytes, bool like_gallery = false) {
+// (float IDCT; one-channel files through 236 dithered gray levels); `scale_num` is libjpeg's reduced scale
+// in eighths.
+inline Decoded Decode(const std::string& bytes, bool like_gallery = false, unsigned scale_num = 8) {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr error{};
     cinfo.err = jpeg_std_error(&error);
@@ -132,6 +133,8 @@ inline Decoded Decode(const std::string& bytes, bool like_gallery = false) {
         }
     }
     if (!gray) cinfo.out_color_space = JCS_RGB;
+    cinfo.scale_num = scale_num;
+    cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
     const int width = static_cast<int>(cinfo.output_width);
     const int height = static_cast<int>(cinfo.output_height);
