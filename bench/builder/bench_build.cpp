@@ -29,7 +29,7 @@ using namespace lumadrin;
 
 namespace {
 
-class SilentView : public TBuildRunView {
+class SilentView : public BuildRunView {
   public:
     void SetRunState(RunState) override {}
     void SetProgressRange(int) override {}
@@ -79,17 +79,17 @@ ChildCost DecodeInChild(const std::vector<fs::path>& photos) {
 }
 
 // One build with the default settings, in this process.
-bool BuildOnce(const fs::path& source, const fs::path& target, const fs::path& jazykcesta, int workers) {
-    TGallerySettings settings;
+bool BuildOnce(const fs::path& source, const fs::path& target, const fs::path& vocabulary_path, int workers) {
+    GallerySettings settings;
     settings.zdrojcesta = source.string();
     settings.cilcesta = target.string();
-    TSourceImageList images;
+    SourceImageList images;
     images.Read(source, FileNameCollator("C"));
-    TCaptionTable captions;
+    CaptionTable captions;
     SeedCaptionTable(captions, images);
     SilentView view;
     BuildEnvironment environment;
-    environment.jazykcesta = jazykcesta;
+    environment.vocabulary_path = vocabulary_path;
     environment.workers = workers;
     return BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished;
 }

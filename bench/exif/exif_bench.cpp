@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using namespace lumadrin;
 
 fs::path g_photo;
-TGallerySettings g_settings;
+GallerySettings g_settings;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -49,18 +49,18 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     if (positional.size() != 2) throw UsageError("build needs SOURCE and TARGET");
 
-    TGallerySettings settings = options.Load();
+    GallerySettings settings = options.Load();
     settings.zdrojcesta = FromTerminal(positional[0], "SOURCE");
     settings.cilcesta = FromTerminal(positional[1], "TARGET");
     const RegionalSettings regional = RegionalSettingsFromEnvironment();
 
-    TSourceImageList images;
+    SourceImageList images;
     images.Read(positional[0], FileNameCollator(regional.collation_locale));
     for (const auto& skipped : images.skipped())
         err << "lumadrin-cli: " << skipped
             << " left out: its name has characters a Windows-1250 text cannot hold\n";
 
-    TCaptionTable captions;
+    CaptionTable captions;
     SeedCaptionTable(captions, images);
     if (captions_file) {
         switch (LoadCaptionList(*captions_file, captions)) {
@@ -75,18 +75,18 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         }
     }
 
-    std::filesystem::path jazykcesta;
+    std::filesystem::path vocabulary_path;
     if (vocabulary_file) {
-        jazykcesta = *vocabulary_file;
+        vocabulary_path = *vocabulary_file;
     } else {
-        jazykcesta = ProgramSettingsFolder() / kPageVocabularyFileName;
+        vocabulary_path = ProgramSettingsFolder() / kPageVocabularyFileName;
         try {
             EnsurePageVocabulary(ProgramSettingsFolder());
         } catch (const Failure& e) {
             err << "lumadrin-cli: " << ToTerminal(e.what()) << "\n";
         }
     }
-    const BuildEnvironment environment = StandardBuildEnvironment(jazykcesta, regional);
+    const BuildEnvironment environment = StandardBuildEnvironment(vocabulary_path, regional);
 
     std::error_code ec;
     const auto index_page = std::filesystem::absolute(positional[1], ec) / "index.html";

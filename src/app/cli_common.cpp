@@ -18,7 +18,7 @@ bool SettingsOptions::Take(const std::vector<std::string>& args, std::size_t& i)
         const auto& assignment = OptionValue(args, i);
         auto eq = assignment.find('=');
         if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE, got '" + assignment + "'");
-        TGallerySettings probe;
+        GallerySettings probe;
         if (!ApplySettingsValue(probe, assignment.substr(0, eq), "0"))
             throw UsageError("unknown settings key '" + assignment.substr(0, eq) + "'");
         // A line break would end the settings line early and smuggle the rest into the file as lines of its
@@ -33,8 +33,8 @@ bool SettingsOptions::Take(const std::vector<std::string>& args, std::size_t& i)
     return true;
 }
 
-TGallerySettings SettingsOptions::Load() const {
-    TGallerySettings settings;
+GallerySettings SettingsOptions::Load() const {
+    GallerySettings settings;
     LoadSettings(file ? *file : ProgramSettingsFolder() / "lumadrin.ini", settings);
     for (const auto& assignment : assignments) {
         auto eq = assignment.find('=');

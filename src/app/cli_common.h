@@ -25,7 +25,7 @@ struct SettingsOptions {
     // Consumes args[i] (and its value) when it is one of these options; advances i past what it took.
     bool Take(const std::vector<std::string>& args, std::size_t& i);
     // The settings file (default: lumadrin.ini in the settings folder), then every --set in order.
-    TGallerySettings Load() const;
+    GallerySettings Load() const;
 };
 
 // The value after an option, or a usage error.

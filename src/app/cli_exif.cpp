@@ -55,14 +55,14 @@ int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 
     const RegionalSettings regional = RegionalSettingsFromEnvironment();
     const bool summary = !(options.status || options.tags || options.line || options.link);
-    std::optional<TGallerySettings> settings;
+    std::optional<GallerySettings> settings;
     if (options.line || options.link) settings = options.settings.Load();
 
     for (const auto& file : options.files) {
         if (options.files.size() > 1) out << "== " << file << "\n";
-        TImageMetadata reader(kDetailTagList, regional);
+        ImageMetadata reader(kDetailTagList, regional);
         const bool loaded = reader.LoadFromFile(std::filesystem::path(file));
-        const TImageInfo* info = loaded && reader.ExifFound() ? reader.ExifInfo.get() : nullptr;
+        const ExifData* info = loaded && reader.ExifFound() ? reader.ExifInfo.get() : nullptr;
         if (summary && reader.ExifInfo) PrintSummary(reader.ExifInfo->SummaryText(), out);
         if (options.status)
             out << "load=" << loaded << " exif=" << reader.ExifFound()

@@ -20,7 +20,7 @@ int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
         throw UsageError("unknown argument '" + args[i] + "'");
     }
-    TGallerySettings settings = options.Load();
+    GallerySettings settings = options.Load();
     std::string section;
     for (const auto& entry : StoredSettingsEntries(settings)) {
         if (entry.section != section) out << "[" << (section = entry.section) << "]\n";

@@ -10,7 +10,7 @@
 
 namespace lumadrin::cli {
 
-class TerminalRunView : public TBuildRunView {
+class TerminalRunView : public BuildRunView {
   public:
     TerminalRunView(std::ostream& err, bool show_progress);
     ~TerminalRunView() override;

@@ -5,17 +5,17 @@
 
 namespace lumadrin {
 
-BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& jazykcesta,
+BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabulary_path,
                                           const RegionalSettings& regional) {
     BuildEnvironment environment;
-    environment.jazykcesta = jazykcesta;
+    environment.vocabulary_path = vocabulary_path;
     environment.date = TodayShortDate(regional);
-    environment.exif_line = [regional](const TGallerySettings& settings, const std::filesystem::path& photo) {
+    environment.exif_line = [regional](const GallerySettings& settings, const std::filesystem::path& photo) {
         return GalleryExifText(settings, photo, false, regional);
     };
-    environment.write_php_scripts = [jazykcesta](const std::filesystem::path& target,
-                                                 const TGallerySettings& settings) {
-        WritePhpScripts(target, settings, jazykcesta);
+    environment.write_php_scripts = [vocabulary_path](const std::filesystem::path& target,
+                                                      const GallerySettings& settings) {
+        WritePhpScripts(target, settings, vocabulary_path);
     };
     return environment;
 }

@@ -50,11 +50,11 @@ std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan,
 
 class GalleryWriter {
   public:
-    GalleryWriter(const GalleryPlan& plan, TBuildRunView& view, const BuildEnvironment& environment)
+    GalleryWriter(const GalleryPlan& plan, BuildRunView& view, const BuildEnvironment& environment)
         : plan_(plan),
           view_(view),
           environment_(environment),
-          context_{environment.jazykcesta, environment.date, plan.photos.size()} {}
+          context_{environment.vocabulary_path, environment.date, plan.photos.size()} {}
 
     BuildOutcome Write();
 
@@ -63,7 +63,7 @@ class GalleryWriter {
     void WritePhoto(std::size_t i, PreparedPhoto photo);
 
     const GalleryPlan& plan_;
-    TBuildRunView& view_;
+    BuildRunView& view_;
     const BuildEnvironment& environment_;
     const PageContext context_;
     std::optional<TextFileWriter> page_;
@@ -78,7 +78,7 @@ void GalleryWriter::OpenPage(std::size_t page) {
 }
 
 BuildOutcome GalleryWriter::Write() {
-    const TGallerySettings& settings = plan_.settings;
+    const GallerySettings& settings = plan_.settings;
     CreateFolderUnlessPresent(plan_.target / "nahled");
     CreateFolderUnlessPresent(plan_.target / "original");
     if (settings.diskuse) CreateFolderUnlessPresent(plan_.target / "diskuse");
@@ -153,8 +153,8 @@ std::string TargetLockedMessage(const std::filesystem::path& target) {
            Cz(" právě zapisuje jiné vytváření galerie. Zkuste to znovu, až skončí.");
 }
 
-BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageList& images,
-                          const TCaptionTable& captions, TBuildRunView& view,
+BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList& images,
+                          const CaptionTable& captions, BuildRunView& view,
                           const BuildEnvironment& environment) {
     view.SetRunState(RunState::Running);
     auto end_run = [&view] {

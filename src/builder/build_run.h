@@ -10,16 +10,16 @@
 
 namespace lumadrin {
 
-class TCaptionTable;
-class TSourceImageList;
+class CaptionTable;
+class SourceImageList;
 
 enum class RunState { Idle, Running };
 
 // How a run talks to whoever started it: the main window, the terminal, or a test's recording fake.
 // Texts are Windows-1250.
-class TBuildRunView {
+class BuildRunView {
   public:
-    virtual ~TBuildRunView() = default;
+    virtual ~BuildRunView() = default;
     virtual void SetRunState(RunState state) = 0;
     virtual void SetProgressRange(int count) = 0;
     virtual void SetProgressPosition(int position) = 0;
@@ -38,13 +38,13 @@ class TBuildRunView {
 
 // What a run needs besides the settings, the photos and the captions.
 struct BuildEnvironment {
-    std::filesystem::path jazykcesta;  // the page vocabulary file
-    std::string date;                  // today in the user's short date form (Windows-1250)
+    std::filesystem::path vocabulary_path;  // the page vocabulary file
+    std::string date;                       // today in the user's short date form (Windows-1250)
     // The EXIF line of a source photo in caption-file form (the links put ";" before it), for the items the
     // settings switch on. Called on the worker threads, right after the photo's decode.
-    std::function<std::string(const TGallerySettings&, const std::filesystem::path& photo)> exif_line;
+    std::function<std::string(const GallerySettings&, const std::filesystem::path& photo)> exif_line;
     // Writes the PHP viewer and rating scripts into the target (PHP mode, after the settings copy).
-    std::function<void(const std::filesystem::path& target, const TGallerySettings&)> write_php_scripts;
+    std::function<void(const std::filesystem::path& target, const GallerySettings&)> write_php_scripts;
     // Threads that make the photos ahead of the run; 1 makes each photo on the run's own thread.
     int workers = WorkerCountFromEnvironment();
 };
@@ -52,9 +52,9 @@ struct BuildEnvironment {
 struct RegionalSettings;
 
 // The environment of a real run: today's date in the user's form, the EXIF reader for the EXIF lines, the PHP
-// script writers, the page vocabulary at `jazykcesta`, and as many workers as LUMADRIN_THREADS or the cores
-// say.
-BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& jazykcesta,
+// script writers, the page vocabulary at `vocabulary_path`, and as many workers as LUMADRIN_THREADS or the
+// cores say.
+BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabulary_path,
                                           const RegionalSettings& regional);
 
 enum class BuildOutcome { Finished, TargetUnusable, Cancelled, Failed };
@@ -62,8 +62,8 @@ enum class BuildOutcome { Finished, TargetUnusable, Cancelled, Failed };
 // Plans the build, then writes it. A run that refuses (target unusable, source missing, target locked by
 // another build, a size that is no number) ends before anything is written. Photos that cannot be in the
 // gallery are listed in one warning and left out.
-BuildOutcome BuildGallery(const TGallerySettings& settings, const TSourceImageList& images,
-                          const TCaptionTable& captions, TBuildRunView& view,
+BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList& images,
+                          const CaptionTable& captions, BuildRunView& view,
                           const BuildEnvironment& environment);
 
 // The message of a target that another build is writing into (Windows-1250).

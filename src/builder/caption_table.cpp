@@ -28,52 +28,52 @@ std::vector<std::string_view> Lines(std::string_view data) {
 
 }  // namespace
 
-const std::string& TCaptionTable::Name(int row) const {
+const std::string& CaptionTable::Name(int row) const {
     return row >= 1 && row <= static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(row - 1)].name
                                                              : Empty();
 }
 
-const std::string& TCaptionTable::Caption(int row) const {
+const std::string& CaptionTable::Caption(int row) const {
     return row >= 1 && row <= static_cast<int>(rows_.size())
                ? rows_[static_cast<std::size_t>(row - 1)].caption
                : Empty();
 }
 
-void TCaptionTable::SetRow(int row, std::string name, std::string caption) {
+void CaptionTable::SetRow(int row, std::string name, std::string caption) {
     if (row < 1) return;
     auto index = static_cast<std::size_t>(row - 1);
     if (index >= rows_.size()) index = rows_.size(), rows_.emplace_back();
     rows_[index] = {std::move(name), std::move(caption)};
 }
 
-void TCaptionTable::SetCaption(int row, std::string caption) {
+void CaptionTable::SetCaption(int row, std::string caption) {
     if (row < 1) return;
     if (rows_.empty() && row == 1) rows_.emplace_back();  // the one empty row readers see
     auto index = static_cast<std::size_t>(row - 1);
     if (index < rows_.size()) rows_[index].caption = std::move(caption);
 }
 
-std::string TCaptionTable::CaptionForImage(const std::string& name) const {
+std::string CaptionTable::CaptionForImage(const std::string& name) const {
     const std::string* found = nullptr;
     for (const auto& row : rows_)
         if (row.name == name && !row.caption.empty()) found = &row.caption;
     return found ? *found : name;
 }
 
-void SeedCaptionTable(TCaptionTable& table, const TSourceImageList& images) {
+void SeedCaptionTable(CaptionTable& table, const SourceImageList& images) {
     table.Clear();
     int row = 1;
     for (const auto& name : images.names()) table.SetRow(row++, name, StripFromChar(name, '.'));
 }
 
-void SaveCaptionList(const std::filesystem::path& path, const TCaptionTable& table) {
+void SaveCaptionList(const std::filesystem::path& path, const CaptionTable& table) {
     TextFileWriter file(path);
     for (int row = 1; row <= table.RowCount(); ++row)
         file.WriteLine(table.Name(row) + "~" + table.Caption(row));
     file.Close();
 }
 
-CaptionListLoad LoadCaptionList(const std::filesystem::path& path, TCaptionTable& table) {
+CaptionListLoad LoadCaptionList(const std::filesystem::path& path, CaptionTable& table) {
     std::string data;
     if (!ReadWholeFile(path, data)) throw Failure("Unable to read " + PathForMessage(path));
     auto lines = Lines(data);
@@ -89,7 +89,7 @@ CaptionListLoad LoadCaptionList(const std::filesystem::path& path, TCaptionTable
         return CaptionListLoad::Matched;
     }
 
-    TCaptionTable updated = table;
+    CaptionTable updated = table;
     bool matched = false;
     for (auto line : lines) {
         auto pieces = SplitByChar('~', line);

@@ -9,9 +9,9 @@
 
 namespace lumadrin {
 
-class TSourceImageList;
+class SourceImageList;
 
-class TCaptionTable {
+class CaptionTable {
   public:
     using Row = CaptionRow;
 
@@ -36,10 +36,10 @@ class TCaptionTable {
 };
 
 // One row per list entry, in list order; the caption is the name up to its first dot.
-void SeedCaptionTable(TCaptionTable& table, const TSourceImageList& images);
+void SeedCaptionTable(CaptionTable& table, const SourceImageList& images);
 
 // Caption list files: one line per row, name "~" caption, CR LF. Throws Failure on a write error.
-void SaveCaptionList(const std::filesystem::path& path, const TCaptionTable& table);
+void SaveCaptionList(const std::filesystem::path& path, const CaptionTable& table);
 
 enum class CaptionListLoad {
     Matched,    // at least one line matched a row (or filled the empty table)
@@ -47,7 +47,7 @@ enum class CaptionListLoad {
     NoMatch,    // no line matched a row: the table is unchanged
 };
 // Throws Failure when the file cannot be opened or read.
-CaptionListLoad LoadCaptionList(const std::filesystem::path& path, TCaptionTable& table);
+CaptionListLoad LoadCaptionList(const std::filesystem::path& path, CaptionTable& table);
 
 // The messages of those outcomes (Windows-1250).
 std::string CaptionListFormatMessage();

@@ -70,8 +70,8 @@ int GalleryPlan::FooterNumber(std::size_t page) const {
     return photos.empty() ? 1 : static_cast<int>((photos.size() - 1) / photos_per_page + 1);
 }
 
-GalleryPlan PlanGallery(const TGallerySettings& settings, const TSourceImageList& images,
-                        const TCaptionTable& captions) {
+GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& images,
+                        const CaptionTable& captions) {
     GalleryPlan plan;
     plan.settings = settings;
 

@@ -2,6 +2,8 @@
 // What a build will do, decided before it writes anything: every path absolute, every name derived, every
 // caption and label found, every size parsed, every photo's page known, and every check that needs no
 // decoding made. The run only walks the plan; a plan that cannot be made leaves the target as it was.
+// Glossary of the gallery's files: original/ large images, nahled/ thumbnails, strana<N>.html page N,
+// popisky.txt captions, diskuse/ discussion files, nastaveni.ini the settings used.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,8 +17,8 @@
 
 namespace lumadrin {
 
-class TCaptionTable;
-class TSourceImageList;
+class CaptionTable;
+class SourceImageList;
 
 // The target folder text is empty or names no usable folder ("Cesta není platná.").
 class TargetUnusable : public Failure {
@@ -48,7 +50,7 @@ struct LeftOutPhoto {
 };
 
 struct GalleryPlan {
-    TGallerySettings settings;     // as given; the writers read their options from it
+    GallerySettings settings;      // as given; the writers read their options from it
     std::filesystem::path source;  // absolute
     std::filesystem::path target;  // absolute, an existing folder
     DerivationParams derivation;   // the parsed sizes, the qualities, the canvas colour
@@ -70,8 +72,8 @@ struct GalleryPlan {
 // TargetUnusable for a target that is no folder, and Failure with the message of the first refusal: a
 // missing source folder, a size that is no positive number, the source being one of the gallery's own
 // folders. Photos that cannot be in the gallery are not refusals: they go to `left_out`.
-GalleryPlan PlanGallery(const TGallerySettings& settings, const TSourceImageList& images,
-                        const TCaptionTable& captions);
+GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& images,
+                        const CaptionTable& captions);
 
 // The warning that lists the photos left out, one per line; empty when there are none (Windows-1250).
 std::string LeftOutWarning(const std::vector<LeftOutPhoto>& left_out);

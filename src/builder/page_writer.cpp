@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "php/html_head.h"
+#include "php/program_identity.h"
 #include "platform/ascii.h"
 #include "platform/text_file.h"
-#include "settings/html_head.h"
+#include "platform/text_template.h"
 #include "settings/page_vocabulary.h"
-#include "settings/program_identity.h"
 #include "settings/text_helpers.h"
-#include "settings/text_template.h"
 
 namespace lumadrin {
 namespace {
@@ -48,18 +48,18 @@ constexpr std::string_view kPageFootEnd = R"(</div>
 )";
 
 std::string Word(const PageContext& context) {
-    return LookupPageWord("stranka", context.jazykcesta);
+    return LookupPageWord("stranka", context.vocabulary_path);
 }
 
 }  // namespace
 
-int PageCount(const TGallerySettings& settings, std::size_t image_count) {
+int PageCount(const GallerySettings& settings, std::size_t image_count) {
     if (!settings.vicestranek) return 1;
     auto per_page = static_cast<std::size_t>(settings.radky) * static_cast<std::size_t>(settings.sloupce);
     return static_cast<int>((image_count + per_page - 1) / per_page);
 }
 
-void WritePageHeader(TextFileWriter& page, const TGallerySettings& settings, const PageContext& context) {
+void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, const PageContext& context) {
     WriteLines(page, TextTemplate(kPageHead)
                          .Set("title", settings.nazev)
                          .Set("html head", HtmlHead(EscapeForQuotedAttribute(settings.nazev)))
@@ -77,7 +77,7 @@ void WritePageHeader(TextFileWriter& page, const TGallerySettings& settings, con
     page.WriteLine("<table width=\"100%\" border=\"0\">");
 }
 
-void WriteCellOpening(TextFileWriter& page, const TGallerySettings& settings, std::size_t index,
+void WriteCellOpening(TextFileWriter& page, const GallerySettings& settings, std::size_t index,
                       const std::string& file_name, const std::string& caption, FittedSize large,
                       const std::string& page_name, const std::string& exif_line) {
     if (index % static_cast<std::size_t>(settings.sloupce) == 0) page.WriteLine("</tr><tr>");
@@ -98,7 +98,7 @@ void WriteCellOpening(TextFileWriter& page, const TGallerySettings& settings, st
     page.Write(link + "\">");
 }
 
-void WriteCellClosing(TextFileWriter& page, const TGallerySettings& settings, const std::string& file_name,
+void WriteCellClosing(TextFileWriter& page, const GallerySettings& settings, const std::string& file_name,
                       const std::string& caption, const std::string& label, std::int32_t thumbnail_side) {
     const std::string side = std::to_string(thumbnail_side);
     page.WriteLine("<img class=\"nahled\" src=\"nahled/" + UrlPathText(AsciiLowerCase(file_name)) +
@@ -108,7 +108,7 @@ void WriteCellClosing(TextFileWriter& page, const TGallerySettings& settings, co
     page.WriteLine("</td>");
 }
 
-void WritePageFooter(TextFileWriter& page, const TGallerySettings& settings, const PageContext& context,
+void WritePageFooter(TextFileWriter& page, const GallerySettings& settings, const PageContext& context,
                      int page_number) {
     WriteLines(page, TextTemplate(kPageFootStart));
     if (PageCount(settings, context.image_count) > 1) {

@@ -1,6 +1,6 @@
 #pragma once
-// The gallery pages index.html and strana<N>.html: head with the pop-up script, navigation bar, the table of
-// thumbnail cells and the foot.
+// The gallery pages index.html and strana<N>.html (strana: page): head with the pop-up script, navigation
+// bar, the table of thumbnail cells and the foot.
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -14,28 +14,28 @@ class TextFileWriter;
 
 // What the page writers need besides the settings.
 struct PageContext {
-    std::filesystem::path jazykcesta;  // the page vocabulary file, read anew for every line with a word
-    std::string date;                  // today in the user's short date form (Windows-1250)
-    std::size_t image_count = 0;       // the length of the source list
+    std::filesystem::path vocabulary_path;  // the page vocabulary file, read anew for every line with a word
+    std::string date;                       // today in the user's short date form (Windows-1250)
+    std::size_t image_count = 0;            // the length of the source list
 };
 
 // 1 in single-page mode; else the images divided by rows x columns, rounded up (0 with no images).
-int PageCount(const TGallerySettings& settings, std::size_t image_count);
+int PageCount(const GallerySettings& settings, std::size_t image_count);
 
-void WritePageHeader(TextFileWriter& page, const TGallerySettings& settings, const PageContext& context);
+void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, const PageContext& context);
 
 // The row break when due, the cell's opening tag and the link (without a line end). `exif_line` is the link
 // form of the EXIF line, used when `php` and `exif` are on.
-void WriteCellOpening(TextFileWriter& page, const TGallerySettings& settings, std::size_t index,
+void WriteCellOpening(TextFileWriter& page, const GallerySettings& settings, std::size_t index,
                       const std::string& file_name, const std::string& caption, FittedSize large,
                       const std::string& page_name, const std::string& exif_line);
 
 // The thumbnail tag (completing the link's line), the label when `nazvy` is on, the cell's closing tag.
-void WriteCellClosing(TextFileWriter& page, const TGallerySettings& settings, const std::string& file_name,
+void WriteCellClosing(TextFileWriter& page, const GallerySettings& settings, const std::string& file_name,
                       const std::string& caption, const std::string& label, std::int32_t thumbnail_side);
 
 // Closes the table and the page; `page_number` counts from 1.
-void WritePageFooter(TextFileWriter& page, const TGallerySettings& settings, const PageContext& context,
+void WritePageFooter(TextFileWriter& page, const GallerySettings& settings, const PageContext& context,
                      int page_number);
 
 // Escapes for the places the pages put user text in.

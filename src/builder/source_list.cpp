@@ -17,7 +17,7 @@ bool MatchesPhotoMask(const std::string& name) {
 
 }  // namespace
 
-void TSourceImageList::Read(const std::filesystem::path& folder, const FileNameCollator& collator) {
+void SourceImageList::Read(const std::filesystem::path& folder, const FileNameCollator& collator) {
     folder_ = folder;
     names_.clear();
     skipped_.clear();
@@ -41,11 +41,11 @@ void TSourceImageList::Read(const std::filesystem::path& folder, const FileNameC
     }
 }
 
-void TSourceImageList::Remove(std::size_t i) {
+void SourceImageList::Remove(std::size_t i) {
     if (i < names_.size()) names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-void TSourceImageList::Assign(std::filesystem::path folder, std::vector<std::string> names) {
+void SourceImageList::Assign(std::filesystem::path folder, std::vector<std::string> names) {
     folder_ = std::move(folder);
     names_ = std::move(names);
     skipped_.clear();

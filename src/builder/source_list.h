@@ -9,9 +9,9 @@ namespace lumadrin {
 
 class FileNameCollator;
 
-class TSourceImageList {
+class SourceImageList {
   public:
-    TSourceImageList() = default;
+    SourceImageList() = default;
 
     // Reads `folder` anew (an unreadable folder gives an empty list). Names that Windows-1250 cannot hold are
     // left out and listed in skipped().

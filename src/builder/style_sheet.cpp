@@ -1,9 +1,9 @@
 #include "builder/style_sheet.h"
 
+#include "php/program_identity.h"
 #include "platform/text_file.h"
-#include "settings/program_identity.h"
+#include "platform/text_template.h"
 #include "settings/text_helpers.h"
-#include "settings/text_template.h"
 
 namespace lumadrin {
 namespace {
@@ -104,7 +104,7 @@ img.nahled{
 
 }  // namespace
 
-void WriteStyleSheet(const std::filesystem::path& folder, const TGallerySettings& settings) {
+void WriteStyleSheet(const std::filesystem::path& folder, const GallerySettings& settings) {
     WriteTemplateFile(folder / "stylzfk.css",
                       TextTemplate(kStyleSheet)
                           .Set("home page host", kHomePageHost)

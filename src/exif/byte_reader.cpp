@@ -2,12 +2,12 @@
 
 namespace lumadrin {
 
-std::uint16_t TByteReader::Read16(std::size_t offset) const {
+std::uint16_t ByteReader::Read16(std::size_t offset) const {
     if (!Holds(offset, 2)) throw ByteRangeError("Read beyond the end of the EXIF data");
     return static_cast<std::uint16_t>(BytesToInteger(std::string_view(Bytes).substr(offset, 2), BigEndian));
 }
 
-std::uint32_t TByteReader::Read32(std::size_t offset) const {
+std::uint32_t ByteReader::Read32(std::size_t offset) const {
     if (!Holds(offset, 4)) throw ByteRangeError("Read beyond the end of the EXIF data");
     return static_cast<std::uint32_t>(BytesToInteger(std::string_view(Bytes).substr(offset, 4), BigEndian));
 }

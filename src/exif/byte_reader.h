@@ -16,7 +16,7 @@ class ByteRangeError : public Failure {
     using Failure::Failure;
 };
 
-class TByteReader {
+class ByteReader {
   public:
     bool BigEndian = false;  // "MM" when set, "II" when clear
     std::string Bytes;

@@ -21,7 +21,7 @@ std::string FileNameOf(std::string_view path) {
 // cut to the 255 bytes of a parsed piece (with the line feed that starts every line after the first).
 std::string ItemValue(std::string_view summary_label, const std::string& value) {
     const std::string line = "\n" + std::string(summary_label) + value;
-    return StripThroughLastChar(std::string_view(line).substr(0, Tparsedstring::kMaxPieceLength), ':');
+    return StripThroughLastChar(std::string_view(line).substr(0, ParsedString::kMaxPieceLength), ':');
 }
 
 // A line the summary writes only when its value is not empty.
@@ -29,56 +29,56 @@ std::string OptionalItemValue(std::string_view summary_label, const std::string&
     return value.empty() ? std::string() : ItemValue(summary_label, value);
 }
 
-std::string ExposureTimeText(const TImageInfo& info) {
+std::string ExposureTimeText(const ExifData& info) {
     std::string exposure = info.ValueOfTag("ExposureTime");
     return exposure.empty() ? info.ValueOfTag("ShutterSpeedValue") : exposure;
 }
 
 struct ExifItem {
-    bool TGallerySettings::*enabled;
+    bool GallerySettings::*enabled;
     const char* label;  // UTF-8 in the source, Windows-1250 in the line
     // The item's value: the camera model as stored, the others as the summary shows them.
-    std::string (*value)(const TImageInfo& info);
+    std::string (*value)(const ExifData& info);
 };
 
-std::string DimensionsText(const TImageInfo& info) {
+std::string DimensionsText(const ExifData& info) {
     return std::to_string(info.PixelWidth) + " x " + std::to_string(info.PixelHeight);
 }
 
-std::string FileSizeText(const TImageInfo& info) {
+std::string FileSizeText(const ExifData& info) {
     return std::to_string(info.Container->ByteSize / 1024) + "k";
 }
 
-std::string FlashText(const TImageInfo& info) {
+std::string FlashText(const ExifData& info) {
     return (info.FlashValue & 1) ? "Yes" : "No";
 }
 
 // The items in the order of the line. A summary in its error form has none of the lines the values come
 // from.
 constexpr std::array<ExifItem, 7> kItems = {{
-    {&TGallerySettings::kamera, "Přístroj: ", [](const TImageInfo& info) { return info.CameraModel; }},
-    {&TGallerySettings::rozliseni,
-     "Rozlišení: ", [](const TImageInfo& info) { return ItemValue("Dimensions: ", DimensionsText(info)); }},
-    {&TGallerySettings::velikost,
-     "Velikost: ", [](const TImageInfo& info) { return ItemValue("File Size: ", FileSizeText(info)); }},
-    {&TGallerySettings::cas, "Čas: ",
-     [](const TImageInfo& info) { return OptionalItemValue("Exposure Time: ", ExposureTimeText(info)); }},
-    {&TGallerySettings::clona, "Clona: ",
-     [](const TImageInfo& info) { return OptionalItemValue("FNumber: ", info.ValueOfTag("FNumber")); }},
-    {&TGallerySettings::iso, "ISO: ",
-     [](const TImageInfo& info) { return OptionalItemValue("ISO: ", info.ValueOfTag("ISOSpeedRatings")); }},
-    {&TGallerySettings::blesk,
-     "Blesk: ", [](const TImageInfo& info) { return ItemValue("Flash: ", FlashText(info)); }},
+    {&GallerySettings::kamera, "Přístroj: ", [](const ExifData& info) { return info.CameraModel; }},
+    {&GallerySettings::rozliseni,
+     "Rozlišení: ", [](const ExifData& info) { return ItemValue("Dimensions: ", DimensionsText(info)); }},
+    {&GallerySettings::velikost,
+     "Velikost: ", [](const ExifData& info) { return ItemValue("File Size: ", FileSizeText(info)); }},
+    {&GallerySettings::cas, "Čas: ",
+     [](const ExifData& info) { return OptionalItemValue("Exposure Time: ", ExposureTimeText(info)); }},
+    {&GallerySettings::clona, "Clona: ",
+     [](const ExifData& info) { return OptionalItemValue("FNumber: ", info.ValueOfTag("FNumber")); }},
+    {&GallerySettings::iso, "ISO: ",
+     [](const ExifData& info) { return OptionalItemValue("ISO: ", info.ValueOfTag("ISOSpeedRatings")); }},
+    {&GallerySettings::blesk,
+     "Blesk: ", [](const ExifData& info) { return ItemValue("Flash: ", FlashText(info)); }},
 }};
 
-bool SummaryInErrorForm(const TImageInfo& info) {
+bool SummaryInErrorForm(const ExifData& info) {
     return info.Container->StatusText != "<none>";
 }
 
 }  // namespace
 
-std::string TImageInfo::SummaryText() const {
-    const TImageMetadata& container = *Container;
+std::string ExifData::SummaryText() const {
+    const ImageMetadata& container = *Container;
     if (!container.ExifFound()) return {};
     const std::string file_name = FileNameOf(container.SourcePath);
     if (SummaryInErrorForm(*this))
@@ -110,18 +110,18 @@ std::string TImageInfo::SummaryText() const {
     return text;
 }
 
-std::string GalleryExifText(const TGallerySettings& settings, const std::filesystem::path& photo,
+std::string GalleryExifText(const GallerySettings& settings, const std::filesystem::path& photo,
                             bool link_form, const RegionalSettings& regional) {
     std::string result = link_form ? ";" : "";
-    TImageMetadata reader(kDetailTagList, regional);
+    ImageMetadata reader(kDetailTagList, regional);
     if (!reader.LoadFromFile(photo) || !reader.ExifFound()) return result;
 
-    const TImageInfo& info = *reader.ExifInfo;
+    const ExifData& info = *reader.ExifInfo;
     const bool error_form = SummaryInErrorForm(info);
     for (const auto& item : kItems) {
         if (!(settings.*item.enabled)) continue;
         result += Cz(item.label);
-        if (item.enabled == &TGallerySettings::kamera || !error_form) result += item.value(info);
+        if (item.enabled == &GallerySettings::kamera || !error_form) result += item.value(info);
         result += ";";
     }
     return result;

@@ -1,4 +1,4 @@
-// TImageMetadata: the file facts, the JPEG segment scan and the TIFF read.
+// ImageMetadata: the file facts, the JPEG segment scan and the TIFF read.
 #include "exif/image_metadata.h"
 
 #include <chrono>
@@ -85,14 +85,14 @@ LocalDateTime LocalWriteTime(const std::filesystem::path& path) {
 
 }  // namespace
 
-TImageMetadata::TImageMetadata(int detail_level, RegionalSettings regional)
+ImageMetadata::ImageMetadata(int detail_level, RegionalSettings regional)
     : DetailLevel(detail_level), Regional(std::move(regional)) {
     Reset();
 }
 
-TImageMetadata::~TImageMetadata() = default;
+ImageMetadata::~ImageMetadata() = default;
 
-void TImageMetadata::Reset() {
+void ImageMetadata::Reset() {
     Segments.clear();
     ExifSeg.reset();
     IptcSeg.reset();
@@ -107,7 +107,7 @@ void TImageMetadata::Reset() {
     BigEndian = false;
 }
 
-bool TImageMetadata::LoadFromFile(const std::filesystem::path& path) {
+bool ImageMetadata::LoadFromFile(const std::filesystem::path& path) {
     Reset();
     // Only a regular file is read: a pipe or device named like a photo would block or never end.
     if (KindOfFile(path) != FileKind::Regular) return false;
@@ -120,7 +120,7 @@ bool TImageMetadata::LoadFromFile(const std::filesystem::path& path) {
     return LoadContent(source);
 }
 
-bool TImageMetadata::LoadFromBytes(std::string_view bytes, std::string_view file_name) {
+bool ImageMetadata::LoadFromBytes(std::string_view bytes, std::string_view file_name) {
     Reset();
     SourcePath = file_name;
     ByteSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes.size()));
@@ -128,7 +128,7 @@ bool TImageMetadata::LoadFromBytes(std::string_view bytes, std::string_view file
     return LoadContent(source);
 }
 
-bool TImageMetadata::LoadContent(ExifByteSource& source) {
+bool ImageMetadata::LoadContent(ExifByteSource& source) {
     try {
         StatusText = "Not an EXIF file";
         const std::string extension = ExtensionOf(SourcePath);
@@ -146,12 +146,12 @@ bool TImageMetadata::LoadContent(ExifByteSource& source) {
     }
 }
 
-TImageInfo& TImageMetadata::CreateExifInfo() {
-    ExifInfo = std::make_unique<TImageInfo>(*this, DetailLevel);
+ExifData& ImageMetadata::CreateExifInfo() {
+    ExifInfo = std::make_unique<ExifData>(*this, DetailLevel);
     return *ExifInfo;
 }
 
-bool TImageMetadata::ScanJpegSegments(ExifByteSource& source) {
+bool ImageMetadata::ScanJpegSegments(ExifByteSource& source) {
     unsigned char first = 0, second = 0;
     if (!source.ReadByte(first) || !source.ReadByte(second) || first != kPrefix || second != kSoi)
         return false;
@@ -168,7 +168,7 @@ bool TImageMetadata::ScanJpegSegments(ExifByteSource& source) {
             const int length = high << 8 | low;
             if (length < 2) return Registered();
 
-            tSection segment;
+            JpegSegment segment;
             segment.Marker = marker;
             segment.SegLength = length;
             segment.SegBytes.resize(static_cast<std::size_t>(length));
@@ -201,7 +201,7 @@ bool TImageMetadata::ScanJpegSegments(ExifByteSource& source) {
                 case kApp13:
                     if (!IptcSeg) {
                         IptcSeg = index;
-                        IptcInfo = std::make_unique<TIptcReader>(Segments[index].SegBytes);
+                        IptcInfo = std::make_unique<IptcReader>(Segments[index].SegBytes);
                     }
                     break;
                 case kCom:
@@ -218,7 +218,7 @@ bool TImageMetadata::ScanJpegSegments(ExifByteSource& source) {
 }
 
 // False when the segment is too short for its headers: the scan then ends, ExifInfo stays empty.
-bool TImageMetadata::ParseExifSegment() {
+bool ImageMetadata::ParseExifSegment() {
     const std::string& segment = Segments[*ExifSeg].SegBytes;
     if (segment.size() < kTiffStart + kTiffHeaderSize) return false;
     if (segment.compare(2, 5, std::string_view("Exif\0", 5)) != 0) {
@@ -230,7 +230,7 @@ bool TImageMetadata::ParseExifSegment() {
         StatusText = "Invalid Exif alignment marker";
         return true;
     }
-    TImageInfo& info = *ExifInfo;
+    ExifData& info = *ExifInfo;
     BigEndian = info.BigEndian = mark == "MM";
     info.Bytes = segment.substr(kTiffStart);
     std::uint32_t ifd0 = info.Read32(4);
@@ -238,7 +238,7 @@ bool TImageMetadata::ParseExifSegment() {
     return true;
 }
 
-bool TImageMetadata::LoadTiffData(ExifByteSource& source) {
+bool ImageMetadata::LoadTiffData(ExifByteSource& source) {
     std::string data;
     char chunk[4096];
     while (data.size() < kMaxTiffBytes) {  // grown as read: most TIFF data is far below the limit
@@ -251,13 +251,13 @@ bool TImageMetadata::LoadTiffData(ExifByteSource& source) {
     const std::string_view mark = std::string_view(data).substr(0, 2);
     if (mark != "II" && mark != "MM") return false;
 
-    tSection segment;
+    JpegSegment segment;
     segment.Marker = kApp1;
     segment.SegLength = static_cast<int>(data.size());
     segment.SegBytes = data;  // for a TIFF file: the TIFF data itself
     Segments.push_back(std::move(segment));
     ExifSeg = 0;
-    TImageInfo& info = CreateExifInfo();
+    ExifData& info = CreateExifInfo();
     BigEndian = info.BigEndian = mark == "MM";
     info.Bytes = std::move(data);
     info.WalkDirectory(8, kMainDirectory);

@@ -17,7 +17,7 @@
 
 namespace lumadrin {
 
-class TImageMetadata;
+class ImageMetadata;
 class ExifByteSource;  // sequential reads from a file or a buffer (image_metadata.cpp)
 
 // What the directory walk builds.
@@ -25,7 +25,7 @@ inline constexpr int kDetailTagList = 255;   // value texts and the tag list (th
 inline constexpr int kDetailValueTexts = 2;  // value texts only
 
 // One JPEG segment.
-struct tSection {
+struct JpegSegment {
     std::string SegBytes;  // the two length bytes, then the payload, as in the file
     int Marker = 0;        // the byte after FF
     int SegLength = 0;     // the length field, counting its own two bytes
@@ -38,15 +38,15 @@ struct LocalDateTime {
 };
 
 // The parsed EXIF data of one image. Its buffer (Bytes) is the TIFF data that every read addresses.
-class TImageInfo : public TByteReader {
+class ExifData : public ByteReader {
   public:
-    TImageInfo(TImageMetadata& container, int detail_level);
-    virtual ~TImageInfo() = default;
-    TImageInfo(const TImageInfo&) = delete;
-    TImageInfo& operator=(const TImageInfo&) = delete;
+    ExifData(ImageMetadata& container, int detail_level);
+    virtual ~ExifData() = default;
+    ExifData(const ExifData&) = delete;
+    ExifData& operator=(const ExifData&) = delete;
 
-    std::vector<TTagEntry> Tags;  // every listed entry, in walk order
-    TImageMetadata* Container;
+    std::vector<TagEntry> Tags;  // every listed entry, in walk order
+    ImageMetadata* Container;
     std::string ExifVersionText;  // at most 6 bytes
     std::string CameraMake;       // at most 32
     std::string CameraModel;      // at most 40
@@ -77,17 +77,17 @@ class TImageInfo : public TByteReader {
 
 // The per-file object: created with a detail level and the regional settings (decimal separator, short date)
 // that its texts use; loaded once; read; destroyed.
-class TImageMetadata : public TByteReader {
+class ImageMetadata : public ByteReader {
   public:
     static constexpr std::size_t kMaxSegments = 20;
     static constexpr std::size_t kMaxTiffBytes = 256008;
 
-    TImageMetadata(int detail_level, RegionalSettings regional);
-    ~TImageMetadata();
-    TImageMetadata(const TImageMetadata&) = delete;
-    TImageMetadata& operator=(const TImageMetadata&) = delete;
+    ImageMetadata(int detail_level, RegionalSettings regional);
+    ~ImageMetadata();
+    ImageMetadata(const ImageMetadata&) = delete;
+    ImageMetadata& operator=(const ImageMetadata&) = delete;
 
-    std::vector<tSection> Segments;  // at most 20, in file order
+    std::vector<JpegSegment> Segments;  // at most 20, in file order
     int DetailLevel;
     std::optional<std::size_t> ExifSeg;  // indices into Segments
     std::optional<std::size_t> IptcSeg;
@@ -97,8 +97,8 @@ class TImageMetadata : public TByteReader {
     LocalDateTime FileStamp;
     std::int32_t ByteSize = 0;
     std::string StatusText;
-    std::unique_ptr<TImageInfo> ExifInfo;
-    std::unique_ptr<TIptcReader> IptcInfo;
+    std::unique_ptr<ExifData> ExifInfo;
+    std::unique_ptr<IptcReader> IptcInfo;
     RegionalSettings Regional;
 
     int SegmentsHeld() const { return static_cast<int>(Segments.size()); }
@@ -119,7 +119,7 @@ class TImageMetadata : public TByteReader {
     bool LoadTiffData(ExifByteSource& source);
     bool ParseExifSegment();
     bool Registered() const { return ExifSeg || IptcSeg || CommentSeg; }
-    TImageInfo& CreateExifInfo();
+    ExifData& CreateExifInfo();
 };
 
 }  // namespace lumadrin

@@ -6,9 +6,9 @@
 
 namespace lumadrin {
 
-class TIptcReader {
+class IptcReader {
   public:
-    explicit TIptcReader(std::string segment_bytes) : segment_bytes_(std::move(segment_bytes)) {}
+    explicit IptcReader(std::string segment_bytes) : segment_bytes_(std::move(segment_bytes)) {}
     const std::string& SegmentBytes() const { return segment_bytes_; }
 
   private:

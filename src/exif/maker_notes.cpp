@@ -2,6 +2,6 @@
 
 namespace lumadrin {
 
-void TMakerNoteReader::Read(TImageInfo&, std::string_view, std::uint32_t) noexcept {}
+void MakerNoteReader::Read(ExifData&, std::string_view, std::uint32_t) noexcept {}
 
 }  // namespace lumadrin

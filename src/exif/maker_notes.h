@@ -6,13 +6,13 @@
 
 namespace lumadrin {
 
-class TImageInfo;
+class ExifData;
 
-class TMakerNoteReader {
+class MakerNoteReader {
   public:
     // `raw` is the MakerNote value as far as it lies inside the TIFF data; `value_pos` its TIFF offset. Must
     // not throw: the walk goes on after it in any case.
-    static void Read(TImageInfo& info, std::string_view raw, std::uint32_t value_pos) noexcept;
+    static void Read(ExifData& info, std::string_view raw, std::uint32_t value_pos) noexcept;
 };
 
 }  // namespace lumadrin

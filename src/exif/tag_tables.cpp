@@ -293,7 +293,7 @@ struct RowDetails {
     const char* display_name;
     const char* choice_list;
     const char* pattern;
-    TRenderer renderer;
+    ValueRenderer renderer;
 };
 
 constexpr const char* kResolutionUnits = "1:None Specified,2:Inch,3:Centimeter";
@@ -358,11 +358,11 @@ constexpr RowDetails kGpsDetails[] = {
 };
 
 template <std::size_t N, std::size_t M>
-std::vector<TTagEntry> BuildTable(const NamedTag (&tags)[N], const RowDetails (&details)[M]) {
-    std::vector<TTagEntry> rows;
+std::vector<TagEntry> BuildTable(const NamedTag (&tags)[N], const RowDetails (&details)[M]) {
+    std::vector<TagEntry> rows;
     rows.reserve(N + 1);
     for (const auto& tag : tags) {
-        TTagEntry row;
+        TagEntry row;
         row.TagId = tag.id;
         row.TagName = tag.name;
         for (const auto& d : details) {
@@ -378,15 +378,15 @@ std::vector<TTagEntry> BuildTable(const NamedTag (&tags)[N], const RowDetails (&
 }
 
 struct Tables {
-    std::vector<TTagEntry> main;  // the default row last
-    std::vector<TTagEntry> gps;
+    std::vector<TagEntry> main;  // the default row last
+    std::vector<TagEntry> gps;
 };
 
-// The constant tables; only FillDisplayNames writes to them, once, before TImageInfo reads them.
+// The constant tables; only FillDisplayNames writes to them, once, before ExifData reads them.
 Tables& TheTables() {
     static Tables tables = [] {
         Tables t{BuildTable(kMainTags, kMainDetails), BuildTable(kGpsTags, kGpsDetails)};
-        TTagEntry unknown;
+        TagEntry unknown;
         unknown.TagName = "Unknown";
         t.main.push_back(std::move(unknown));
         return t;
@@ -394,7 +394,7 @@ Tables& TheTables() {
     return tables;
 }
 
-const TTagEntry* FindIn(const std::vector<TTagEntry>& rows, std::uint16_t tag, bool has_default_row) {
+const TagEntry* FindIn(const std::vector<TagEntry>& rows, std::uint16_t tag, bool has_default_row) {
     auto end = has_default_row ? rows.end() - 1 : rows.end();
     for (auto it = rows.begin(); it != end; ++it)
         if (it->TagId == tag) return &*it;
@@ -403,18 +403,18 @@ const TTagEntry* FindIn(const std::vector<TTagEntry>& rows, std::uint16_t tag, b
 
 }  // namespace
 
-TTagEntry FindTagRow(std::uint16_t tag, int kind) {
+TagEntry FindTagRow(std::uint16_t tag, int kind) {
     const Tables& t = TheTables();
-    const TTagEntry* row = nullptr;
+    const TagEntry* row = nullptr;
     if (kind == kMainDirectory) row = FindIn(t.main, tag, true);
     if (kind == kGpsDirectory) row = FindIn(t.gps, tag, false);
     return row ? *row : t.main.back();
 }
 
-std::span<const TTagEntry> MainTagTable() {
+std::span<const TagEntry> MainTagTable() {
     return TheTables().main;
 }
-std::span<const TTagEntry> GpsTagTable() {
+std::span<const TagEntry> GpsTagTable() {
     return TheTables().gps;
 }
 

@@ -9,9 +9,9 @@ namespace lumadrin {
 
 // Turns a value text into its display text. Decimal fractions use `decimal_separator` (Windows-1250 bytes).
 // May throw Failure when the text is not what it converts (FlashText, WideCharsText).
-using TRenderer = std::string (*)(std::string_view value_text, std::string_view decimal_separator);
+using ValueRenderer = std::string (*)(std::string_view value_text, std::string_view decimal_separator);
 
-struct TTagEntry {
+struct TagEntry {
     std::int32_t FromMakerNote = 0;
     std::uint16_t FormatCode = 0;
     std::uint16_t TagId = 0;  // 0: the default row, no known tag
@@ -23,7 +23,7 @@ struct TTagEntry {
     std::int32_t ValuePos = 0;
     std::string Pattern;
     std::int32_t RawLength = 0;
-    TRenderer Renderer = nullptr;
+    ValueRenderer Renderer = nullptr;
 };
 
 // Directory kinds: image, EXIF, interoperability and sub-image directories use the main table; GPS its own.
@@ -32,13 +32,13 @@ inline constexpr int kGpsDirectory = 2;
 
 // A copy of the row for `tag` in the table of `kind`; the main table's default row (TagId 0, "Unknown") when
 // there is none or the kind is neither 1 nor 2.
-TTagEntry FindTagRow(std::uint16_t tag, int kind);
+TagEntry FindTagRow(std::uint16_t tag, int kind);
 
 // The tables as they stand (main: 250 rows and the default row last; GPS: 31 rows).
-std::span<const TTagEntry> MainTagTable();
-std::span<const TTagEntry> GpsTagTable();
+std::span<const TagEntry> MainTagTable();
+std::span<const TagEntry> GpsTagTable();
 
-// Fills the empty display names of both tables from the tag names, once per process; TImageInfo's
+// Fills the empty display names of both tables from the tag names, once per process; ExifData's
 // constructor calls it. Later calls do nothing.
 void FillDisplayNames();
 

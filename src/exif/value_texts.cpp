@@ -53,8 +53,7 @@ std::string UserCommentText(std::string_view raw) {
     return std::string(Trim(text));
 }
 
-std::string ComponentTexts(std::string_view raw, unsigned format_code, const TTagEntry& row,
-                           bool big_endian) {
+std::string ComponentTexts(std::string_view raw, unsigned format_code, const TagEntry& row, bool big_endian) {
     const std::size_t size = FormatSize(format_code);
     const std::size_t shown = std::min(raw.size() / size, kMaxComponentsShown);
     std::string text;
@@ -118,7 +117,7 @@ std::string ApplyNumberPattern(std::string_view pattern, double value, std::stri
            std::string(pattern.substr(pos));
 }
 
-std::string ValueTextOf(std::string_view raw, unsigned format_code, const TTagEntry& row, bool big_endian,
+std::string ValueTextOf(std::string_view raw, unsigned format_code, const TagEntry& row, bool big_endian,
                         std::string_view decimal_separator) {
     std::string text;
     if (format_code == 2) {

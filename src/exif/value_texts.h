@@ -11,7 +11,7 @@ namespace lumadrin {
 // The value text of an entry: `raw` as far as it lies inside the TIFF data, its format code, its table row
 // and the byte order. Throws Failure when the row's renderer cannot convert the text (FlashText,
 // WideCharsText).
-std::string ValueTextOf(std::string_view raw, unsigned format_code, const TTagEntry& row, bool big_endian,
+std::string ValueTextOf(std::string_view raw, unsigned format_code, const TagEntry& row, bool big_endian,
                         std::string_view decimal_separator);
 
 // Integers: all bytes together through BytesToInteger; rationals: first numerator / first denominator (0 for
@@ -27,7 +27,7 @@ std::string PrintableText(std::string_view text);
 // "[whole ]numerator/denominator" as a number; 0 for anything else, a zero denominator included.
 double FractionValue(std::string_view text);
 
-// The renderers of the tag tables (see TRenderer).
+// The renderers of the tag tables (see ValueRenderer).
 std::string FlashText(std::string_view value_text, std::string_view decimal_separator);
 std::string ShutterSpeedText(std::string_view value_text, std::string_view decimal_separator);
 std::string ComponentsText(std::string_view value_text, std::string_view decimal_separator);

@@ -1,5 +1,6 @@
 #pragma once
-// popisky.txt: one line per caption-table row, name "~" caption ["~" EXIF line], the data of the PHP viewer.
+// popisky.txt (popisky: captions): one line per caption-table row, name "~" caption ["~" EXIF line], the data
+// of the PHP viewer.
 #include <filesystem>
 #include <string>
 #include <vector>

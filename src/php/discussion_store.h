@@ -1,5 +1,6 @@
 #pragma once
-// The per-image files of the PHP gallery's discussion: diskuse/<name>, a view counter line and the ratings.
+// The per-image files of the PHP gallery's discussion (diskuse): diskuse/<name>, a view counter line and the
+// ratings.
 #include <filesystem>
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The PHP gallery's scripts: zobrazg.php (viewer page with the discussion), zobraz.php (viewer core) and
 // vlozit.php (stores a rating). Written into the target at the end of a build in PHP mode.
+// Glossary: zobraz show, vlozit insert; the words of the PHP code itself are listed in script_parts.h.
 #include <filesystem>
 #include <string>
 
@@ -8,15 +9,15 @@
 
 namespace lumadrin {
 
-void WriteZobrazgScript(const std::filesystem::path& target, const TGallerySettings& settings,
-                        const std::filesystem::path& jazykcesta);
-void WriteZobrazScript(const std::filesystem::path& target, const TGallerySettings& settings,
-                       const std::filesystem::path& jazykcesta);
-void WriteVlozitScript(const std::filesystem::path& target, const TGallerySettings& settings);
+void WriteViewerPageScript(const std::filesystem::path& target, const GallerySettings& settings,
+                           const std::filesystem::path& vocabulary_path);
+void WriteViewerCoreScript(const std::filesystem::path& target, const GallerySettings& settings,
+                           const std::filesystem::path& vocabulary_path);
+void WriteRatingScript(const std::filesystem::path& target, const GallerySettings& settings);
 
 // All three, in that order.
-void WritePhpScripts(const std::filesystem::path& target, const TGallerySettings& settings,
-                     const std::filesystem::path& jazykcesta);
+void WritePhpScripts(const std::filesystem::path& target, const GallerySettings& settings,
+                     const std::filesystem::path& vocabulary_path);
 
 // A value inside a double-quoted PHP string: \ " and $ escaped.
 std::string PhpStringText(const std::string& value);

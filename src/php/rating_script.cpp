@@ -1,16 +1,16 @@
+#include "php/html_head.h"
 #include "php/php_scripts.h"
+#include "php/program_identity.h"
 #include "php/script_parts.h"
 #include "platform/text_file.h"
-#include "settings/html_head.h"
-#include "settings/program_identity.h"
+#include "platform/text_template.h"
 #include "settings/text_helpers.h"
-#include "settings/text_template.h"
 
 namespace lumadrin {
 namespace {
 
 // Line breaks of every kind become one blank each, so a rating is always one stored line.
-constexpr std::string_view kVlozitScript =
+constexpr std::string_view kRatingScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
 {{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css"/>
@@ -91,8 +91,8 @@ bool MailsRatings(const std::string& email) {
 
 }  // namespace
 
-void WriteVlozitScript(const std::filesystem::path& target, const TGallerySettings& settings) {
-    WriteTemplateFile(target / "vlozit.php", TextTemplate(kVlozitScript)
+void WriteRatingScript(const std::filesystem::path& target, const GallerySettings& settings) {
+    WriteTemplateFile(target / "vlozit.php", TextTemplate(kRatingScript)
                                                  .Set("nazev", PhpPageText(settings.nazev))
                                                  .Set("html head", HtmlHead(PhpPageAttribute(settings.nazev)))
                                                  .Set("barvatextu", ColorToHtml(settings.barvatextu))

@@ -1,5 +1,8 @@
 #pragma once
 // PHP lines that more than one script holds.
+// Glossary of the scripts' names: uk index of the photo, nahled thumbnail, navrat return page, dalsi next,
+// nadpis heading (gallery title), popis / popisek caption, popisky captions, diskuse discussion, hodnoceni
+// rating, pole array, soubor file, pocet count, obsah content, cislice digits, novy new.
 #include <string_view>
 
 namespace lumadrin {

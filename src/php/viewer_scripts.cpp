@@ -1,17 +1,17 @@
 #include "php/php_scripts.h"
 #include "php/script_parts.h"
 
+#include "php/html_head.h"
+#include "php/program_identity.h"
 #include "platform/text_file.h"
-#include "settings/html_head.h"
+#include "platform/text_template.h"
 #include "settings/page_vocabulary.h"
-#include "settings/program_identity.h"
 #include "settings/text_helpers.h"
-#include "settings/text_template.h"
 
 namespace lumadrin {
 namespace {
 
-constexpr std::string_view kZobrazScript = R"php(<?php
+constexpr std::string_view kViewerCoreScript = R"php(<?php
 {{request values}}
 $SCRIPT_NAME=$_SERVER["SCRIPT_NAME"];
 function lumadrin_pole($popisek,$k){return rawurlencode(rtrim(isset($popisek[$k])?$popisek[$k]:"","\r\n"));}
@@ -71,7 +71,7 @@ echo"</table>\n</center>\n"
 
 )php";
 
-constexpr std::string_view kZobrazgScript =
+constexpr std::string_view kViewerPageScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
 {{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css">
@@ -159,47 +159,47 @@ endwhile;
 </html>
 )php";
 
-std::string Word(const char* key, const std::filesystem::path& jazykcesta) {
-    return PhpStringText(LookupPageWord(key, jazykcesta));
+std::string Word(const char* key, const std::filesystem::path& vocabulary_path) {
+    return PhpStringText(LookupPageWord(key, vocabulary_path));
 }
 
 }  // namespace
 
-void WriteZobrazScript(const std::filesystem::path& target, const TGallerySettings& settings,
-                       const std::filesystem::path& jazykcesta) {
+void WriteViewerCoreScript(const std::filesystem::path& target, const GallerySettings& settings,
+                           const std::filesystem::path& vocabulary_path) {
     WriteTemplateFile(target / "zobraz.php",
-                      TextTemplate(kZobrazScript)
+                      TextTemplate(kViewerCoreScript)
                           .Set("request values", std::string(kRequestValueLines))
                           .Set("velikostobrazku", PhpStringText(settings.velikostobrazku))
-                          .Set("predchozi", Word("predchozi", jazykcesta))
-                          .Set("zpet", Word("zpet", jazykcesta))
-                          .Set("dalsi", Word("dalsi", jazykcesta))
+                          .Set("predchozi", Word("predchozi", vocabulary_path))
+                          .Set("zpet", Word("zpet", vocabulary_path))
+                          .Set("dalsi", Word("dalsi", vocabulary_path))
                           .When("bez nazvu galerie", !settings.nazevgalerie)
                           .When("bez nazvu obrazku", !settings.nazevobrazku)
                           .When("nahledy", settings.nahledypruchozi));
 }
 
-void WriteZobrazgScript(const std::filesystem::path& target, const TGallerySettings& settings,
-                        const std::filesystem::path& jazykcesta) {
+void WriteViewerPageScript(const std::filesystem::path& target, const GallerySettings& settings,
+                           const std::filesystem::path& vocabulary_path) {
     WriteTemplateFile(target / "zobrazg.php",
-                      TextTemplate(kZobrazgScript)
+                      TextTemplate(kViewerPageScript)
                           .Set("nazev", PhpPageText(settings.nazev))
                           .Set("html head", HtmlHead(PhpPageAttribute(settings.nazev)))
                           .Set("barvatextu", ColorToHtml(settings.barvatextu))
                           .Set("discussion file", std::string(kDiscussionFileLines))
                           .Set("hidden fields", std::string(kHiddenFieldLines))
                           .Set("view counter", std::string(kViewCounterLines))
-                          .Set("hodnoceni", Word("hodnoceni", jazykcesta))
-                          .Set("zobrazeno", Word("zobrazeno", jazykcesta))
-                          .Set("odeslat", PhpPageAttribute(LookupPageWord("odeslat", jazykcesta)))
+                          .Set("hodnoceni", Word("hodnoceni", vocabulary_path))
+                          .Set("zobrazeno", Word("zobrazeno", vocabulary_path))
+                          .Set("odeslat", PhpPageAttribute(LookupPageWord("odeslat", vocabulary_path)))
                           .Set("sirkastranky", std::to_string(settings.sirkastranky)));
 }
 
-void WritePhpScripts(const std::filesystem::path& target, const TGallerySettings& settings,
-                     const std::filesystem::path& jazykcesta) {
-    WriteZobrazgScript(target, settings, jazykcesta);
-    WriteZobrazScript(target, settings, jazykcesta);
-    WriteVlozitScript(target, settings);
+void WritePhpScripts(const std::filesystem::path& target, const GallerySettings& settings,
+                     const std::filesystem::path& vocabulary_path) {
+    WriteViewerPageScript(target, settings, vocabulary_path);
+    WriteViewerCoreScript(target, settings, vocabulary_path);
+    WriteRatingScript(target, settings);
 }
 
 }  // namespace lumadrin

@@ -1,12 +1,20 @@
 #pragma once
 // The record of gallery options. Field names are the keys of the settings files; texts are Windows-1250.
+// Glossary. [hlavni] main: nazev title, sirkastranky page width, sloupce columns, radky rows, pozadistranky
+// page background, barvatextu text colour, vicestranek several pages, nazvy labels under the thumbnails,
+// otevrit open in the browser, velikostobrazku large image side, velikostnahledu thumbnail side,
+// pozadinahledu thumbnail background, ramecek thumbnail border, kompreseobrazek / kompresenahled JPEG quality
+// of large images / thumbnails. [php]: dalsi previous and next links, nazevgalerie / nazevobrazku gallery
+// title / caption in the viewer, diskuse discussion (views, ratings), kamera camera, rozliseni dimensions,
+// velikost file size, cas exposure time, clona aperture, blesk flash, nahledypruchozi neighbour thumbnails in
+// the viewer. zdrojcesta source folder, cilcesta target folder.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace lumadrin {
 
-struct TGallerySettings {
+struct GallerySettings {
     // [hlavni]
     std::string nazev = "Moje fotogalerie";
     std::int32_t sirkastranky = 720;
@@ -43,7 +51,7 @@ struct TGallerySettings {
     std::string zdrojcesta;
     std::string cilcesta;
 
-    bool operator==(const TGallerySettings&) const = default;
+    bool operator==(const GallerySettings&) const = default;
 };
 
 // Ranges of the integer fields; values outside are clamped to the nearest bound.
@@ -52,10 +60,10 @@ struct IntegerRange {
     std::int32_t max;
     std::int32_t Clamp(std::int32_t v) const { return v < min ? min : v > max ? max : v; }
 };
-inline constexpr IntegerRange kSirkastrankyRange{100, 1600};
-inline constexpr IntegerRange kSloupceRange{1, 20};
-inline constexpr IntegerRange kRadkyRange{1, 100};
-inline constexpr IntegerRange kKompreseRange{0, 100};
+inline constexpr IntegerRange kPageWidthRange{100, 1600};
+inline constexpr IntegerRange kColumnsRange{1, 20};
+inline constexpr IntegerRange kRowsRange{1, 100};
+inline constexpr IntegerRange kQualityRange{0, 100};
 
 // The platform's whole-number parser: leading blanks and a sign allowed, hexadecimal with "$" or "0x"/"0X"
 // (up to eight digits, taken as a 32-bit pattern); anything else fails.

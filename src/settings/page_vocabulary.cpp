@@ -26,8 +26,8 @@ void WritePageWordDefaults(const std::filesystem::path& file) {
     ini.Save();
 }
 
-std::string LookupPageWord(std::string_view key, const std::filesystem::path& jazykcesta) {
-    return IniFile(jazykcesta).ReadString(kSection, key, "");
+std::string LookupPageWord(std::string_view key, const std::filesystem::path& vocabulary_path) {
+    return IniFile(vocabulary_path).ReadString(kSection, key, "");
 }
 
 std::filesystem::path EnsurePageVocabulary(const std::filesystem::path& folder) {

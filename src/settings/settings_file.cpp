@@ -15,24 +15,24 @@ struct KeyDescriptor {
     const char* section;
     const char* key;
     Form form;
-    std::string TGallerySettings::*text = nullptr;
-    std::int32_t TGallerySettings::*number = nullptr;
-    bool TGallerySettings::*flag = nullptr;
+    std::string GallerySettings::*text = nullptr;
+    std::int32_t GallerySettings::*number = nullptr;
+    bool GallerySettings::*flag = nullptr;
     std::optional<IntegerRange> range = std::nullopt;
 };
 
-using S = TGallerySettings;
-constexpr const char* kHlavni = "hlavni";
+using S = GallerySettings;
+constexpr const char* kMainSection = "hlavni";
 constexpr const char* kPhp = "php";
 
 KeyDescriptor Text(const char* section, const char* key, std::string S::*field) {
     return {section, key, Form::Text, field};
 }
 KeyDescriptor Integer(const char* key, std::int32_t S::*field, IntegerRange range) {
-    return {kHlavni, key, Form::Integer, nullptr, field, nullptr, range};
+    return {kMainSection, key, Form::Integer, nullptr, field, nullptr, range};
 }
 KeyDescriptor Colour(const char* key, std::int32_t S::*field) {
-    return {kHlavni, key, Form::Colour, nullptr, field};
+    return {kMainSection, key, Form::Colour, nullptr, field};
 }
 KeyDescriptor Switch(const char* section, const char* key, bool S::*field) {
     return {section, key, Form::Switch, nullptr, nullptr, field};
@@ -40,21 +40,21 @@ KeyDescriptor Switch(const char* section, const char* key, bool S::*field) {
 
 const std::array<KeyDescriptor, 30>& Keys() {
     static const std::array<KeyDescriptor, 30> keys = {
-        Text(kHlavni, "nazev", &S::nazev),
-        Integer("sirkastranky", &S::sirkastranky, kSirkastrankyRange),
-        Integer("sloupce", &S::sloupce, kSloupceRange),
-        Integer("radky", &S::radky, kRadkyRange),
+        Text(kMainSection, "nazev", &S::nazev),
+        Integer("sirkastranky", &S::sirkastranky, kPageWidthRange),
+        Integer("sloupce", &S::sloupce, kColumnsRange),
+        Integer("radky", &S::radky, kRowsRange),
         Colour("pozadistranky", &S::pozadistranky),
         Colour("barvatextu", &S::barvatextu),
-        Switch(kHlavni, "vicestranek", &S::vicestranek),
-        Switch(kHlavni, "nazvy", &S::nazvy),
-        Switch(kHlavni, "otevrit", &S::otevrit),
-        Text(kHlavni, "velikostobrazku", &S::velikostobrazku),
-        Text(kHlavni, "velikostnahledu", &S::velikostnahledu),
+        Switch(kMainSection, "vicestranek", &S::vicestranek),
+        Switch(kMainSection, "nazvy", &S::nazvy),
+        Switch(kMainSection, "otevrit", &S::otevrit),
+        Text(kMainSection, "velikostobrazku", &S::velikostobrazku),
+        Text(kMainSection, "velikostnahledu", &S::velikostnahledu),
         Colour("pozadinahledu", &S::pozadinahledu),
-        Switch(kHlavni, "ramecek", &S::ramecek),
-        Integer("kompreseobrazek", &S::kompreseobrazek, kKompreseRange),
-        Integer("kompresenahled", &S::kompresenahled, kKompreseRange),
+        Switch(kMainSection, "ramecek", &S::ramecek),
+        Integer("kompreseobrazek", &S::kompreseobrazek, kQualityRange),
+        Integer("kompresenahled", &S::kompresenahled, kQualityRange),
         Switch(kPhp, "php", &S::php),
         Switch(kPhp, "dalsi", &S::dalsi),
         Switch(kPhp, "nazevgalerie", &S::nazevgalerie),
@@ -75,8 +75,8 @@ const std::array<KeyDescriptor, 30>& Keys() {
 }
 
 // `value` is already trimmed and unquoted; `present` is false for a missing key.
-void Apply(const KeyDescriptor& d, TGallerySettings& s, bool present, const std::string& value) {
-    static const TGallerySettings defaults;
+void Apply(const KeyDescriptor& d, GallerySettings& s, bool present, const std::string& value) {
+    static const GallerySettings defaults;
     std::int32_t number = 0;
     bool parsed = present && TryParseInteger(value, number);
     switch (d.form) {
@@ -95,7 +95,7 @@ void Apply(const KeyDescriptor& d, TGallerySettings& s, bool present, const std:
     }
 }
 
-std::string Written(const KeyDescriptor& d, const TGallerySettings& s) {
+std::string Written(const KeyDescriptor& d, const GallerySettings& s) {
     switch (d.form) {
         case Form::Text:
             return s.*d.text;
@@ -110,7 +110,7 @@ std::string Written(const KeyDescriptor& d, const TGallerySettings& s) {
 
 }  // namespace
 
-void LoadSettings(const std::filesystem::path& path, TGallerySettings& settings) {
+void LoadSettings(const std::filesystem::path& path, GallerySettings& settings) {
     IniFile ini(path);
     // A sentinel that no value can be: values are read up to a line end.
     static const std::string kMissing = "\n";
@@ -120,13 +120,13 @@ void LoadSettings(const std::filesystem::path& path, TGallerySettings& settings)
     }
 }
 
-void SaveSettings(const std::filesystem::path& path, const TGallerySettings& settings) {
+void SaveSettings(const std::filesystem::path& path, const GallerySettings& settings) {
     IniFile ini(path);
     for (const auto& d : Keys()) ini.WriteString(d.section, d.key, Written(d, settings));
     ini.Save();
 }
 
-bool ApplySettingsValue(TGallerySettings& settings, std::string_view key, std::string_view raw_value) {
+bool ApplySettingsValue(GallerySettings& settings, std::string_view key, std::string_view raw_value) {
     for (const auto& d : Keys()) {
         if (!EqualIgnoringAsciiCase(d.key, key)) continue;
         Apply(d, settings, true, ProfileValue(raw_value));
@@ -135,7 +135,7 @@ bool ApplySettingsValue(TGallerySettings& settings, std::string_view key, std::s
     return false;
 }
 
-std::vector<SettingsEntry> StoredSettingsEntries(const TGallerySettings& settings) {
+std::vector<SettingsEntry> StoredSettingsEntries(const GallerySettings& settings) {
     std::vector<SettingsEntry> entries;
     for (const auto& d : Keys()) entries.push_back({d.section, d.key, Written(d, settings)});
     return entries;

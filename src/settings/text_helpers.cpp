@@ -42,17 +42,17 @@ constexpr std::array<std::uint32_t, 31> kSystemColours = {
 };
 
 std::string_view Cut(std::string_view piece) {
-    return piece.substr(0, Tparsedstring::kMaxPieceLength);
+    return piece.substr(0, ParsedString::kMaxPieceLength);
 }
 
 }  // namespace
 
-const std::string& Tparsedstring::operator[](std::size_t i) const {
+const std::string& ParsedString::operator[](std::size_t i) const {
     static const std::string empty;
     return i < pieces_.size() ? pieces_[i] : empty;
 }
 
-void Tparsedstring::Set(std::size_t i, std::string_view piece) {
+void ParsedString::Set(std::size_t i, std::string_view piece) {
     if (i < pieces_.size()) pieces_[i] = std::string(Cut(piece));
 }
 
@@ -70,9 +70,9 @@ int CountChar(std::string_view text, char c) {
     return static_cast<int>(std::count(text.begin(), text.end(), c));
 }
 
-Tparsedstring SplitByChar(char separator, std::string_view text) {
+ParsedString SplitByChar(char separator, std::string_view text) {
     const auto n = static_cast<std::size_t>(CountChar(text, separator));
-    Tparsedstring result(n + 1);
+    ParsedString result(n + 1);
     if (n == 0) return result;
     auto is_trimmed = [](char ch) { return static_cast<unsigned char>(ch) <= 0x20; };
     while (!text.empty() && is_trimmed(text.front())) text.remove_prefix(1);

@@ -9,11 +9,11 @@
 namespace lumadrin {
 
 // A fixed-length array of short texts (each at most 255 bytes); an index at or past the end reads as empty.
-class Tparsedstring {
+class ParsedString {
   public:
     static constexpr std::size_t kMaxPieceLength = 255;
 
-    explicit Tparsedstring(std::size_t count) : pieces_(count) {}
+    explicit ParsedString(std::size_t count) : pieces_(count) {}
 
     std::size_t size() const { return pieces_.size(); }
     const std::string& operator[](std::size_t i) const;
@@ -30,7 +30,7 @@ std::string StripThroughLastChar(std::string_view text, char c);
 int CountChar(std::string_view text, char c);
 // Always one element more than `text` holds separators (counted before its ends are trimmed of bytes <=
 // 0x20); a text without a separator gives one empty element.
-Tparsedstring SplitByChar(char separator, std::string_view text);
+ParsedString SplitByChar(char separator, std::string_view text);
 // "#RRGGBB" of a 0x00BBGGRR colour; a negative value names a system colour by its lowest byte.
 std::string ColorToHtml(std::int32_t color);
 

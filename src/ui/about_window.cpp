@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "settings/program_identity.h"
+#include "php/program_identity.h"
 #include "ui/dialogs.h"
 #include "ui/qt_text.h"
 #include "ui/widgets.h"

@@ -1,6 +1,8 @@
 #pragma once
 // oprogramuf: what the program is, with two clickable lines: the home page (opens in the browser) and the
 // contact (starts an e-mail). Not modal; closing only hides it.
+// Glossary: oprogramu "about the program"; Label1 what the program is, Label2 its licence, Label9 the home
+// page's caption, Label3 the home page, Label4 the contact.
 #include <QWidget>
 
 class QLabel;

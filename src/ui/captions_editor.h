@@ -2,6 +2,10 @@
 // seznamform: the captions editor. It shows the caption table that the build reads, one row per photo; the
 // captions are edited in place, the names are not, and no row is added or removed. The menu saves the table
 // to a caption list file and fills it again from one. Modal.
+// Glossary: seznam list; zmeneno changed; the menu seznam1 with ulo6it1 save, nast1 load, zavt1 close, and
+// npovda1 help; vl1 the name/caption grid; Image1 (in Panel1) the preview of the current row's photo;
+// popisnahledugb "caption length under the thumbnail" with autochb automatic and prvnislovochb first word
+// only (both shown disabled); seznampb / seznamsb progress bar / status bar.
 #include <QDialog>
 #include <QTableWidget>
 
@@ -15,7 +19,7 @@ class QProgressBar;
 class QStatusBar;
 
 namespace lumadrin {
-class TCaptionTable;
+class CaptionTable;
 }
 
 namespace lumadrin::ui {
@@ -83,7 +87,7 @@ class Tseznamform : public QDialog {
 
     TForm1& form_;
     TDialogs& dialogs_;
-    TCaptionTable& table_;
+    CaptionTable& table_;
     int previewed_row_ = -1;
 };
 

@@ -125,7 +125,7 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
     if (startup.php_argument) phpchb->setChecked(true);
 
     // 2. The stored options.
-    TGallerySettings settings = Settings();
+    GallerySettings settings = Settings();
     LoadSettings(settings_folder_ / kSettingsFileName, settings);
     PutSettings(settings);
 
@@ -165,17 +165,17 @@ void TForm1::CreateControls() {
     nazevle = MakeLabelledField(g, "Název webové galerie:", 8, 119, 386);
 
     MakeLabel(g, "Šířka stránky v bodech:", 8, 157, 120);
-    sirkastrankyspin = MakeSpin(g, kSirkastrankyRange, {130, 153, 60, kFieldHeight});
+    sirkastrankyspin = MakeSpin(g, kPageWidthRange, {130, 153, 60, kFieldHeight});
     MakeLabel(g, "Barva pozadí stránky:", 8, 190, 120);
     pozadishape = MakeSwatch(g, 130, 184);
     MakeLabel(g, "Barva textu:", 8, 222, 120);
     textshape = MakeSwatch(g, 130, 216);
 
     MakeLabel(g, "Počet sloupců na stránce:", 215, 157, 130);
-    sloupcespin = MakeSpin(g, kSloupceRange, {345, 153, 50, kFieldHeight});
+    sloupcespin = MakeSpin(g, kColumnsRange, {345, 153, 50, kFieldHeight});
     vicestranekchb = new TMouseCheckBox(Ui("Vícestránkový režim:"), g);
     vicestranekchb->setGeometry(215, 182, 128, kCheckBoxHeight);
-    radkyspin = MakeSpin(g, kRadkyRange, {345, 180, 50, kFieldHeight});
+    radkyspin = MakeSpin(g, kRowsRange, {345, 180, 50, kFieldHeight});
     radkylabel = MakeLabel(g, "řádků/stránku", 400, 184, 80);
     nazvychb = MakeCheckBox(g, "Zobrazovat názvy obrázků/popisky", 215, 208, 260);
     otevritvprohlizecichb = MakeCheckBox(g, "Otevřít výsledek v prohlížeči", 215, 230, 260);
@@ -188,7 +188,7 @@ void TForm1::CreateControls() {
     velkyobrazekgb->setGeometry(5, 295, 150, 170);
     velikostobrazkule = MakeLabelledField(velkyobrazekgb, "Velikost obrázku (max x,y):", 8, 33, 134);
     MakeLabel(velkyobrazekgb, "Jpeg komprese:", 8, 64, 134);
-    obrazekkompresespin = MakeSpin(velkyobrazekgb, kKompreseRange, {8, 79, 60, kFieldHeight});
+    obrazekkompresespin = MakeSpin(velkyobrazekgb, kQualityRange, {8, 79, 60, kFieldHeight});
 
     nahledgb = new QGroupBox(Ui("Parametry náhled"), this);
     nahledgb->setGeometry(160, 295, 150, 170);
@@ -197,7 +197,7 @@ void TForm1::CreateControls() {
     nahledshape = MakeSwatch(nahledgb, 8, 79);
     ramecekchb = MakeCheckBox(nahledgb, "rámeček", 60, 83, 80);
     MakeLabel(nahledgb, "Jpeg komprese:", 8, 112, 134);
-    nahledkompresespin = MakeSpin(nahledgb, kKompreseRange, {8, 127, 60, kFieldHeight});
+    nahledkompresespin = MakeSpin(nahledgb, kQualityRange, {8, 127, 60, kFieldHeight});
 
     phpgb = new QGroupBox(Ui("Možnosti php"), this);
     phpgb->setGeometry(500, 25, 240, 361);
@@ -289,12 +289,12 @@ void TForm1::CreateControls() {
         connect(field, &TTextField::Refused, this, &TForm1::TypedTextRefused);
 }
 
-TGallerySettings TForm1::Settings() const {
-    TGallerySettings s;
+GallerySettings TForm1::Settings() const {
+    GallerySettings s;
     s.nazev = nazevle->Text1250();
-    s.sirkastranky = kSirkastrankyRange.Clamp(sirkastrankyspin->Value());
-    s.sloupce = kSloupceRange.Clamp(sloupcespin->Value());
-    s.radky = kRadkyRange.Clamp(radkyspin->Value());
+    s.sirkastranky = kPageWidthRange.Clamp(sirkastrankyspin->Value());
+    s.sloupce = kColumnsRange.Clamp(sloupcespin->Value());
+    s.radky = kRowsRange.Clamp(radkyspin->Value());
     s.pozadistranky = pozadishape->Color();
     s.barvatextu = textshape->Color();
     s.vicestranek = vicestranekchb->isChecked();
@@ -304,8 +304,8 @@ TGallerySettings TForm1::Settings() const {
     s.velikostnahledu = velikostnahledle->Text1250();
     s.pozadinahledu = nahledshape->Color();
     s.ramecek = ramecekchb->isChecked();
-    s.kompreseobrazek = kKompreseRange.Clamp(obrazekkompresespin->Value());
-    s.kompresenahled = kKompreseRange.Clamp(nahledkompresespin->Value());
+    s.kompreseobrazek = kQualityRange.Clamp(obrazekkompresespin->Value());
+    s.kompresenahled = kQualityRange.Clamp(nahledkompresespin->Value());
     s.php = phpchb->isChecked();
     s.dalsi = dalsichb->isChecked();
     s.nazevgalerie = nazevgaleriechb->isChecked();
@@ -326,7 +326,7 @@ TGallerySettings TForm1::Settings() const {
     return s;
 }
 
-void TForm1::PutSettings(const TGallerySettings& s) {
+void TForm1::PutSettings(const GallerySettings& s) {
     nazevle->SetText1250(s.nazev);
     sirkastrankyspin->SetValue(s.sirkastranky);
     sloupcespin->SetValue(s.sloupce);
@@ -419,7 +419,7 @@ void TForm1::Guarded(const std::function<void()>& handler) {
     }
 }
 
-// --- TBuildRunView ---
+// --- BuildRunView ---
 
 void TForm1::SetRunState(RunState state) {
     const bool running = state == RunState::Running;
@@ -493,9 +493,9 @@ void TForm1::vytvoritgaleriibClick() {
     if (running_) return;
     Guarded([this] {
         // The run works on copies: the list and the options stay editable while it goes.
-        const TGallerySettings settings = Settings();
-        const TSourceImageList images = images_;
-        const TCaptionTable captions = captions_;
+        const GallerySettings settings = Settings();
+        const SourceImageList images = images_;
+        const CaptionTable captions = captions_;
         const BuildEnvironment environment = StandardBuildEnvironment(jazykcesta_, regional_);
         // A click on "Storno" after the last photo's poll is left set by that run; it is not meant for this
         // one.
@@ -542,7 +542,7 @@ void TForm1::nacistnbClick() {
     Guarded([this] {
         const auto path = dialogs_.OpenFileName(this);
         if (!path) return;
-        TGallerySettings settings = Settings();
+        GallerySettings settings = Settings();
         LoadSettings(*path, settings);
         PutSettings(settings);
     });

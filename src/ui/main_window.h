@@ -2,6 +2,13 @@
 // The main window: every option of a gallery, the source and target folders, the list of source photos, and
 // the build run with its progress. Created first; its constructor does the program's start-up work and its
 // close saves the options.
+// Glossary: TForm1 is the window's class as designed. A control's name is a settings key or a Czech word and
+// its kind: le text field, b / nb button, spin number field, chb check box, gb group box, shape colour
+// swatch. zdrojcesta source folder, cilcesta target folder, pozadi background, velkyobrazek large image,
+// nahled thumbnail, komprese JPEG quality, parametry options, popisky captions, flb1 the photo list
+// (seznampopup its menu: zobrazitobrzek show the photo, odstranitzgalerie remove from the gallery),
+// vytvoritgalerii build the gallery, storno cancel, ulozit / nacist save / load the settings, jazykcesta the
+// page vocabulary file. Settings keys are explained in settings/gallery_settings.h.
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
@@ -52,7 +59,7 @@ inline constexpr int kWideOuterWidth = 750;
 inline constexpr int kFrameWidth = 8;  // left and right window borders together
 inline constexpr int kClientHeight = 548;
 
-class TForm1 : public QWidget, public TBuildRunView {
+class TForm1 : public QWidget, public BuildRunView {
     Q_OBJECT
   public:
     // FormCreate: the width from the argument, lumadrin.ini, jazyk.ini and jazykcesta.
@@ -62,19 +69,19 @@ class TForm1 : public QWidget, public TBuildRunView {
     void SetCompanions(TCompanionWindows* companions) { companions_ = companions; }
 
     // The window's options as a settings record (integer fields within their ranges).
-    TGallerySettings Settings() const;
+    GallerySettings Settings() const;
     // Puts a loaded record into the window: every stored field (the two folders stay), integers clamped, the
     // EXIF rule only when `exif` really changes, the multi-page box without its rows rule, no fit check.
-    void PutSettings(const TGallerySettings& settings);
+    void PutSettings(const GallerySettings& settings);
 
     // Reads the photo list from `folder` unless that folder is the one listed already.
     void ReadSourceList(const std::filesystem::path& folder);
-    const TSourceImageList& SourceList() const { return images_; }
-    TCaptionTable& Captions() { return captions_; }
+    const SourceImageList& SourceList() const { return images_; }
+    CaptionTable& Captions() { return captions_; }
     const std::filesystem::path& jazykcesta() const { return jazykcesta_; }
     bool Running() const { return running_; }
 
-    // TBuildRunView
+    // BuildRunView
     void SetRunState(RunState state) override;
     void SetProgressRange(int count) override;
     void SetProgressPosition(int position) override;
@@ -188,9 +195,9 @@ class TForm1 : public QWidget, public TBuildRunView {
     std::filesystem::path jazykcesta_;
     RegionalSettings regional_;
     FileNameCollator collator_;
-    TSourceImageList images_;
+    SourceImageList images_;
     std::optional<std::filesystem::path> listed_folder_;
-    TCaptionTable captions_;
+    CaptionTable captions_;
     QLabel* status_text_ = nullptr;        // the one panel of sb1
     std::int32_t color_dialog_color_ = 0;  // the colour last confirmed in the colour dialog
     bool shown_ = false;

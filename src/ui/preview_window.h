@@ -1,6 +1,7 @@
 #pragma once
 // obrazekform: a source photo shown larger than a thumbnail, fitted into 640 x 480 and centred. Not modal;
 // a click on the picture or the close button hides it; previewing another photo replaces the picture.
+// Glossary: obrazek picture; Image1 the fitted picture.
 #include <QWidget>
 #include <filesystem>
 

@@ -3,6 +3,8 @@
 // target picker, about, preview, captions editor) and attached to it. They are the main window's children:
 // hidden until asked for, closed only by hiding, and gone with it. This object must not outlive the main
 // window.
+// Glossary: cestaform source picker, cestadirform target picker, oprogramuf about window, obrazekform
+// preview, seznamform captions editor.
 #include <filesystem>
 
 #include "ui/companion_windows.h"

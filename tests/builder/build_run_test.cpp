@@ -31,7 +31,7 @@ using test::ScratchFolder;
 using test::WriteFile;
 
 // Records every call of the run in order; a test may act when the run lets events through.
-class RecordingView : public TBuildRunView {
+class RecordingView : public BuildRunView {
   public:
     void SetRunState(RunState state) override { Record(state == RunState::Running ? "running" : "idle"); }
     void SetProgressRange(int count) override { Record("range " + std::to_string(count)); }
@@ -67,7 +67,7 @@ class BuildRunTest : public ::testing::Test {
         std::filesystem::create_directories(source);
         std::filesystem::create_directories(target);
         WritePageWordDefaults(folder / "jazyk.ini");
-        environment.jazykcesta = folder / "jazyk.ini";
+        environment.vocabulary_path = folder / "jazyk.ini";
         environment.date = "14.12.2026";
         settings.zdrojcesta = source.string();
         settings.cilcesta = target.string();
@@ -94,9 +94,9 @@ class BuildRunTest : public ::testing::Test {
     ScratchFolder folder;
     std::filesystem::path source = folder / "fotky";
     std::filesystem::path target = folder / "galerie";
-    TGallerySettings settings;
-    TSourceImageList images;
-    TCaptionTable captions;
+    GallerySettings settings;
+    SourceImageList images;
+    CaptionTable captions;
     RecordingView view;
     BuildEnvironment environment;
 };
@@ -316,12 +316,12 @@ TEST_F(BuildRunTest, PhpModeReadsEachExifLineOnceForTheLinkAndTheDataFile) {
     std::mutex mutex;
     std::vector<std::filesystem::path> exif_read;  // on the workers
     environment.workers = 2;
-    environment.exif_line = [&](const TGallerySettings&, const std::filesystem::path& photo) {
+    environment.exif_line = [&](const GallerySettings&, const std::filesystem::path& photo) {
         std::lock_guard lock(mutex);
         exif_read.push_back(photo);
         return std::string("ISO: 100;");
     };
-    environment.write_php_scripts = [&](const std::filesystem::path& where, const TGallerySettings&) {
+    environment.write_php_scripts = [&](const std::filesystem::path& where, const GallerySettings&) {
         view.Record("scripts " + where.string());
     };
     ASSERT_EQ(Build(), BuildOutcome::Finished);
@@ -391,7 +391,7 @@ TEST_F(BuildRunTest, RefusedRunsLeaveTheEarlierGalleryAsItWas) {
          "'1x0' is not a valid integer value"},
     };
     for (const auto& c : cases) {
-        const TGallerySettings saved = settings;
+        const GallerySettings saved = settings;
         c.arrange();
         view.calls.clear();
         EXPECT_EQ(BuildGallery(settings, images, captions, view, environment), BuildOutcome::Failed)
@@ -427,7 +427,7 @@ TEST_F(BuildRunTest, TwoRealBuildsIntoOneTargetNeverMixTheirPages) {
     settings.vicestranek = false;
     std::atomic<int> finished{0}, refused{0};
     auto run = [&](const std::string& title) {
-        TGallerySettings mine = settings;
+        GallerySettings mine = settings;
         mine.nazev = title;
         RecordingView quiet;
         switch (BuildGallery(mine, images, captions, quiet, environment)) {
@@ -520,7 +520,7 @@ TEST_F(BuildRunTest, RelativeSourceKeepsTheExifLines) {
     settings.exif = true;
     settings.rozliseni = settings.velikost = settings.cas = settings.clona = settings.iso = false;
     environment.exif_line =
-        StandardBuildEnvironment(environment.jazykcesta, CLocaleRegionalSettings()).exif_line;
+        StandardBuildEnvironment(environment.vocabulary_path, CLocaleRegionalSettings()).exif_line;
     images.Read("fotky", FileNameCollator("C"));
     SeedCaptionTable(captions, images);
     ASSERT_EQ(BuildGallery(settings, images, captions, view, environment), BuildOutcome::Finished);

@@ -14,10 +14,10 @@ using test::ReadFile;
 using test::ScratchFolder;
 using test::WriteFile;
 
-TCaptionTable Seeded(std::vector<std::string> names) {
-    TSourceImageList list;
+CaptionTable Seeded(std::vector<std::string> names) {
+    SourceImageList list;
     list.Assign("/photos", std::move(names));
-    TCaptionTable table;
+    CaptionTable table;
     SeedCaptionTable(table, list);
     return table;
 }
@@ -43,7 +43,7 @@ TEST(CaptionTableTest, EmptyTableReadsAsOneEmptyRowAndSavesAsATilde) {
 }
 
 TEST(CaptionTableTest, CaptionOfAnImageIsTheLastNonEmptyRowOfExactlyItsName) {
-    TCaptionTable table;
+    CaptionTable table;
     table.SetRow(1, "a.jpg", "first");
     table.SetRow(2, "b.jpg", "");
     table.SetRow(3, "a.jpg", "second");

@@ -18,7 +18,7 @@ class PageWriterTest : public ::testing::Test {
   protected:
     PageWriterTest() {
         WritePageWordDefaults(folder / "jazyk.ini");
-        context.jazykcesta = folder / "jazyk.ini";
+        context.vocabulary_path = folder / "jazyk.ini";
         context.date = "14.12.2026";
     }
 
@@ -35,7 +35,7 @@ class PageWriterTest : public ::testing::Test {
     }
 
     ScratchFolder folder;
-    TGallerySettings settings;
+    GallerySettings settings;
     PageContext context;
 };
 
@@ -48,7 +48,7 @@ TEST(PageCountTest, RoundsUpRowsTimesColumnsAndIgnoresThemOnOnePage) {
     } cases[] = {{true, 2, 3, 7, 2},  {true, 2, 3, 6, 1},    {true, 2, 3, 0, 0},
                  {true, 3, 3, 19, 3}, {false, 2, 3, 100, 1}, {false, 2, 3, 0, 1}};
     for (const auto& c : cases) {
-        TGallerySettings s;
+        GallerySettings s;
         s.vicestranek = c.multi;
         s.radky = c.rows;
         s.sloupce = c.columns;

@@ -9,14 +9,14 @@ namespace {
 using test::CrLfLines;
 using test::ReadFile;
 
-std::vector<std::string> Sheet(const TGallerySettings& settings) {
+std::vector<std::string> Sheet(const GallerySettings& settings) {
     test::ScratchFolder folder;
     WriteStyleSheet(folder.path(), settings);
     return CrLfLines(ReadFile(folder / "stylzfk.css"));
 }
 
 TEST(StyleSheetTest, DefaultsGiveNinetyLinesWithTheRulesOwnSpacing) {
-    auto lines = Sheet(TGallerySettings{});
+    auto lines = Sheet(GallerySettings{});
     ASSERT_EQ(lines.size(), 90u);
     // 1-based line numbers as in the format.
     std::pair<int, std::string> expected[] = {
@@ -43,7 +43,7 @@ TEST(StyleSheetTest, DefaultsGiveNinetyLinesWithTheRulesOwnSpacing) {
 }
 
 TEST(StyleSheetTest, SettingsChangeOnlyTheirPlaces) {
-    TGallerySettings settings;
+    GallerySettings settings;
     settings.ramecek = false;
     settings.velikostnahledu = " 160";
     settings.sirkastranky = 1000;

@@ -16,11 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RegionalSettings regional = CLocaleRegionalSettings();
     if (choice & 4) regional.decimal_separator = ",";
-    TImageMetadata reader((choice & 2) ? kDetailValueTexts : kDetailTagList, regional);
+    ImageMetadata reader((choice & 2) ? kDetailValueTexts : kDetailTagList, regional);
     reader.LoadFromBytes(bytes, kNames[choice & 1]);
     if (reader.ExifInfo) {
-        const TImageInfo& info = *reader.ExifInfo;
-        const Tparsedstring lines = SplitByChar('\r', info.SummaryText());
+        const ExifData& info = *reader.ExifInfo;
+        const ParsedString lines = SplitByChar('\r', info.SummaryText());
         volatile std::size_t sink = lines.size() + static_cast<std::size_t>(info.IndexOfTag("FNumber") + 1);
         for (const auto& entry : info.Tags) sink = sink + entry.ValueText.size() + entry.DisplayName.size();
         (void)sink;

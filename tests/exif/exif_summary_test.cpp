@@ -47,13 +47,13 @@ class ExifSummary : public ::testing::Test {
         return GalleryExifText(settings_, dir_ / name, link, r);
     }
     std::string Summary(const std::string& name, const RegionalSettings& r = CLocaleRegionalSettings()) {
-        TImageMetadata reader(kDetailTagList, r);
+        ImageMetadata reader(kDetailTagList, r);
         reader.LoadFromFile(dir_ / name);
         return reader.ExifInfo ? reader.ExifInfo->SummaryText() : "(no ExifInfo)";
     }
 
     std::filesystem::path dir_;
-    TGallerySettings settings_;
+    GallerySettings settings_;
 };
 
 constexpr std::size_t kCameraFileSize = 2290 * 1024 + 500;
@@ -161,8 +161,8 @@ TEST_F(ExifSummary, SummaryOfAFailedWalkShowsTheStatus) {
 }
 
 TEST_F(ExifSummary, SummaryIsEmptyWithoutExifSegment) {
-    TImageMetadata reader(kDetailTagList, CLocaleRegionalSettings());
-    TImageInfo info(reader, kDetailTagList);
+    ImageMetadata reader(kDetailTagList, CLocaleRegionalSettings());
+    ExifData info(reader, kDetailTagList);
     EXPECT_EQ(info.SummaryText(), "");
 }
 

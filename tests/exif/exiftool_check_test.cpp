@@ -31,9 +31,9 @@ TEST(Exiftool, AgreesOnTheCameraFixture) {
         const auto path = dir / (big ? "mm.jpg" : "ii.jpg");
         fixture::WriteFile(path,
                            fixture::EncodedJpeg(64, 48, {fixture::ExifSegment(fixture::CameraTiff(big))}));
-        TImageMetadata reader(kDetailTagList, CLocaleRegionalSettings());
+        ImageMetadata reader(kDetailTagList, CLocaleRegionalSettings());
         ASSERT_TRUE(reader.LoadFromFile(path));
-        const TImageInfo& info = *reader.ExifInfo;
+        const ExifData& info = *reader.ExifInfo;
         const std::string ours = info.CameraMake + "\n" + info.CameraModel + "\n" +
                                  info.ValueOfTag("ExposureTime") + "\n" + info.ValueOfTag("FNumber") + "\n" +
                                  info.ValueOfTag("ISOSpeedRatings") + "\n" + std::to_string(info.PixelWidth) +

@@ -12,17 +12,17 @@ namespace {
 using namespace fixture;
 
 struct Loaded {
-    std::unique_ptr<TImageMetadata> reader =
-        std::make_unique<TImageMetadata>(kDetailTagList, CLocaleRegionalSettings());
+    std::unique_ptr<ImageMetadata> reader =
+        std::make_unique<ImageMetadata>(kDetailTagList, CLocaleRegionalSettings());
     bool result = false;
-    TImageMetadata& operator*() { return *reader; }
-    TImageMetadata* operator->() { return reader.get(); }
-    const TImageInfo& Info() { return *reader->ExifInfo; }
+    ImageMetadata& operator*() { return *reader; }
+    ImageMetadata* operator->() { return reader.get(); }
+    const ExifData& Info() { return *reader->ExifInfo; }
 };
 
 Loaded Load(std::string_view bytes, std::string_view name = "img.jpg", int level = kDetailTagList) {
     Loaded l;
-    l.reader = std::make_unique<TImageMetadata>(level, CLocaleRegionalSettings());
+    l.reader = std::make_unique<ImageMetadata>(level, CLocaleRegionalSettings());
     l.result = l.reader->LoadFromBytes(bytes, name);
     return l;
 }
@@ -37,7 +37,7 @@ std::string CameraExif() {
     return ExifSegment(CameraTiff());
 }
 
-std::vector<std::string> Names(const TImageInfo& info) {
+std::vector<std::string> Names(const ExifData& info) {
     std::vector<std::string> names;
     for (const auto& e : info.Tags) names.push_back(e.TagName);
     return names;
@@ -91,7 +91,7 @@ TEST(WalkDirectory, ListsEntriesInWalkOrder) {
         "GPSLatitudeRef", "GPSLatitude", "GPSLongitudeRef", "GPSLongitude", "GPSAltitudeRef", "GPSAltitude",
         "GPSTimeStamp", "GPSInfo"};
     EXPECT_EQ(Names(l.Info()), expected);
-    const TTagEntry& model = l.Info().Tags[1];
+    const TagEntry& model = l.Info().Tags[1];
     EXPECT_EQ(model.FormatCode, kAscii);
     EXPECT_EQ(model.RawBytes, std::string("Canon EOS 350D DIGITAL\0", 23));
     EXPECT_EQ(model.RawLength, 23);
@@ -493,7 +493,7 @@ TEST(LoadFromFile, ExtensionsMissingFilesAndFileFacts) {
     WriteFile(dir / "img.jpe", jpeg);
     WriteFile(dir / "img.png", jpeg);
     WriteFile(dir / "noext", jpeg);
-    TImageMetadata reader(kDetailTagList, CLocaleRegionalSettings());
+    ImageMetadata reader(kDetailTagList, CLocaleRegionalSettings());
 
     EXPECT_TRUE(reader.LoadFromFile(dir / "IMG.JPG"));
     EXPECT_EQ(reader.SourcePath, (dir / "IMG.JPG").string());

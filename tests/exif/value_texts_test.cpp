@@ -28,8 +28,8 @@ TEST(BytesToInteger, UsesEveryByteInOrderWithoutSignExtension) {
     EXPECT_EQ(BytesToInteger("", true), 0);
 }
 
-TEST(TByteReader, ReadsInItsByteOrderAndNeverOutsideTheBuffer) {
-    TByteReader r;
+TEST(ByteReader, ReadsInItsByteOrderAndNeverOutsideTheBuffer) {
+    ByteReader r;
     r.Bytes = B({0x01, 0x02, 0x03, 0x04, 0x05});
     EXPECT_EQ(r.Read16(0), 0x0201);
     EXPECT_EQ(r.Read32(1), 0x05040302u);
@@ -85,14 +85,14 @@ TEST(TagTables, FindTagRowSearchesTheTableOfTheKind) {
     EXPECT_EQ(FindTagRow(0x9C9F, 1).Renderer, &WideCharsText);
 }
 
-TEST(TagTables, DisplayNamesAreFilledWhenTheFirstImageInfoIsCreated) {
+TEST(TagTables, DisplayNamesAreFilledWhenTheFirstExifDataIsCreated) {
     EXPECT_EQ(DisplayNameOf("ExposureTime"), "Exposure Time");
     EXPECT_EQ(DisplayNameOf("ISOSpeedRatings"), "ISOSpeed Ratings");
     EXPECT_EQ(DisplayNameOf("GPSLatitude"), "GPSLatitude");
     EXPECT_EQ(DisplayNameOf("T4Options"), "T4 Options");
     EXPECT_EQ(DisplayNameOf("IPTC/NAA"), "IPTC/ NAA");  // why the table gives its display name
-    TImageMetadata container(kDetailTagList, CLocaleRegionalSettings());
-    TImageInfo info(container, kDetailTagList);
+    ImageMetadata container(kDetailTagList, CLocaleRegionalSettings());
+    ExifData info(container, kDetailTagList);
     EXPECT_EQ(FindTagRow(0x829A, 1).DisplayName, "Exposure Time");
     EXPECT_EQ(FindTagRow(0xA216, 1).DisplayName, "TIFF/EPStandardID");
     EXPECT_EQ(FindTagRow(0x83BB, 1).DisplayName, "IPTC/NAA");

@@ -17,18 +17,18 @@ using test::ScratchFolder;
 
 class PhpScriptsTest : public ::testing::Test {
   protected:
-    PhpScriptsTest() { WritePageWordDefaults(jazykcesta); }
+    PhpScriptsTest() { WritePageWordDefaults(vocabulary_path); }
 
-    std::vector<std::string> Zobraz() {
-        WriteZobrazScript(folder.path(), settings, jazykcesta);
+    std::vector<std::string> ViewerCore() {
+        WriteViewerCoreScript(folder.path(), settings, vocabulary_path);
         return CrLfLines(ReadFile(folder / "zobraz.php"));
     }
-    std::vector<std::string> Zobrazg() {
-        WriteZobrazgScript(folder.path(), settings, jazykcesta);
+    std::vector<std::string> ViewerPage() {
+        WriteViewerPageScript(folder.path(), settings, vocabulary_path);
         return CrLfLines(ReadFile(folder / "zobrazg.php"));
     }
-    std::vector<std::string> Vlozit() {
-        WriteVlozitScript(folder.path(), settings);
+    std::vector<std::string> RatingScript() {
+        WriteRatingScript(folder.path(), settings);
         return CrLfLines(ReadFile(folder / "vlozit.php"));
     }
     static bool Has(const std::vector<std::string>& lines, const std::string& line) {
@@ -36,12 +36,12 @@ class PhpScriptsTest : public ::testing::Test {
     }
 
     ScratchFolder folder;
-    std::filesystem::path jazykcesta = folder / "jazyk.ini";
-    TGallerySettings settings;
+    std::filesystem::path vocabulary_path = folder / "jazyk.ini";
+    GallerySettings settings;
 };
 
 TEST_F(PhpScriptsTest, ViewerCoreLinesFollowTheSettings) {
-    auto lines = Zobraz();
+    auto lines = ViewerCore();
     EXPECT_EQ(lines.front(), "<?php");
     EXPECT_TRUE(Has(lines, "if (empty($dalsi)) $dalsi=false; "));
     EXPECT_TRUE(Has(lines, "$exif=implode(\" \",$exif);"));
@@ -58,7 +58,7 @@ TEST_F(PhpScriptsTest, ViewerCoreLinesFollowTheSettings) {
     settings.nazevgalerie = false;
     settings.nazevobrazku = false;
     settings.nahledypruchozi = true;
-    auto all = Zobraz();
+    auto all = ViewerCore();
     EXPECT_TRUE(Has(all, "$nadpis=\"\";"));
     EXPECT_TRUE(Has(all, "$popis=\"\";"));
     EXPECT_EQ(std::count(all.begin(), all.end(), "endif;"), 4);
@@ -69,39 +69,43 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCode) {
     settings.velikostobrazku = "6\"0$x\\";
     settings.nazev = "<?php system('id'); ?> \"quoted\" <SCRIPT language=\"php\">x</script>";
     settings.email = "a\"@b.cz\";system(\"id\");$x=\"";
-    test::WriteFile(jazykcesta,
+    test::WriteFile(vocabulary_path,
                     "[jazyk]\r\nzpet=\"; system(\"id\"); $x=\"\r\nodeslat=<?= 1 ?>\"\r\n"
                     "hodnoceni=$_GET\r\n");
-    auto zobraz = Zobraz();
+    auto viewer_core = ViewerCore();
     EXPECT_TRUE(
-        Has(zobraz, "echo \"<table border='0' width='6\\\"0\\$x\\\\' class='strankasobrazkem'>\\n\";"));
-    EXPECT_TRUE(Has(
-        zobraz, "echo \"<td align='center'><a href='$navrat'>; system(\\\"id\\\"); \\$x=</a></td>\\n\";"));
-    auto zobrazg = Zobrazg();
-    EXPECT_TRUE(Has(zobrazg, "<title>&lt;?php system('id'); ?> \"quoted\" &lt;SCRIPT language=\"php\">x</script></title>"));
+        Has(viewer_core, "echo \"<table border='0' width='6\\\"0\\$x\\\\' class='strankasobrazkem'>\\n\";"));
     EXPECT_TRUE(
-        Has(zobrazg, "<meta name=\"description\" content=\"&lt;?php system('id'); ?> &quot;quoted&quot; &lt;SCRIPT language=&quot;php&quot;>x</script>\">"));
-    EXPECT_TRUE(Has(zobrazg, "<input type=\"submit\" value=\"&lt;?= 1 ?>&quot;\">"));
-    EXPECT_TRUE(Has(zobrazg, "echo \"<span class='ndiskuse'>\\$_GET</span>\\n\";"));
-    auto vlozit = Vlozit();
-    EXPECT_TRUE(Has(vlozit, "$komu=\"a\\\"@b.cz\\\";system(\\\"id\\\");\\$x=\\\"\";"));
+        Has(viewer_core,
+            "echo \"<td align='center'><a href='$navrat'>; system(\\\"id\\\"); \\$x=</a></td>\\n\";"));
+    auto viewer_page = ViewerPage();
+    EXPECT_TRUE(
+        Has(viewer_page,
+            "<title>&lt;?php system('id'); ?> \"quoted\" &lt;SCRIPT language=\"php\">x</script></title>"));
+    EXPECT_TRUE(Has(viewer_page,
+                    "<meta name=\"description\" content=\"&lt;?php system('id'); ?> &quot;quoted&quot; "
+                    "&lt;SCRIPT language=&quot;php&quot;>x</script>\">"));
+    EXPECT_TRUE(Has(viewer_page, "<input type=\"submit\" value=\"&lt;?= 1 ?>&quot;\">"));
+    EXPECT_TRUE(Has(viewer_page, "echo \"<span class='ndiskuse'>\\$_GET</span>\\n\";"));
+    auto rating_script = RatingScript();
+    EXPECT_TRUE(Has(rating_script, "$komu=\"a\\\"@b.cz\\\";system(\\\"id\\\");\\$x=\\\"\";"));
 }
 
 TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
-    for (const auto& lines : {Zobrazg(), Vlozit()}) {
+    for (const auto& lines : {ViewerPage(), RatingScript()}) {
         EXPECT_EQ(lines[0], "<?php header(\"Content-Type: text/html; charset=windows-1250\"); ?>");
         EXPECT_EQ(lines[1].rfind("<!DOCTYPE HTML PUBLIC", 0), 0u);
     }
-    auto zobrazg = Zobrazg();
-    EXPECT_TRUE(Has(zobrazg, Cz("alert(\"Není nic napsáno !\");")));
-    EXPECT_TRUE(Has(zobrazg, Cz("echo \"<span class='ndiskuse'>zobrazeno\".$pocet.\"x</span>\\n\";")));
-    EXPECT_TRUE(Has(zobrazg, "<table border=\"0\" width=\"720\">"));
-    EXPECT_TRUE(Has(zobrazg, " $radek=explode(\"~\",current($komentare));"));
+    auto viewer_page = ViewerPage();
+    EXPECT_TRUE(Has(viewer_page, Cz("alert(\"Není nic napsáno !\");")));
+    EXPECT_TRUE(Has(viewer_page, Cz("echo \"<span class='ndiskuse'>zobrazeno\".$pocet.\"x</span>\\n\";")));
+    EXPECT_TRUE(Has(viewer_page, "<table border=\"0\" width=\"720\">"));
+    EXPECT_TRUE(Has(viewer_page, " $radek=explode(\"~\",current($komentare));"));
 }
 
 TEST_F(PhpScriptsTest, MissingWordLeavesAnEmptyButton) {
-    test::WriteFile(jazykcesta, "[jazyk]\r\nzpet=back\r\n");
-    EXPECT_TRUE(Has(Zobrazg(), "<input type=\"submit\" value=\"\">"));
+    test::WriteFile(vocabulary_path, "[jazyk]\r\nzpet=back\r\n");
+    EXPECT_TRUE(Has(ViewerPage(), "<input type=\"submit\" value=\"\">"));
 }
 
 TEST_F(PhpScriptsTest, RatingsAreMailedOnlyToAPlausibleAddress) {
@@ -112,11 +116,11 @@ TEST_F(PhpScriptsTest, RatingsAreMailedOnlyToAPlausibleAddress) {
         {"@", false}, {"a@b.c", false}, {"ab@c.cz", true}, {"abcdef@gh", false}, {"abc.def.gh", false}};
     for (const auto& c : cases) {
         settings.email = c.email;
-        auto lines = Vlozit();
+        auto lines = RatingScript();
         EXPECT_EQ(Has(lines, "@mail($komu,$nadpis,$text,\"from: \".$from);"), c.mails) << c.email;
         EXPECT_EQ(Has(lines, "$komu=\"" + c.email + "\";"), c.mails) << c.email;
     }
-    EXPECT_TRUE(Has(Vlozit(), Cz("<input type=\"submit\" value=\"zpět\">")));
+    EXPECT_TRUE(Has(RatingScript(), Cz("<input type=\"submit\" value=\"zpět\">")));
 }
 
 TEST(DiscussionStoreTest, FileNameIsTheLowerCasedNameUpToItsFirstDot) {

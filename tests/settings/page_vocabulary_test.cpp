@@ -23,39 +23,39 @@ const std::string kDefaultVocabulary =
        "hodnoceni=Vaše hodnocení\r\n"
        "zobrazeno=zobrazeno\r\n"
        "odeslat=odeslat\r\n");
-const std::string kZpet = Cz("zpět na přehled");
+const std::string kBackWord = Cz("zpět na přehled");
 
 TEST(PageVocabularyTest, StartUpCreatesTheMissingFileWithTheDefaults) {
     ScratchFolder folder;
-    const auto jazykcesta = EnsurePageVocabulary(folder.path());
-    EXPECT_EQ(jazykcesta, folder / "jazyk.ini");
-    EXPECT_EQ(ReadFile(jazykcesta), kDefaultVocabulary);
-    EXPECT_EQ(LookupPageWord("zpet", jazykcesta), kZpet);
+    const auto vocabulary_path = EnsurePageVocabulary(folder.path());
+    EXPECT_EQ(vocabulary_path, folder / "jazyk.ini");
+    EXPECT_EQ(ReadFile(vocabulary_path), kDefaultVocabulary);
+    EXPECT_EQ(LookupPageWord("zpet", vocabulary_path), kBackWord);
 }
 
 TEST(PageVocabularyTest, StartUpNeverTouchesAnExistingFile) {
     ScratchFolder folder;
     const std::string own = "; my words\n[jazyk]\nstranka=Page\n";  // no "odeslat", LF only
     WriteFile(folder / "jazyk.ini", own);
-    const auto jazykcesta = EnsurePageVocabulary(folder.path());
-    EXPECT_EQ(ReadFile(jazykcesta), own);
-    EXPECT_EQ(LookupPageWord("stranka", jazykcesta), "Page");
-    EXPECT_EQ(LookupPageWord("odeslat", jazykcesta), "");
+    const auto vocabulary_path = EnsurePageVocabulary(folder.path());
+    EXPECT_EQ(ReadFile(vocabulary_path), own);
+    EXPECT_EQ(LookupPageWord("stranka", vocabulary_path), "Page");
+    EXPECT_EQ(LookupPageWord("odeslat", vocabulary_path), "");
 
     WriteFile(folder / "jazyk.ini", "");  // even an empty file stays empty
     EnsurePageVocabulary(folder.path());
-    EXPECT_EQ(ReadFile(jazykcesta), "");
+    EXPECT_EQ(ReadFile(vocabulary_path), "");
 }
 
 TEST(PageVocabularyTest, EveryLookupReadsTheFileAnew) {
     ScratchFolder folder;
-    const auto jazykcesta = EnsurePageVocabulary(folder.path());
-    EXPECT_EQ(LookupPageWord("zpet", jazykcesta), kZpet);
-    WriteFile(jazykcesta, "[JAZYK]\r\n  ZPET  =  back to the list  \r\n");
-    EXPECT_EQ(LookupPageWord("zpet", jazykcesta), "back to the list");
-    EXPECT_EQ(LookupPageWord("stranka", jazykcesta), "");
-    std::filesystem::remove(jazykcesta);
-    EXPECT_EQ(LookupPageWord("zpet", jazykcesta), "");
+    const auto vocabulary_path = EnsurePageVocabulary(folder.path());
+    EXPECT_EQ(LookupPageWord("zpet", vocabulary_path), kBackWord);
+    WriteFile(vocabulary_path, "[JAZYK]\r\n  ZPET  =  back to the list  \r\n");
+    EXPECT_EQ(LookupPageWord("zpet", vocabulary_path), "back to the list");
+    EXPECT_EQ(LookupPageWord("stranka", vocabulary_path), "");
+    std::filesystem::remove(vocabulary_path);
+    EXPECT_EQ(LookupPageWord("zpet", vocabulary_path), "");
 }
 
 TEST(PageVocabularyTest, MissingSectionGivesEmptyWords) {
@@ -68,7 +68,7 @@ TEST(PageVocabularyTest, WritingTheDefaultsOverwritesTheirKeysOnly) {
     ScratchFolder folder;
     WriteFile(folder / "jazyk.ini", "[jazyk]\r\nzpet=old\r\nvlastni=own\r\n");
     WritePageWordDefaults(folder / "jazyk.ini");
-    EXPECT_EQ(LookupPageWord("zpet", folder / "jazyk.ini"), kZpet);
+    EXPECT_EQ(LookupPageWord("zpet", folder / "jazyk.ini"), kBackWord);
     EXPECT_EQ(LookupPageWord("vlastni", folder / "jazyk.ini"), "own");
 }
 

@@ -56,20 +56,20 @@ const std::string kEveryKeyChanged =
     "[php]\nphp=1\ndalsi=1\nnazevgalerie=0\nnazevobrazku=0\ndiskuse=0\nexif=1\nkamera=0\nrozliseni=0\n"
     "velikost=0\ncas=0\nclona=0\niso=0\nblesk=0\nemail=a@b.cz\nnahledypruchozi=1\n";
 
-std::string Saved(const TGallerySettings& settings) {
+std::string Saved(const GallerySettings& settings) {
     ScratchFolder folder;
     SaveSettings(folder / "out.ini", settings);
     return ReadFile(folder / "out.ini");
 }
 
 TEST(SettingsFileTest, SavingDefaultsWritesEveryKeyInOrder) {
-    EXPECT_EQ(Saved(TGallerySettings{}), kDefaultFile);
+    EXPECT_EQ(Saved(GallerySettings{}), kDefaultFile);
 }
 
 TEST(SettingsFileTest, LoadingAMissingFileGivesEveryDefaultAndKeepsTheFolders) {
     ScratchFolder folder;
     WriteFile(folder / "changed.ini", kEveryKeyChanged);
-    TGallerySettings settings;
+    GallerySettings settings;
     settings.zdrojcesta = "/photos";
     settings.cilcesta = "/gallery";
     LoadSettings(folder / "changed.ini", settings);
@@ -86,14 +86,14 @@ TEST(SettingsFileTest, LoadingAMissingFileGivesEveryDefaultAndKeepsTheFolders) {
 TEST(SettingsFileTest, EveryKeyRoundTrips) {
     ScratchFolder folder;
     WriteFile(folder / "changed.ini", kEveryKeyChanged);
-    TGallerySettings loaded;
+    GallerySettings loaded;
     LoadSettings(folder / "changed.ini", loaded);
     EXPECT_EQ(loaded.nazev, "\x8Elu\x9Dou\xE8k\xFD");
     EXPECT_EQ(loaded.velikostnahledu, "$A0");  // a text: kept as typed
     EXPECT_EQ(loaded.pozadinahledu, -1);
 
     SaveSettings(folder / "again.ini", loaded);
-    TGallerySettings reloaded;
+    GallerySettings reloaded;
     LoadSettings(folder / "again.ini", reloaded);
     EXPECT_EQ(reloaded, loaded);
 }
@@ -110,7 +110,7 @@ struct ReadForm {
 
 class SettingsReadFormTest : public ::testing::TestWithParam<ReadForm> {};
 
-std::string WrittenValue(const TGallerySettings& settings, const std::string& key) {
+std::string WrittenValue(const GallerySettings& settings, const std::string& key) {
     for (const auto& entry : StoredSettingsEntries(settings))
         if (entry.key == key) return entry.value;
     ADD_FAILURE() << "no key " << key;
@@ -121,7 +121,7 @@ TEST_P(SettingsReadFormTest, ReadsAsStored) {
     const auto& c = GetParam();
     ScratchFolder folder;
     WriteFile(folder / "s.ini", c.file);
-    TGallerySettings settings;
+    GallerySettings settings;
     LoadSettings(folder / "s.ini", settings);
     EXPECT_EQ(WrittenValue(settings, c.key), c.value);
 }
@@ -172,13 +172,13 @@ TEST(SettingsFileTest, SavingIntoAnExistingFileKeepsEverythingElse) {
               "Sloupce = 5\n"
               "vlastni=x\n"
               "\n");
-    TGallerySettings settings;
+    GallerySettings settings;
     settings.sloupce = 4;
     SaveSettings(folder / "s.ini", settings);
 
-    std::string hlavni_rest = kDefaultFile.substr(kDefaultFile.find("nazev="));
-    hlavni_rest = hlavni_rest.substr(0, hlavni_rest.find("[php]"));
-    hlavni_rest.erase(hlavni_rest.find("sloupce=3\r\n"), 11);
+    std::string main_section_rest = kDefaultFile.substr(kDefaultFile.find("nazev="));
+    main_section_rest = main_section_rest.substr(0, main_section_rest.find("[php]"));
+    main_section_rest.erase(main_section_rest.find("sloupce=3\r\n"), 11);
     EXPECT_EQ(ReadFile(folder / "s.ini"),
               "; my gallery\n"
               "[galerie]\n"
@@ -187,14 +187,14 @@ TEST(SettingsFileTest, SavingIntoAnExistingFileKeepsEverythingElse) {
               "[HLAVNI]\n"
               "sloupce=4\r\n"
               "vlastni=x\n" +
-                  hlavni_rest + "\n" + kDefaultFile.substr(kDefaultFile.find("[php]")));
+                  main_section_rest + "\n" + kDefaultFile.substr(kDefaultFile.find("[php]")));
 }
 
 TEST(SettingsFileTest, FailedSaveRaisesUnableToWrite) {
     ScratchFolder folder;
     WriteFile(folder / "plain", "");
     try {
-        SaveSettings(folder / "plain" / "s.ini", TGallerySettings{});
+        SaveSettings(folder / "plain" / "s.ini", GallerySettings{});
         ADD_FAILURE() << "saved into a regular file";
     } catch (const Failure& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + (folder / "plain" / "s.ini").string());
@@ -203,14 +203,14 @@ TEST(SettingsFileTest, FailedSaveRaisesUnableToWrite) {
 
 TEST(SettingsFileTest, LoadingAnUnreadableFileGivesDefaults) {
     ScratchFolder folder;
-    TGallerySettings settings;
+    GallerySettings settings;
     settings.php = true;
     LoadSettings(folder.path(), settings);  // a folder, not a file
-    EXPECT_EQ(settings, TGallerySettings{});
+    EXPECT_EQ(settings, GallerySettings{});
 }
 
 TEST(ApplySettingsValueTest, ActsAsALineOfTheFile) {
-    TGallerySettings settings;
+    GallerySettings settings;
     EXPECT_TRUE(ApplySettingsValue(settings, "SLOUPCE", "0x0A"));
     EXPECT_EQ(settings.sloupce, 10);
     EXPECT_TRUE(ApplySettingsValue(settings, "radky", "0"));
@@ -220,7 +220,7 @@ TEST(ApplySettingsValueTest, ActsAsALineOfTheFile) {
     EXPECT_TRUE(ApplySettingsValue(settings, "diskuse", "ano"));
     EXPECT_TRUE(settings.diskuse);
 
-    const TGallerySettings before = settings;
+    const GallerySettings before = settings;
     EXPECT_FALSE(ApplySettingsValue(settings, "zdrojcesta", "/x"));  // not a stored key
     EXPECT_FALSE(ApplySettingsValue(settings, "sloupec", "1"));
     EXPECT_EQ(settings, before);

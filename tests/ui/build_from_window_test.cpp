@@ -93,7 +93,7 @@ class BuildFromWindowTest : public QObject {
             int maximum = -1;
             int value = -1;
             QString status;
-            bool storno = false, build = true, captions = true;
+            bool cancel = false, build = true, captions = true;
         } seen;
         b.AtFirstPump([&] {
             seen = {b.w->pb1->maximum(),
@@ -108,7 +108,7 @@ class BuildFromWindowTest : public QObject {
         QCOMPARE(seen.maximum, 3);
         QCOMPARE(seen.value, 0);
         QCOMPARE(seen.status, U("a.jpg"));
-        QVERIFY(seen.storno && !seen.build && !seen.captions);
+        QVERIFY(seen.cancel && !seen.build && !seen.captions);
         b.ExpectIdle();
         QCOMPARE(b.DerivedCount(), 3);
         for (const char* file : {"index.html", "stylzfk.css", "popisky.txt", "nastaveni.ini"})

@@ -31,13 +31,13 @@ void WriteJpeg(const fs::path& path, int width, int height) {
     WriteFile(path, jpeg::Encode(jpeg::Solid(width, height, 200, 120, 40)));
 }
 
-// A program whose source picker has confirmed `fotky` with the given photos.
+// A program whose source picker has confirmed `photo_folder` with the given photos.
 struct EditorSetUp {
     explicit EditorSetUp(std::initializer_list<const char*> names = {"Dovolená.2004.jpg", "hory.jpg"}) {
-        fs::create_directories(fotky);
-        for (const char* name : names) WriteJpeg(fotky / name, 60, 40);
+        fs::create_directories(photo_folder);
+        for (const char* name : names) WriteJpeg(photo_folder / name, 60, 40);
         p->show();
-        p.windows.cestaform->OpenFolder(fotky);
+        p.windows.cestaform->OpenFolder(photo_folder);
         p.windows.cestaform->potvrditb1Click();
     }
 
@@ -54,7 +54,7 @@ struct EditorSetUp {
     }
 
     ProgramUnderTest p;
-    fs::path fotky = p.photos.path() / "fotky";
+    fs::path photo_folder = p.photos.path() / "fotky";
 };
 
 // Types into the in-place editor of a caption cell and leaves the edit open.
@@ -106,7 +106,7 @@ class CaptionsEditorTest : public QObject {
         QCOMPARE(ReadFile(list), Cz("Dovolená.2004.jpg~Léto ~ u moře\r\nhory.jpg~Hory a lesy\r\n"));
         QVERIFY(!editor.zmeneno);
         QCOMPARE(s.p.dialogs.text_dialogs.size(), std::size_t{1});
-        QCOMPARE(s.p.dialogs.text_dialogs[0].folder, s.fotky);  // the folder of the source field
+        QCOMPARE(s.p.dialogs.text_dialogs[0].folder, s.photo_folder);  // the folder of the source field
         QCOMPARE(s.p.dialogs.text_dialogs[0].filter_name, U("textový soubor"));
 
         editor.vl1->item(1, 1)->setText(QStringLiteral("jinak"));
@@ -118,7 +118,7 @@ class CaptionsEditorTest : public QObject {
         QCOMPARE(s.p->Captions().Caption(2), std::string("Hory a lesy"));
         QVERIFY(editor.zmeneno);  // a load changes the table
         QCOMPARE(s.p.dialogs.text_dialogs[1].filter_name, U("textové soubory"));
-        QCOMPARE(s.p.dialogs.text_dialogs[1].folder, s.fotky);
+        QCOMPARE(s.p.dialogs.text_dialogs[1].folder, s.photo_folder);
         QVERIFY(s.p.dialogs.boxes.empty());
     }
 
@@ -196,7 +196,7 @@ class CaptionsEditorTest : public QObject {
 
         // A failed save reports the error and keeps the mark.
         s.Open().vl1->item(0, 1)->setText(QStringLiteral("d"));
-        s.p.dialogs.save_answer = s.fotky;  // a folder cannot be written as a file
+        s.p.dialogs.save_answer = s.photo_folder;  // a folder cannot be written as a file
         editor.ulo6it1->trigger();
         QCOMPARE(s.p.dialogs.boxes.size(), std::size_t{1});
         QVERIFY(s.p.dialogs.boxes[0].error);
@@ -219,10 +219,10 @@ class CaptionsEditorTest : public QObject {
 
     void currentRowIsPreviewedWhenItsPhotoExists() {
         EditorSetUp s({"a-broken.jpg", "b-missing.jpg", "c-tall.jpg", "d-wide.jpg"});
-        WriteFile(s.fotky / "a-broken.jpg", "not a photo");
-        fs::remove(s.fotky / "b-missing.jpg");
-        WriteJpeg(s.fotky / "c-tall.jpg", 120, 160);
-        WriteJpeg(s.fotky / "d-wide.jpg", 300, 200);
+        WriteFile(s.photo_folder / "a-broken.jpg", "not a photo");
+        fs::remove(s.photo_folder / "b-missing.jpg");
+        WriteJpeg(s.photo_folder / "c-tall.jpg", 120, 160);
+        WriteJpeg(s.photo_folder / "d-wide.jpg", 300, 200);
         Tseznamform& editor = s.Open();
         QCOMPARE(editor.Image1->size(), QSize(320, 240));
 

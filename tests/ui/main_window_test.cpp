@@ -25,7 +25,7 @@
 #include "window_fixture.h"
 
 using lumadrin::Cz;
-using lumadrin::TGallerySettings;
+using lumadrin::GallerySettings;
 using lumadrin::testing::FakeDialogs;
 using lumadrin::testing::ReadFile;
 using lumadrin::testing::U;
@@ -120,8 +120,8 @@ class MainWindowTest : public QObject {
 
     void firstStartShowsTheDefaultsAndWritesTheVocabulary() {
         WindowUnderTest w;
-        const TGallerySettings s = w->Settings();
-        QCOMPARE(s, TGallerySettings{});
+        const GallerySettings s = w->Settings();
+        QCOMPARE(s, GallerySettings{});
         QCOMPARE(w->nazevle->text(), U("Moje fotogalerie"));
         QCOMPARE(w->velikostobrazkule->text(), U("600"));
         QCOMPARE(w->velikostnahledle->text(), U("160"));
@@ -161,7 +161,7 @@ class MainWindowTest : public QObject {
             QVERIFY(dialogs.boxes[0].error);
             QVERIFY(dialogs.boxes[0].text.startsWith(U("Unable to write to")));
             QCOMPARE(form.jazykcesta(), home.path() / "missing" / "jazyk.ini");
-            QCOMPARE(form.Settings(), TGallerySettings{});
+            QCOMPARE(form.Settings(), GallerySettings{});
         }
     }
 
@@ -346,7 +346,7 @@ class MainWindowTest : public QObject {
         QVERIFY(text.find("sloupce=5") != std::string::npos);
         QVERIFY(text.find("php=1") != std::string::npos);
 
-        w->PutSettings(TGallerySettings{});
+        w->PutSettings(GallerySettings{});
         QCOMPARE(w->nazevle->text(), U("Moje fotogalerie"));
         w.dialogs.open_answer = saved;
         w->nacistnbClick();
@@ -375,7 +375,7 @@ class MainWindowTest : public QObject {
             ShowActive(*w);
             TypeInto(w->emaille, U("já@example.cz"));
             QVERIFY(w->close());
-            TGallerySettings stored;
+            GallerySettings stored;
             lumadrin::LoadSettings(w.home.path() / "lumadrin.ini", stored);
             QCOMPARE(stored.email, Cz("já@example.cz"));
         }

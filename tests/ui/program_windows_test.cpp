@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "php/program_identity.h"
 #include "platform/cp1250.h"
-#include "settings/program_identity.h"
 #include "support/jpeg_fixture.h"
 #include "ui/about_window.h"
 #include "ui/captions_editor.h"
@@ -117,14 +117,14 @@ class ProgramWindowsTest : public QObject {
 
     void previewFitsReplacesHidesAndReportsUnreadablePhotos() {
         ProgramUnderTest p;
-        const fs::path fotky = p.photos.path() / "fotky";
-        fs::create_directories(fotky);
-        WriteJpeg(fotky / "a-large.jpg", Filled(3000, 2000, {200, 120, 40}));
-        WriteJpeg(fotky / "b-small.jpg", Filled(100, 50, {20, 120, 240}));
-        WriteJpeg(fotky / "c-portrait.jpg", Filled(480, 640, {90, 90, 90}));
-        WriteFile(fotky / "d-broken.jpg", jpeg::Encode(Filled(64, 64, {1, 2, 3})).substr(0, 300));
+        const fs::path photo_folder = p.photos.path() / "fotky";
+        fs::create_directories(photo_folder);
+        WriteJpeg(photo_folder / "a-large.jpg", Filled(3000, 2000, {200, 120, 40}));
+        WriteJpeg(photo_folder / "b-small.jpg", Filled(100, 50, {20, 120, 240}));
+        WriteJpeg(photo_folder / "c-portrait.jpg", Filled(480, 640, {90, 90, 90}));
+        WriteFile(photo_folder / "d-broken.jpg", jpeg::Encode(Filled(64, 64, {1, 2, 3})).substr(0, 300));
         p->show();
-        p->ReadSourceList(fotky);
+        p->ReadSourceList(photo_folder);
         auto& preview = *p.windows.obrazekform;
         QCOMPARE(preview.windowTitle(), U("orientační náhled:"));
         QCOMPARE(preview.size(), QSize(640, 505));
@@ -255,10 +255,10 @@ class ProgramWindowsTest : public QObject {
     void fromAnEmptyProgramToAGalleryWithCaptionsThroughTheWindowsOnly() {
         ProgramUnderTest p;
         const fs::path root = p.photos.path();
-        const fs::path fotky = root / "fotky";
-        fs::create_directories(fotky);
+        const fs::path photo_folder = root / "fotky";
+        fs::create_directories(photo_folder);
         for (const char* name : {"more.jpg", "hory.jpg", "les.jpg"})
-            WriteJpeg(fotky / name, Filled(120, 80, {30, 140, 200}));
+            WriteJpeg(photo_folder / name, Filled(120, 80, {30, 140, 200}));
         p->show();
         QVERIFY(!p->popiskyb->isEnabled());
 
@@ -274,7 +274,7 @@ class ProgramWindowsTest : public QObject {
                                list->visualItemRect(list->item(row)).center());
         };
         click_line(source, root);
-        click_line(source, fotky);
+        click_line(source, photo_folder);
         QCOMPARE(p->flb1->count(), 3);
         QTest::mouseClick(source.potvrditb1, Qt::LeftButton);
         QVERIFY(p->popiskyb->isEnabled());

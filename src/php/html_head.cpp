@@ -1,7 +1,7 @@
-#include "settings/html_head.h"
+#include "php/html_head.h"
 
-#include "settings/program_identity.h"
-#include "settings/text_template.h"
+#include "php/program_identity.h"
+#include "platform/text_template.h"
 
 namespace lumadrin {
 namespace {

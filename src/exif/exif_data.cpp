@@ -1,4 +1,4 @@
-// TImageInfo: the directory walk with its tag actions, and the look-ups by name.
+// ExifData: the directory walk with its tag actions, and the look-ups by name.
 #include <cmath>
 
 #include "exif/image_metadata.h"
@@ -45,27 +45,27 @@ std::string Cut(const std::string& text, std::size_t length) {
 
 }  // namespace
 
-TImageInfo::TImageInfo(TImageMetadata& container, int detail_level)
+ExifData::ExifData(ImageMetadata& container, int detail_level)
     : Container(&container), DetailLevel(detail_level) {
     FillDisplayNames();
 }
 
-int TImageInfo::IndexOfTag(std::string_view name) const {
+int ExifData::IndexOfTag(std::string_view name) const {
     for (std::size_t i = 0; i < Tags.size(); ++i)
         if (EqualIgnoringAsciiCase(Tags[i].TagName, name)) return static_cast<int>(i);
     return -1;
 }
 
-std::string TImageInfo::ValueOfTag(std::string_view name) const {
+std::string ExifData::ValueOfTag(std::string_view name) const {
     int index = IndexOfTag(name);
     return index < 0 ? std::string() : Tags[static_cast<std::size_t>(index)].ValueText;
 }
 
-void TImageInfo::WalkDirectory(std::uint32_t offset, int kind) {
+void ExifData::WalkDirectory(std::uint32_t offset, int kind) {
     WalkDirectoryAt(offset, kind, 0);
 }
 
-void TImageInfo::WalkSubDirectory(std::uint32_t pointer_pos, int kind, int depth) noexcept {
+void ExifData::WalkSubDirectory(std::uint32_t pointer_pos, int kind, int depth) noexcept {
     try {
         WalkDirectoryAt(Read32(pointer_pos), kind, depth + 1);
     } catch (const std::exception&) {
@@ -73,7 +73,7 @@ void TImageInfo::WalkSubDirectory(std::uint32_t pointer_pos, int kind, int depth
     }
 }
 
-void TImageInfo::WalkDirectoryAt(std::uint32_t offset, int kind, int depth) {
+void ExifData::WalkDirectoryAt(std::uint32_t offset, int kind, int depth) {
     if (depth > kMaxDirectoryDepth || !visited_directories_.insert(offset).second) return;
     const std::uint64_t size = Bytes.size();
     if (!Holds(offset, 2) || offset + 2 + kEntrySize * std::uint64_t{Read16(offset)} > size) {
@@ -94,7 +94,7 @@ void TImageInfo::WalkDirectoryAt(std::uint32_t offset, int kind, int depth) {
         std::string_view raw;
         if (value_pos < size) raw = std::string_view(Bytes).substr(value_pos, byte_count);
 
-        TTagEntry row = FindTagRow(0, 0);
+        TagEntry row = FindTagRow(0, 0);
         std::string value_text;
         if (with_texts) {
             row = FindTagRow(tag, kind);
@@ -135,7 +135,7 @@ void TImageInfo::WalkDirectoryAt(std::uint32_t offset, int kind, int depth) {
                 WalkSubDirectory(value_pos, kGpsDirectory, depth);
                 break;
             case kMakerNote:
-                TMakerNoteReader::Read(*this, raw, value_pos);
+                MakerNoteReader::Read(*this, raw, value_pos);
                 break;
             default:
                 break;

@@ -1,4 +1,4 @@
-#include "settings/text_template.h"
+#include "platform/text_template.h"
 
 #include <stdexcept>
 
