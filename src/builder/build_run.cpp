@@ -167,7 +167,7 @@ BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList
         // Locking the folder itself puts no file of ours among the gallery's.
         const std::optional<FolderLock> lock = FolderLock::TryLock(plan.target);
         if (!lock) throw Failure(TargetLockedMessage(plan.target));
-        if (!plan.left_out.empty()) view.ShowWarning(LeftOutWarning(plan.left_out));
+        if (!plan.left_out.empty()) view.ShowNotice(LeftOutWarning(plan.left_out));
 
         GalleryWriter writer(plan, view, environment);
         const BuildOutcome outcome = writer.Write();

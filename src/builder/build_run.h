@@ -32,6 +32,8 @@ class BuildRunView {
     // repaint and take clicks, which reach the run only at its next ProcessPendingEvents().
     virtual void KeepResponsive() {}
     virtual void ShowWarning(const std::string& text) = 0;
+    // A warning the run goes on after (the photos it leaves out): a window answers it with OK, not Yes.
+    virtual void ShowNotice(const std::string& text) { ShowWarning(text); }
     virtual void ShowError(const std::string& text) = 0;
     virtual void OpenInBrowser(const std::filesystem::path& file) = 0;
 };

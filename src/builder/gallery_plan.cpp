@@ -4,7 +4,6 @@
 #include <set>
 
 #include "builder/caption_table.h"
-#include "builder/jpeg_codec.h"
 #include "builder/source_list.h"
 #include "platform/ascii.h"
 #include "platform/cp1250.h"
@@ -18,10 +17,7 @@ namespace {
 std::int32_t PositiveSize(const std::string& text, const char* czech_message) {
     const std::int32_t value = ToInteger(text);
     if (value <= 0) throw Failure(Cz(czech_message));
-    if (value > kLargestJpegSide) {
-        throw Failure(Cz("Velikost obrázku ") + std::to_string(value) +
-                      Cz(" bodů je mimo rozsah, který dovoluje formát JPEG (1 až 65500)."));
-    }
+    CheckJpegSide(value);
     return value;
 }
 

@@ -39,8 +39,6 @@ std::vector<std::int32_t> NearestSampleIndices(std::int32_t target_count, std::i
 
 namespace {
 
-// The JPEG format's own limit on a side.
-constexpr std::int32_t kMaxJpegSide = 65500;
 // Rows asked of libjpeg per call: enough to amortise the call, few enough to stay in the cache.
 constexpr std::int32_t kRowsPerRead = 16;
 
@@ -56,13 +54,6 @@ RgbColor ColorFromValue(std::int32_t value) {
         return static_cast<std::uint8_t>(std::stoul(html.substr(at, 2), nullptr, 16));
     };
     return {channel(1), channel(3), channel(5)};
-}
-
-void CheckSide(std::int32_t side) {
-    if (side < 1 || side > kMaxJpegSide) {
-        throw Failure(Cz("Velikost obrázku ") + std::to_string(side) +
-                      Cz(" bodů je mimo rozsah, který dovoluje formát JPEG (1 až 65500)."));
-    }
 }
 
 // One derived image as it is produced row by row from the passing source rows.
@@ -121,9 +112,16 @@ class RowSampler {
 
 }  // namespace
 
+void CheckJpegSide(std::int32_t side) {
+    if (side < 1 || side > kLargestJpegSide) {
+        throw Failure(Cz("Velikost obrázku ") + std::to_string(side) +
+                      Cz(" bodů je mimo rozsah, který dovoluje formát JPEG (1 až 65500)."));
+    }
+}
+
 DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params) {
-    CheckSide(params.large_side);
-    CheckSide(params.thumbnail_side);
+    CheckJpegSide(params.large_side);
+    CheckJpegSide(params.thumbnail_side);
 
     JpegDecoder decoder(source);
     jpeg_decompress_struct& cinfo = decoder.cinfo();

@@ -36,6 +36,9 @@ struct DerivedPhoto {
     std::string thumbnail_jpeg;
 };
 
+// Throws Failure for a side outside 1..65500, the most a JPEG file can hold.
+void CheckJpegSide(std::int32_t side);
+
 // Decodes `source` and makes both images. Throws Failure with libjpeg's (or the file system's) message for a
 // file that cannot be opened, is not a JPEG, or is damaged (libjpeg's warnings about damaged data included),
 // and for a side outside 1..65500, the most a JPEG file can hold.

@@ -463,6 +463,10 @@ void TForm1::ShowWarning(const std::string& text) {
     dialogs_.Warning(this, FromCp1250(text), WarningButton::Yes);
 }
 
+void TForm1::ShowNotice(const std::string& text) {
+    dialogs_.Warning(this, FromCp1250(text), WarningButton::Ok);
+}
+
 void TForm1::ShowError(const std::string& text) {
     dialogs_.Error(this, FromCp1250(text));
 }

@@ -91,6 +91,7 @@ class TForm1 : public QWidget, public BuildRunView {
     void ProcessPendingEvents() override;
     void KeepResponsive() override;
     void ShowWarning(const std::string& text) override;
+    void ShowNotice(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void OpenInBrowser(const std::filesystem::path& file) override;
 

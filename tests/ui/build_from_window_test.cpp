@@ -192,6 +192,7 @@ class BuildFromWindowTest : public QObject {
             b.w->vytvoritgaleriibClick();
             QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(!b.w.dialogs.boxes[0].error);
+            QVERIFY(b.w.dialogs.boxes[0].button == WarningButton::Ok);
             QCOMPARE(
                 b.w.dialogs.boxes[0].text,
                 U("Tyto fotografie v galerii nebudou:\nd.jpg: není obyčejný soubor (je to roura, soket nebo "
