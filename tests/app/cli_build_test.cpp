@@ -29,6 +29,7 @@ namespace lumadrin {
 namespace {
 
 using test::ReadFile;
+using test::Tree;
 using test::ScopedEnv;
 using test::ScratchFolder;
 using test::WriteFile;
@@ -247,15 +248,6 @@ TEST_F(CliBuildTest, CaptionFilesAreCheckedAndMatched) {
     r = Run({"--captions", (folder / "good.txt").string(), photos.string(), target.string()});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(ReadFile(target / "popisky.txt"), Cz("A.JPG~Áčko\r\nb.jpg~b\r\n"));
-}
-
-// Every file under `folder`, by relative path.
-std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
-    return files;
 }
 
 TEST_F(CliBuildTest, RefusedBuildsExitOneAndLeaveTheEarlierGalleryAsItWas) {

@@ -27,6 +27,7 @@ namespace {
 
 using test::CrLfLines;
 using test::ReadFile;
+using test::Tree;
 using test::ScratchFolder;
 using test::WriteFile;
 
@@ -360,15 +361,6 @@ TEST_F(BuildRunTest, FailedWriteEndsTheRunAsAFailure) {
     EXPECT_FALSE(Exists("stylzfk.css"));
 }
 
-// Every file under `folder`, by relative path.
-
-std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
-    return files;
-}
 
 // A finished gallery, then a run that must refuse: the gallery stays byte for byte what it was.
 TEST_F(BuildRunTest, RefusedRunsLeaveTheEarlierGalleryAsItWas) {

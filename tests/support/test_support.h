@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -94,6 +95,15 @@ class KeepWorkingFolder {
   private:
     std::filesystem::path saved_;
 };
+
+// Every file under `folder` and its bytes, by relative path: a gallery as a value to compare.
+inline std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
+    return files;
+}
 
 // The lines of a generated file, each of which must end in CR LF; a last piece without one is marked.
 inline std::vector<std::string> CrLfLines(const std::string& data) {
