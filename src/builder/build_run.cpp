@@ -83,16 +83,16 @@ BuildOutcome GalleryWriter::Write() {
     CreateFolderUnlessPresent(plan_.target / "original");
     if (settings.diskuse) CreateFolderUnlessPresent(plan_.target / "diskuse");
 
-    std::vector<std::filesystem::path> sources;
-    sources.reserve(plan_.photos.size());
-    for (const PlannedPhoto& photo : plan_.photos) sources.push_back(photo.source);
     ExifLineReader exif_line;
     if (plan_.exif_lines && environment_.exif_line) {
         exif_line = [this](const std::filesystem::path& photo) {
             return environment_.exif_line(plan_.settings, photo);
         };
     }
-    PhotoPipeline photos(std::move(sources), environment_.workers, std::move(exif_line));
+    PhotoPipeline photos(
+        plan_.photos.size(),
+        [this](std::size_t i) -> const std::filesystem::path& { return plan_.photos[i].source; },
+        environment_.workers, std::move(exif_line));
     exif_lines_.reserve(plan_.photos.size());
 
     OpenPage(0);
@@ -133,14 +133,14 @@ BuildOutcome GalleryWriter::Write() {
 
 void GalleryWriter::WritePhoto(std::size_t i, PreparedPhoto prepared) {
     const PlannedPhoto& photo = plan_.photos[i];
-    WriteBinaryFile(photo.large, prepared.images.large_jpeg);
+    WriteBinaryFile(plan_.LargeImagePath(photo), prepared.images.large_jpeg);
     prepared.images.large_jpeg = {};
     if (plan_.discussion_files) CreateDiscussionFile(plan_.target, photo.name);
     const std::string link_exif =
         plan_.exif_in_links && environment_.exif_line ? ";" + prepared.exif_line : std::string();
     WriteCellOpening(*page_, plan_.settings, i, photo.name, photo.caption, prepared.images.large_size,
                      plan_.pages[photo.page].name, link_exif);
-    WriteBinaryFile(photo.thumbnail, prepared.images.thumbnail_jpeg);
+    WriteBinaryFile(plan_.ThumbnailPath(photo), prepared.images.thumbnail_jpeg);
     WriteCellClosing(*page_, plan_.settings, photo.name, photo.caption, photo.label,
                      plan_.derivation.thumbnail_side);
     exif_lines_.push_back(std::move(prepared.exif_line));

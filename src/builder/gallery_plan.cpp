@@ -66,6 +66,14 @@ int GalleryPlan::FooterNumber(std::size_t page) const {
     return photos.empty() ? 1 : static_cast<int>((photos.size() - 1) / photos_per_page + 1);
 }
 
+std::filesystem::path GalleryPlan::LargeImagePath(const PlannedPhoto& photo) const {
+    return PathOfName(target / "original", photo.derived_name);
+}
+
+std::filesystem::path GalleryPlan::ThumbnailPath(const PlannedPhoto& photo) const {
+    return PathOfName(target / "nahled", photo.derived_name);
+}
+
 GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& images,
                         const CaptionTable& captions) {
     GalleryPlan plan;
@@ -124,8 +132,6 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
         }
         photo.page = plan.pages.size() - 1;
         photo.derived_name = AsciiLowerCase(name);
-        photo.large = PathOfName(plan.target / "original", photo.derived_name);
-        photo.thumbnail = PathOfName(plan.target / "nahled", photo.derived_name);
         photo.caption = captions.CaptionForImage(name);
         photo.label = ThumbnailLabel(photo.caption, plan.derivation.thumbnail_side);
         plan.photos.push_back(std::move(photo));

@@ -30,11 +30,9 @@ struct PlannedPhoto {
     std::string name;              // as listed (Windows-1250): the pages' file name and alt text
     std::filesystem::path source;  // absolute
     std::string derived_name;      // the name in original/ and nahled/: A-Z lower-cased (Windows-1250)
-    std::filesystem::path large;   // absolute path of the large image
-    std::filesystem::path thumbnail;
-    std::string caption;   // the caption the pages show (the name when the table has none)
-    std::string label;     // the caption cut for under the thumbnail
-    std::size_t page = 0;  // index into GalleryPlan::pages
+    std::string caption;           // the caption the pages show (the name when the table has none)
+    std::string label;             // the caption cut for under the thumbnail
+    std::size_t page = 0;          // index into GalleryPlan::pages
 };
 
 struct PlannedPage {
@@ -66,6 +64,10 @@ struct GalleryPlan {
     // The page number the footer of page `page` shows (from 1); the last page's counts pages from the last
     // photo, as the navigation bar of a multi-page gallery does.
     int FooterNumber(std::size_t page) const;
+
+    // Where a photo's large image and thumbnail go (original/ and nahled/ of the target, by derived name).
+    std::filesystem::path LargeImagePath(const PlannedPhoto& photo) const;
+    std::filesystem::path ThumbnailPath(const PlannedPhoto& photo) const;
 };
 
 // Makes the plan of a build from the settings, the list of photos and the caption table. Throws

@@ -14,9 +14,9 @@ int WorkerCountFromEnvironment() {
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-PhotoPipeline::PhotoPipeline(std::vector<std::filesystem::path> sources, int workers,
-                             ExifLineReader exif_line)
-    : sources_(std::move(sources)),
+PhotoPipeline::PhotoPipeline(std::size_t count, SourceOf source_of, int workers, ExifLineReader exif_line)
+    : count_(count),
+      source_of_(std::move(source_of)),
       exif_line_(std::move(exif_line)),
       workers_(workers > 1 ? static_cast<std::size_t>(workers) : 1),
       window_(workers_ + 1) {}
@@ -42,7 +42,7 @@ void PhotoPipeline::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] {
-            return stopping_ || (next_to_start_ < sources_.size() && next_to_start_ < next_wanted_ + window_);
+            return stopping_ || (next_to_start_ < count_ && next_to_start_ < next_wanted_ + window_);
         });
         if (stopping_) return;
         const std::size_t i = next_to_start_++;
@@ -61,9 +61,10 @@ void PhotoPipeline::Work() {
 
 PreparedPhoto PhotoPipeline::Prepare(std::size_t i) const {
     PreparedPhoto photo;
-    photo.images = DerivePhoto(sources_[i], params_);
+    const std::filesystem::path& source = source_of_(i);
+    photo.images = DerivePhoto(source, params_);
     // Read right after the decode, while the file is fresh in the cache.
-    if (exif_line_) photo.exif_line = exif_line_(sources_[i]);
+    if (exif_line_) photo.exif_line = exif_line_(source);
     return photo;
 }
 

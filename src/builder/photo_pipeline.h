@@ -30,8 +30,10 @@ using ExifLineReader = std::function<std::string(const std::filesystem::path& ph
 
 class PhotoPipeline {
   public:
-    // `sources` in gallery order; `exif_line` may be empty (no EXIF lines). Nothing starts before Start().
-    PhotoPipeline(std::vector<std::filesystem::path> sources, int workers, ExifLineReader exif_line = {});
+    // The source of each of `count` photos, in gallery order (the caller keeps them, so a long gallery is
+    // not copied); `exif_line` may be empty (no EXIF lines). Nothing starts before Start().
+    using SourceOf = std::function<const std::filesystem::path&(std::size_t i)>;
+    PhotoPipeline(std::size_t count, SourceOf source_of, int workers, ExifLineReader exif_line = {});
     ~PhotoPipeline();  // stops the workers, discarding what they made ahead
     PhotoPipeline(const PhotoPipeline&) = delete;
     PhotoPipeline& operator=(const PhotoPipeline&) = delete;
@@ -51,7 +53,8 @@ class PhotoPipeline {
     void Work();
     PreparedPhoto Prepare(std::size_t i) const;
 
-    std::vector<std::filesystem::path> sources_;
+    const std::size_t count_;
+    SourceOf source_of_;
     ExifLineReader exif_line_;
     const std::size_t workers_;
     const std::size_t window_;  // photos in hand at once: the one wanted and up to `workers_` ahead of it
