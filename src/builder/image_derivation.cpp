@@ -56,13 +56,48 @@ RgbColor ColorFromValue(std::int32_t value) {
     return {channel(1), channel(3), channel(5)};
 }
 
-// One derived image as it is produced row by row from the passing source rows.
+// Where pixel (x, y) of a photo shown upright comes from in the photo as stored, `width` x `height` being
+// the stored size, for each EXIF orientation: 2 mirrors, 3 turns half round, 4 flips, 5 transposes, 6 needs
+// a quarter turn clockwise, 7 transposes the other way, 8 needs a quarter turn anticlockwise.
+struct StoredPixel {
+    std::int32_t x, y;
+};
+StoredPixel StoredPixelOf(int orientation, std::int32_t x, std::int32_t y, std::int32_t width,
+                          std::int32_t height) {
+    switch (orientation) {
+        case 2:
+            return {width - 1 - x, y};
+        case 3:
+            return {width - 1 - x, height - 1 - y};
+        case 4:
+            return {x, height - 1 - y};
+        case 5:
+            return {y, x};
+        case 6:
+            return {y, height - 1 - x};
+        case 7:
+            return {width - 1 - y, height - 1 - x};
+        case 8:
+            return {width - 1 - y, x};
+        default:
+            return {x, y};
+    }
+}
+
+// One derived image as it is produced row by row from the passing source rows. A photo to be turned is
+// sampled at its small size in the stored orientation and turned at the end; one shown as stored is encoded
+// as the rows pass.
 class RowSampler {
   public:
+    // `size` is the fitted size as shown, upright.
     RowSampler(std::int32_t source_width, std::int32_t source_height, std::int32_t pixel_size,
-               FittedSize size, FittedSize canvas_size, RgbColor canvas, int quality)
-        : rows_(NearestSampleIndices(size.height, source_height)),
-          column_offsets_(NearestSampleIndices(size.width, source_width)),
+               FittedSize size, FittedSize canvas_size, RgbColor canvas, int quality, int orientation)
+        : turned_(orientation >= 2 && orientation <= 8),
+          orientation_(orientation),
+          size_(size),
+          sampled_(IsQuarterTurn(orientation) ? FittedSize{size.height, size.width} : size),
+          rows_(SampleIndices(sampled_.height, source_height, ReversesRows(orientation))),
+          column_offsets_(SampleIndices(sampled_.width, source_width, ReversesColumns(orientation))),
           left_(static_cast<std::size_t>(canvas_size.width - size.width) / 2),
           top_((canvas_size.height - size.height) / 2),
           canvas_height_(canvas_size.height),
@@ -70,6 +105,7 @@ class RowSampler {
           row_(static_cast<std::size_t>(canvas_size.width) * 3),
           encoder_(canvas_size.width, canvas_size.height, quality) {
         for (std::int32_t& offset : column_offsets_) offset *= pixel_size;
+        if (turned_) sampled_pixels_.resize(static_cast<std::size_t>(sampled_.width) * sampled_.height * 3);
         FillRowWithCanvas();
         for (std::int32_t y = 0; y < top_; ++y) encoder_.WriteRow(row_.data());
     }
@@ -78,19 +114,62 @@ class RowSampler {
     void Take(std::int32_t source_y, const JSAMPLE* source, DecodedFormat format,
               const JSAMPLE* gray_levels) {
         if (next_ >= rows_.size() || rows_[next_] != source_y) return;
+        if (turned_) {
+            const std::size_t row_bytes = static_cast<std::size_t>(sampled_.width) * 3;
+            std::uint8_t* first = sampled_pixels_.data() + next_ * row_bytes;
+            SampleRow(source, column_offsets_, format, gray_levels, first);
+            for (++next_; next_ < rows_.size() && rows_[next_] == source_y; ++next_)
+                std::copy_n(first, row_bytes, sampled_pixels_.data() + next_ * row_bytes);
+            return;
+        }
         SampleRow(source, column_offsets_, format, gray_levels, row_.data() + left_ * 3);
         for (; next_ < rows_.size() && rows_[next_] == source_y; ++next_) encoder_.WriteRow(row_.data());
     }
 
     std::string Finish() {
+        if (turned_) WriteTurnedRows();
         FillRowWithCanvas();
-        for (std::int32_t y = top_ + static_cast<std::int32_t>(rows_.size()); y < canvas_height_; ++y) {
-            encoder_.WriteRow(row_.data());
-        }
+        for (std::int32_t y = top_ + size_.height; y < canvas_height_; ++y) encoder_.WriteRow(row_.data());
         return encoder_.Finish();
     }
 
   private:
+    static bool IsQuarterTurn(int orientation) { return orientation >= 5 && orientation <= 8; }
+    // Whether the turn reads the stored columns (rows) from the far end: 2, 3, 7, 8 (3, 4, 6, 7).
+    static bool ReversesColumns(int orientation) {
+        return orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+    }
+    static bool ReversesRows(int orientation) {
+        return orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
+    }
+    // The stored rows (columns) sampled, so that the turned image takes exactly the pixels that nearest-pixel
+    // scaling of the upright photo would take: counted from the far end where the turn reverses the axis.
+    // Still never decreasing, so the rows can be taken as they pass.
+    static std::vector<std::int32_t> SampleIndices(std::int32_t count, std::int32_t source_count,
+                                                   bool reversed) {
+        std::vector<std::int32_t> indices = NearestSampleIndices(count, source_count);
+        if (reversed) {
+            std::reverse(indices.begin(), indices.end());
+            for (std::int32_t& index : indices) index = source_count - 1 - index;
+        }
+        return indices;
+    }
+
+    void WriteTurnedRows() {
+        std::uint8_t* target = row_.data() + left_ * 3;
+        for (std::int32_t y = 0; y < size_.height; ++y) {
+            for (std::int32_t x = 0; x < size_.width; ++x) {
+                const StoredPixel from = StoredPixelOf(orientation_, x, y, sampled_.width, sampled_.height);
+                const std::uint8_t* pixel =
+                    sampled_pixels_.data() +
+                    (static_cast<std::size_t>(from.y) * sampled_.width + static_cast<std::size_t>(from.x)) *
+                        3;
+                std::copy_n(pixel, 3, target + static_cast<std::size_t>(x) * 3);
+            }
+            encoder_.WriteRow(row_.data());
+        }
+    }
+
     void FillRowWithCanvas() {
         for (std::size_t i = 0; i < row_.size(); i += 3) {
             row_[i] = canvas_.red;
@@ -99,14 +178,19 @@ class RowSampler {
         }
     }
 
-    std::vector<std::int32_t> rows_;            // source row of each target row, never decreasing
-    std::vector<std::int32_t> column_offsets_;  // byte offset in a decoded row of each target column
-    std::size_t next_ = 0;                      // next target row to produce
+    bool turned_;
+    int orientation_;
+    FittedSize size_;                           // as shown
+    FittedSize sampled_;                        // as stored: `size_` before the turn
+    std::vector<std::int32_t> rows_;            // source row of each sampled row, never decreasing
+    std::vector<std::int32_t> column_offsets_;  // byte offset in a decoded row of each sampled column
+    std::size_t next_ = 0;                      // next sampled row to produce
     std::size_t left_;
     std::int32_t top_;
     std::int32_t canvas_height_;
     RgbColor canvas_;
     std::vector<std::uint8_t> row_;  // one row of the canvas (or of the whole image, when it has no margin)
+    std::vector<std::uint8_t> sampled_pixels_;  // the sampled image of a photo to be turned
     JpegEncoder encoder_;
 };
 
@@ -119,7 +203,12 @@ void CheckJpegSide(std::int32_t side) {
     }
 }
 
-DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params) {
+bool SwapsSides(int orientation) {
+    return orientation >= 5 && orientation <= 8;
+}
+
+DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params,
+                         int orientation) {
     CheckJpegSide(params.large_side);
     CheckJpegSide(params.thumbnail_side);
 
@@ -129,21 +218,24 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
     const std::int32_t width = decoder.width();
     const std::int32_t height = decoder.height();
 
+    // A photo to be turned is fitted by its upright sides.
+    const std::int32_t shown_width = SwapsSides(orientation) ? height : width;
+    const std::int32_t shown_height = SwapsSides(orientation) ? width : height;
     DerivedPhoto photo;
-    photo.large_size = FitSize(width, height, params.large_side);
-    const FittedSize thumbnail_size = FitSize(width, height, params.thumbnail_side);
+    photo.large_size = FitSize(shown_width, shown_height, params.large_side);
+    const FittedSize thumbnail_size = FitSize(shown_width, shown_height, params.thumbnail_side);
 
     decoder.Start();
     const auto pixel_size = static_cast<std::int32_t>(cinfo.output_components);
     const JSAMPLE* gray_levels = GrayLevels(cinfo, format);
 
-    // Both images are encoded as the source rows pass, so neither the decoded photo nor a derived image is
-    // ever held whole: memory stays at a few rows, whatever the size of the photo.
+    // Both images are made as the source rows pass, so the decoded photo is never held whole: memory stays at
+    // a few rows, whatever the size of the photo (plus the small sampled image of a photo to be turned).
     RowSampler large(width, height, pixel_size, photo.large_size, photo.large_size, RgbColor{},
-                     params.large_quality);
+                     params.large_quality, orientation);
     RowSampler thumbnail(width, height, pixel_size, thumbnail_size,
                          {params.thumbnail_side, params.thumbnail_side}, ColorFromValue(params.canvas_color),
-                         params.thumbnail_quality);
+                         params.thumbnail_quality, orientation);
 
     const auto row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(pixel_size);
     std::vector<JSAMPLE> chunk(row_bytes * kRowsPerRead);

@@ -42,6 +42,13 @@ void CheckJpegSide(std::int32_t side);
 // Decodes `source` and makes both images. Throws Failure with libjpeg's (or the file system's) message for a
 // file that cannot be opened, is not a JPEG, or is damaged (libjpeg's warnings about damaged data included),
 // and for a side outside 1..65500, the most a JPEG file can hold.
-DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params);
+// `orientation` is the photo's EXIF orientation (1 to 8): with 2 to 8 both images are turned and mirrored
+// upright, their sizes fitted to the upright sides (swapped for 5 to 8); 1 or anything else shows the photo
+// as stored.
+DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params,
+                         int orientation = 1);
+
+// True for the orientations that make a photo's width its height (5 to 8).
+bool SwapsSides(int orientation);
 
 }  // namespace lumadrin

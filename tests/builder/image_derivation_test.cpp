@@ -53,6 +53,50 @@ Image CanvasReference(const Image& scaled, int side, std::uint8_t r, std::uint8_
     return canvas;
 }
 
+// The reference's own turns, composed of a quarter turn clockwise and a mirror: what a viewer does with the
+// EXIF orientation of a photo.
+Image QuarterTurnClockwise(const Image& source) {
+    Image turned{source.height, source.width, 3, {}};
+    turned.pixels.resize(source.pixels.size());
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x)
+            std::copy_n(source.at(x, y), 3, turned.at(source.height - 1 - y, x));
+    return turned;
+}
+
+Image Mirror(const Image& source) {
+    Image mirrored = source;
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x)
+            std::copy_n(source.at(x, y), 3, mirrored.at(source.width - 1 - x, y));
+    return mirrored;
+}
+
+Image Upright(const Image& stored, int orientation) {
+    const auto turns = [](Image image, int count) {
+        for (int i = 0; i < count; ++i) image = QuarterTurnClockwise(image);
+        return image;
+    };
+    switch (orientation) {
+        case 2:
+            return Mirror(stored);
+        case 3:
+            return turns(stored, 2);
+        case 4:
+            return Mirror(turns(stored, 2));
+        case 5:
+            return Mirror(turns(stored, 1));
+        case 6:
+            return turns(stored, 1);
+        case 7:
+            return Mirror(turns(stored, 3));
+        case 8:
+            return turns(stored, 3);
+        default:
+            return stored;
+    }
+}
+
 int Luma(const std::uint8_t* pixel) {
     return (299 * pixel[0] + 587 * pixel[1] + 114 * pixel[2]) / 1000;
 }
@@ -104,6 +148,45 @@ TEST(FitSizeTest, WorkedSizes) {
         const FittedSize fitted = FitSize(c.width, c.height, c.side);
         EXPECT_EQ(fitted.width, c.fitted_width) << c.width << "x" << c.height << " to " << c.side;
         EXPECT_EQ(fitted.height, c.fitted_height) << c.width << "x" << c.height << " to " << c.side;
+    }
+}
+
+// Photos stored sideways or mirrored come out upright: exactly the files that turning the whole decoded photo
+// upright, then scaling it with the plain rule and encoding it would give. Sizes are fitted to the upright
+// sides.
+TEST_F(ImageDerivationTest, TurnedPhotosMatchTheUprightReference) {
+    struct Case {
+        const char* name;
+        Image source;
+        DerivationParams params;
+    } cases[] = {
+        {"shrink", Texture(61, 37, 3), {40, 24, 75, 85, 0x804000}},
+        {"enlarge", Texture(13, 9, 3), {50, 30, 80, 90, 0x00FF00}},
+        {"gray", Texture(29, 44, 1), {35, 20, 75, 85, 0x123456}},
+    };
+    for (const Case& c : cases) {
+        const std::string source_bytes = Encode(c.source);
+        const auto path = WriteFile(std::string(c.name) + ".jpg", source_bytes);
+        const Image decoded = Decode(source_bytes, /*like_gallery=*/true).image;
+        for (int orientation = 0; orientation <= 9; ++orientation) {  // 0 and 9 are no orientation: as stored
+            SCOPED_TRACE(std::string(c.name) + " orientation " + std::to_string(orientation));
+            const DerivedPhoto photo = DerivePhoto(path, c.params, orientation);
+
+            const Image upright = Upright(decoded, orientation);
+            EXPECT_EQ(SwapsSides(orientation), orientation >= 5 && orientation <= 8);
+            const FittedSize large = FitSize(upright.width, upright.height, c.params.large_side);
+            const FittedSize small = FitSize(upright.width, upright.height, c.params.thumbnail_side);
+            const auto color = static_cast<std::uint32_t>(c.params.canvas_color);
+            const Image canvas =
+                CanvasReference(ScaleReference(upright, small.width, small.height), c.params.thumbnail_side,
+                                color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+            EXPECT_EQ(photo.large_size.width, large.width);
+            EXPECT_EQ(photo.large_size.height, large.height);
+            EXPECT_TRUE(photo.large_jpeg ==
+                        EncodeLikeGallery(ScaleReference(upright, large.width, large.height),
+                                          c.params.large_quality));
+            EXPECT_TRUE(photo.thumbnail_jpeg == EncodeLikeGallery(canvas, c.params.thumbnail_quality));
+        }
     }
 }
 
