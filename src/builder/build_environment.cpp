@@ -1,5 +1,6 @@
 #include "builder/build_run.h"
 #include "exif/exif_summary.h"
+#include "exif/photo_orientation.h"
 #include "php/php_scripts.h"
 #include "platform/regional.h"
 
@@ -13,6 +14,7 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabular
     environment.exif_line = [regional](const GallerySettings& settings, const std::filesystem::path& photo) {
         return GalleryExifText(settings, photo, false, regional);
     };
+    environment.orientation = PhotoOrientation;
     environment.write_php_scripts = [vocabulary_path](const std::filesystem::path& target,
                                                       const GallerySettings& settings) {
         WritePhpScripts(target, settings, vocabulary_path);

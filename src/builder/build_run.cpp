@@ -83,16 +83,17 @@ BuildOutcome GalleryWriter::Write() {
     CreateFolderUnlessPresent(plan_.target / "original");
     if (settings.diskuse) CreateFolderUnlessPresent(plan_.target / "diskuse");
 
-    ExifLineReader exif_line;
+    PhotoReaders readers;
     if (plan_.exif_lines && environment_.exif_line) {
-        exif_line = [this](const std::filesystem::path& photo) {
+        readers.exif_line = [this](const std::filesystem::path& photo) {
             return environment_.exif_line(plan_.settings, photo);
         };
     }
+    if (plan_.turn_photos) readers.orientation = environment_.orientation;
     PhotoPipeline photos(
         plan_.photos.size(),
         [this](std::size_t i) -> const std::filesystem::path& { return plan_.photos[i].source; },
-        environment_.workers, std::move(exif_line));
+        environment_.workers, std::move(readers));
     exif_lines_.reserve(plan_.photos.size());
 
     OpenPage(0);

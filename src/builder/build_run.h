@@ -45,6 +45,8 @@ struct BuildEnvironment {
     // The EXIF line of a source photo in caption-file form (the links put ";" before it), for the items the
     // settings switch on. Called on the worker threads, right after the photo's decode.
     std::function<std::string(const GallerySettings&, const std::filesystem::path& photo)> exif_line;
+    // The EXIF orientation of a source photo (1 to 8), read on the workers when photos are turned upright.
+    std::function<int(const std::filesystem::path& photo)> orientation;
     // Writes the PHP viewer and rating scripts into the target (PHP mode, after the settings copy).
     std::function<void(const std::filesystem::path& target, const GallerySettings&)> write_php_scripts;
     // Threads that make the photos ahead of the run; 1 makes each photo on the run's own thread.

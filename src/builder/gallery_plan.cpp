@@ -113,6 +113,7 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     plan.exif_lines = settings.exif;
     plan.exif_in_links = settings.php && settings.exif;
     plan.discussion_files = settings.php && settings.diskuse;
+    plan.turn_photos = settings.otocit;
 
     std::set<std::string> left_out_names;
     plan.pages.push_back({PageName(0), plan.target / PageName(0), 0});

@@ -56,6 +56,7 @@ struct GalleryPlan {
     bool exif_lines = false;        // read each photo's EXIF line (exif on, PHP or not: popisky.txt has it)
     bool exif_in_links = false;     // the pages' viewer links carry it (php and exif on)
     bool discussion_files = false;  // php and diskuse on
+    bool turn_photos = false;       // otocit on: each photo turned upright by its EXIF orientation
     std::vector<PlannedPhoto> photos;
     std::vector<PlannedPage> pages;        // at least index.html
     std::vector<CaptionRow> caption_rows;  // the rows of popisky.txt, in table order

@@ -14,10 +14,10 @@ int WorkerCountFromEnvironment() {
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-PhotoPipeline::PhotoPipeline(std::size_t count, SourceOf source_of, int workers, ExifLineReader exif_line)
+PhotoPipeline::PhotoPipeline(std::size_t count, SourceOf source_of, int workers, PhotoReaders readers)
     : count_(count),
       source_of_(std::move(source_of)),
-      exif_line_(std::move(exif_line)),
+      readers_(std::move(readers)),
       workers_(workers > 1 ? static_cast<std::size_t>(workers) : 1),
       window_(workers_ + 1) {}
 
@@ -62,9 +62,10 @@ void PhotoPipeline::Work() {
 PreparedPhoto PhotoPipeline::Prepare(std::size_t i) const {
     PreparedPhoto photo;
     const std::filesystem::path& source = source_of_(i);
-    photo.images = DerivePhoto(source, params_);
+    const int orientation = readers_.orientation ? readers_.orientation(source) : 1;
+    photo.images = DerivePhoto(source, params_, orientation);
     // Read right after the decode, while the file is fresh in the cache.
-    if (exif_line_) photo.exif_line = exif_line_(source);
+    if (readers_.exif_line) photo.exif_line = readers_.exif_line(source);
     return photo;
 }
 

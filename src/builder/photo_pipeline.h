@@ -28,12 +28,18 @@ struct PreparedPhoto {
 // Reads the EXIF line of a photo on the worker that derived it; must be safe to call from several threads.
 using ExifLineReader = std::function<std::string(const std::filesystem::path& photo)>;
 
+// What the workers read of each photo besides its pixels; an empty reader is not called.
+struct PhotoReaders {
+    ExifLineReader exif_line;                                      // none: no EXIF lines
+    std::function<int(const std::filesystem::path&)> orientation;  // none: every photo as stored
+};
+
 class PhotoPipeline {
   public:
     // The source of each of `count` photos, in gallery order (the caller keeps them, so a long gallery is
-    // not copied); `exif_line` may be empty (no EXIF lines). Nothing starts before Start().
+    // not copied). Nothing starts before Start().
     using SourceOf = std::function<const std::filesystem::path&(std::size_t i)>;
-    PhotoPipeline(std::size_t count, SourceOf source_of, int workers, ExifLineReader exif_line = {});
+    PhotoPipeline(std::size_t count, SourceOf source_of, int workers, PhotoReaders readers = {});
     ~PhotoPipeline();  // stops the workers, discarding what they made ahead
     PhotoPipeline(const PhotoPipeline&) = delete;
     PhotoPipeline& operator=(const PhotoPipeline&) = delete;
@@ -55,7 +61,7 @@ class PhotoPipeline {
 
     const std::size_t count_;
     SourceOf source_of_;
-    ExifLineReader exif_line_;
+    PhotoReaders readers_;
     const std::size_t workers_;
     const std::size_t window_;  // photos in hand at once: the one wanted and up to `workers_` ahead of it
     DerivationParams params_;

@@ -47,6 +47,9 @@ struct GallerySettings {
     bool blesk = true;
     std::string email = "@";
     bool nahledypruchozi = false;
+    // [rozsireni]: options the original settings files do not know; the section is written only when one
+    // of them differs from its default.
+    bool otocit = false;  // turn each photo upright by its EXIF orientation
     // Not stored in settings files.
     std::string zdrojcesta;
     std::string cilcesta;

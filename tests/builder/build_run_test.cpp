@@ -14,6 +14,7 @@
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
 #include "exif/exif_fixture.h"
+#include "exif/photo_orientation.h"
 #include "platform/cp1250.h"
 #include "platform/folder_lock.h"
 #include "platform/regional.h"
@@ -27,8 +28,8 @@ namespace {
 
 using test::CrLfLines;
 using test::ReadFile;
-using test::Tree;
 using test::ScratchFolder;
+using test::Tree;
 using test::WriteFile;
 
 // Records every call of the run in order; a test may act when the run lets events through.
@@ -361,7 +362,6 @@ TEST_F(BuildRunTest, FailedWriteEndsTheRunAsAFailure) {
     EXPECT_FALSE(Exists("stylzfk.css"));
 }
 
-
 // A finished gallery, then a run that must refuse: the gallery stays byte for byte what it was.
 TEST_F(BuildRunTest, RefusedRunsLeaveTheEarlierGalleryAsItWas) {
     AddPhotos(2);
@@ -522,6 +522,33 @@ TEST_F(BuildRunTest, RelativeSourceKeepsTheExifLines) {
     EXPECT_NE(ReadFile(target / "index.html").find("&exif=;" + items + "&"), std::string::npos);
 }
 
+// A real photo whose EXIF data says how it is to be shown.
+std::string PhotoWithOrientation(int orientation, int width, int height) {
+    using namespace fixture;
+    return EncodedJpeg(
+        width, height,
+        {ExifSegment(Tiff(Ifd{}.Add(Short(0x0112, {static_cast<std::uint32_t>(orientation)}))))});
+}
+
+TEST_F(BuildRunTest, TurnedPhotosAreUprightOnlyWhenAskedAndTheirPagesSayTheUprightSize) {
+    WriteFile(source / "p.jpg", PhotoWithOrientation(6, 48, 32));
+    environment.orientation = PhotoOrientation;
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    const std::string as_stored = ReadFile(target / "original/p.jpg");
+    EXPECT_EQ(test::Decode(as_stored).image.width, 40);
+    EXPECT_NE(ReadFile(target / "index.html").find("woknosobrazkem('original/p.jpg','p','40','27');"),
+              std::string::npos);
+
+    settings.otocit = true;
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    const auto upright = test::Decode(ReadFile(target / "original/p.jpg")).image;
+    EXPECT_EQ(upright.width, 27);
+    EXPECT_EQ(upright.height, 40);
+    EXPECT_NE(ReadFile(target / "index.html").find("woknosobrazkem('original/p.jpg','p','27','40');"),
+              std::string::npos);
+    EXPECT_EQ(test::Decode(ReadFile(target / "nahled/p.jpg")).image.width, 20);
+}
+
 TEST_F(BuildRunTest, ParallelRunsWriteExactlyWhatTheSingleThreadedRunWrites) {
     WriteFile(source / "a.jpg", test::Encode(test::Texture(48, 32, 3)));
     WriteFile(source / "b.jpg", test::Encode(test::Texture(33, 77, 3), {.progressive = true}));
@@ -529,7 +556,11 @@ TEST_F(BuildRunTest, ParallelRunsWriteExactlyWhatTheSingleThreadedRunWrites) {
     WriteFile(source / "Dovolená.jpg", test::Encode(test::Texture(101, 13, 3)));
     WriteFile(source / "e.jpg", test::Encode(test::Texture(7, 200, 1), {.progressive = true}));
     WriteFile(source / "f.jpg", test::Encode(test::Texture(64, 48, 3)));
+    WriteFile(source / "g.jpg", PhotoWithOrientation(6, 40, 24));
+    WriteFile(source / "h.jpg", PhotoWithOrientation(3, 24, 40));
     settings.php = true;
+    settings.otocit = true;
+    environment.orientation = PhotoOrientation;
     settings.radky = 1;
     settings.sloupce = 2;
     const std::string good_e = ReadFile(source / "e.jpg");
