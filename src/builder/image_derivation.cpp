@@ -56,34 +56,6 @@ RgbColor ColorFromValue(std::int32_t value) {
     return {channel(1), channel(3), channel(5)};
 }
 
-// Where pixel (x, y) of a photo shown upright comes from in the photo as stored, `width` x `height` being
-// the stored size, for each EXIF orientation: 2 mirrors, 3 turns half round, 4 flips, 5 transposes, 6 needs
-// a quarter turn clockwise, 7 transposes the other way, 8 needs a quarter turn anticlockwise.
-struct StoredPixel {
-    std::int32_t x, y;
-};
-StoredPixel StoredPixelOf(int orientation, std::int32_t x, std::int32_t y, std::int32_t width,
-                          std::int32_t height) {
-    switch (orientation) {
-        case 2:
-            return {width - 1 - x, y};
-        case 3:
-            return {width - 1 - x, height - 1 - y};
-        case 4:
-            return {x, height - 1 - y};
-        case 5:
-            return {y, x};
-        case 6:
-            return {y, height - 1 - x};
-        case 7:
-            return {width - 1 - y, height - 1 - x};
-        case 8:
-            return {width - 1 - y, x};
-        default:
-            return {x, y};
-    }
-}
-
 // One derived image as it is produced row by row from the passing source rows. A photo to be turned is
 // sampled at its small size in the stored orientation and turned at the end; one shown as stored is encoded
 // as the rows pass.

@@ -1,9 +1,12 @@
 #include "builder/preview_decode.h"
 
+#include <algorithm>
 #include <new>
 
+#include "builder/image_derivation.h"
 #include "builder/jpeg_codec.h"
 #include "builder/source_decoding.h"
+#include "exif/photo_orientation.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
 
@@ -53,13 +56,35 @@ BoxPlacement PlaceInBox(std::int32_t picture_width, std::int32_t picture_height,
     return {(box_width - width) / 2, (box_height - height) / 2, width, height};
 }
 
-BoxPicture DecodeForBox(const std::filesystem::path& photo, std::int32_t box_width, std::int32_t box_height) {
+namespace {
+
+// Turns the decoded rows as the gallery turns the photo.
+void TurnUpright(BoxPicture& picture, int orientation) {
+    const std::int32_t stored_width = picture.width;
+    const std::int32_t stored_height = picture.height;
+    if (SwapsSides(orientation)) std::swap(picture.width, picture.height);
+    std::vector<std::uint8_t> turned(picture.rgb.size());
+    for (std::int32_t y = 0; y < picture.height; ++y) {
+        for (std::int32_t x = 0; x < picture.width; ++x) {
+            const StoredPixel from = StoredPixelOf(orientation, x, y, stored_width, stored_height);
+            std::copy_n(picture.rgb.data() + (static_cast<std::size_t>(from.y) * stored_width + from.x) * 3,
+                        3, turned.data() + (static_cast<std::size_t>(y) * picture.width + x) * 3);
+        }
+    }
+    picture.rgb = std::move(turned);
+}
+
+}  // namespace
+
+BoxPicture DecodeForBox(const std::filesystem::path& photo, std::int32_t box_width, std::int32_t box_height,
+                        bool upright) {
     JpegDecoder decoder(photo);
     jpeg_decompress_struct& cinfo = decoder.cinfo();
     const DecodedFormat format = ConfigureDecoding(cinfo);
+    const int orientation = upright ? PhotoOrientation(photo) : 1;
     BoxPicture picture;
-    picture.photo_width = decoder.width();
-    picture.photo_height = decoder.height();
+    picture.photo_width = SwapsSides(orientation) ? decoder.height() : decoder.width();
+    picture.photo_height = SwapsSides(orientation) ? decoder.width() : decoder.height();
     const BoxPlacement fitted = PlaceInBox(picture.photo_width, picture.photo_height, box_width, box_height);
     if (fitted.width <= 0 || fitted.height <= 0) {
         throw Failure(Cz("Obrázek nemá žádné body: ") + PathForMessage(photo));
@@ -89,6 +114,7 @@ BoxPicture DecodeForBox(const std::filesystem::path& photo, std::int32_t box_wid
                   picture.rgb.data() + width * 3 * static_cast<std::size_t>(y));
     }
     decoder.Finish();
+    if (orientation != 1) TurnUpright(picture, orientation);
     return picture;
 }
 

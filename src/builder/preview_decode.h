@@ -34,6 +34,9 @@ struct BoxPicture {
 // Decodes `photo` for a box of the given size. libjpeg decodes at the smallest of its reduced scales (n/8)
 // that still covers the fitted size, so a large photo shows in a fraction of the time of a full decode.
 // Throws Failure with the build's message for a file the build cannot read either.
-BoxPicture DecodeForBox(const std::filesystem::path& photo, std::int32_t box_width, std::int32_t box_height);
+// With `upright`, a photo whose EXIF orientation says so is turned and mirrored as the gallery turns it; the
+// sizes are then the upright ones.
+BoxPicture DecodeForBox(const std::filesystem::path& photo, std::int32_t box_width, std::int32_t box_height,
+                        bool upright = false);
 
 }  // namespace lumadrin

@@ -76,4 +76,26 @@ void SampleRow(const JSAMPLE* source, const std::vector<std::int32_t>& offsets, 
     }
 }
 
+StoredPixel StoredPixelOf(int orientation, std::int32_t x, std::int32_t y, std::int32_t width,
+                          std::int32_t height) {
+    switch (orientation) {
+        case 2:
+            return {width - 1 - x, y};
+        case 3:
+            return {width - 1 - x, height - 1 - y};
+        case 4:
+            return {x, height - 1 - y};
+        case 5:
+            return {y, x};
+        case 6:
+            return {y, height - 1 - x};
+        case 7:
+            return {width - 1 - y, height - 1 - x};
+        case 8:
+            return {width - 1 - y, x};
+        default:
+            return {x, y};
+    }
+}
+
 }  // namespace lumadrin

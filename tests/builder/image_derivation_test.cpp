@@ -27,6 +27,7 @@ using test::EncodeOptions;
 using test::Image;
 using test::Solid;
 using test::Texture;
+using test::Upright;
 
 // The plain nearest-pixel rule, a division per pixel.
 Image ScaleReference(const Image& source, int width, int height) {
@@ -51,50 +52,6 @@ Image CanvasReference(const Image& scaled, int side, std::uint8_t r, std::uint8_
         }
     }
     return canvas;
-}
-
-// The reference's own turns, composed of a quarter turn clockwise and a mirror: what a viewer does with the
-// EXIF orientation of a photo.
-Image QuarterTurnClockwise(const Image& source) {
-    Image turned{source.height, source.width, 3, {}};
-    turned.pixels.resize(source.pixels.size());
-    for (int y = 0; y < source.height; ++y)
-        for (int x = 0; x < source.width; ++x)
-            std::copy_n(source.at(x, y), 3, turned.at(source.height - 1 - y, x));
-    return turned;
-}
-
-Image Mirror(const Image& source) {
-    Image mirrored = source;
-    for (int y = 0; y < source.height; ++y)
-        for (int x = 0; x < source.width; ++x)
-            std::copy_n(source.at(x, y), 3, mirrored.at(source.width - 1 - x, y));
-    return mirrored;
-}
-
-Image Upright(const Image& stored, int orientation) {
-    const auto turns = [](Image image, int count) {
-        for (int i = 0; i < count; ++i) image = QuarterTurnClockwise(image);
-        return image;
-    };
-    switch (orientation) {
-        case 2:
-            return Mirror(stored);
-        case 3:
-            return turns(stored, 2);
-        case 4:
-            return Mirror(turns(stored, 2));
-        case 5:
-            return Mirror(turns(stored, 1));
-        case 6:
-            return turns(stored, 1);
-        case 7:
-            return Mirror(turns(stored, 3));
-        case 8:
-            return turns(stored, 3);
-        default:
-            return stored;
-    }
 }
 
 int Luma(const std::uint8_t* pixel) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "builder/image_derivation.h"
+#include "exif/exif_fixture.h"
 #include "platform/error.h"
 #include "support/jpeg_fixture.h"
 #include "support/test_support.h"
@@ -52,6 +53,29 @@ TEST(PreviewDecodeTest, DecodesAtTheSmallestCoveringScaleAsTheBuildDoes) {
         EXPECT_EQ(picture.width, c.decoded_width);
         EXPECT_EQ(picture.height, c.decoded_height);
         EXPECT_TRUE(picture.rgb == Decode(bytes, /*like_gallery=*/true, c.scale).image.pixels);
+    }
+}
+
+// The windows show a photo upright when the gallery will: turned by its EXIF orientation, sizes swapped.
+TEST(PreviewDecodeTest, UprightPreviewsTurnAsTheGalleryDoes) {
+    using namespace fixture;
+    ScratchFolder folder;
+    for (int orientation : {1, 3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        const std::string bytes = EncodedJpeg(
+            64, 48, {ExifSegment(Tiff(Ifd{}.Add(Short(0x0112, {static_cast<std::uint32_t>(orientation)}))))});
+        WriteFile(folder / "photo.jpg", bytes);
+        const Image stored = Decode(bytes, /*like_gallery=*/true).image;
+
+        const BoxPicture as_stored = DecodeForBox(folder / "photo.jpg", 640, 480);
+        EXPECT_TRUE(as_stored.rgb == stored.pixels);
+
+        const BoxPicture upright = DecodeForBox(folder / "photo.jpg", 640, 480, /*upright=*/true);
+        const Image expected = test::Upright(stored, orientation);
+        EXPECT_EQ(upright.width, expected.width);
+        EXPECT_EQ(upright.photo_width, expected.width);
+        EXPECT_EQ(upright.photo_height, expected.height);
+        EXPECT_TRUE(upright.rgb == expected.pixels);
     }
 }
 

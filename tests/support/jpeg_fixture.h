@@ -1,6 +1,7 @@
 #pragma once
 // JPEG fixtures for tests: pictures made from pixels and encoded, and outputs decoded, with plain libjpeg,
 // independently of the code under test.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <cstdlib>
@@ -48,6 +49,50 @@ inline Image Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::u
     Image image{width, height, 3, {}};
     for (int i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), {r, g, b});
     return image;
+}
+
+// The reference's own turns, composed of a quarter turn clockwise and a mirror: what a viewer does with the
+// EXIF orientation of a photo.
+inline Image QuarterTurnClockwise(const Image& source) {
+    Image turned{source.height, source.width, 3, {}};
+    turned.pixels.resize(source.pixels.size());
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x)
+            std::copy_n(source.at(x, y), 3, turned.at(source.height - 1 - y, x));
+    return turned;
+}
+
+inline Image Mirror(const Image& source) {
+    Image mirrored = source;
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x)
+            std::copy_n(source.at(x, y), 3, mirrored.at(source.width - 1 - x, y));
+    return mirrored;
+}
+
+inline Image Upright(const Image& stored, int orientation) {
+    const auto turns = [](Image image, int count) {
+        for (int i = 0; i < count; ++i) image = QuarterTurnClockwise(image);
+        return image;
+    };
+    switch (orientation) {
+        case 2:
+            return Mirror(stored);
+        case 3:
+            return turns(stored, 2);
+        case 4:
+            return Mirror(turns(stored, 2));
+        case 5:
+            return Mirror(turns(stored, 1));
+        case 6:
+            return turns(stored, 1);
+        case 7:
+            return Mirror(turns(stored, 3));
+        case 8:
+            return turns(stored, 3);
+        default:
+            return stored;
+    }
 }
 
 struct EncodeOptions {
