@@ -9,11 +9,13 @@ namespace lumadrin {
 
 // The request-value step, before any line reads a query value: every value is made safe in $_GET itself.
 // Values that are not plain strings (x[]=1) are dropped, so no request shape can end a script; uk must be
-// digits, nahled and original their fixed folders, navrat a gallery page; every other value has & < > " '
-// as HTML references; a missing or removed value reads as empty. $pole starts empty.
+// digits and loses its leading zeros, as a key "01" is not 1; nahled and original must be their fixed
+// folders, navrat a gallery page; every other value has & < > " ' as HTML references; a missing or removed
+// value reads as empty. $pole starts empty.
 inline constexpr std::string_view kRequestValueLines = R"php($pole=array();
 foreach ($_GET as $k=>$v) if (!is_string($v)) unset($_GET[$k]);
 if (isset($_GET["uk"]) && !preg_match('/^[0-9]+$/D',$_GET["uk"])) unset($_GET["uk"]);
+if (isset($_GET["uk"])) $_GET["uk"]=ltrim($_GET["uk"],"0");
 if (isset($_GET["nahled"]) && $_GET["nahled"]!=="./nahled") unset($_GET["nahled"]);
 if (isset($_GET["original"]) && $_GET["original"]!=="./original") unset($_GET["original"]);
 if (!isset($_GET["navrat"]) || !preg_match('/^(index|strana[0-9]+)\.html$/D',$_GET["navrat"])) $_GET["navrat"]="index.html";
@@ -21,9 +23,10 @@ foreach ($_GET as $k=>$v) if ($k!=="uk" && $k!=="nahled" && $k!=="original" && $
 foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis","diskuse","hodnoceni","popisek") as $k) if (!isset($_GET[$k])) $_GET[$k]="";)php";
 
 // The image's discussion file, named by field 0 of line $uk of popisky.txt: lower-cased, cut before its first
-// "." (the build names the file the same way).
-inline constexpr std::string_view kDiscussionFileLines = R"php($popisky=file("./popisky.txt");
-$popisek=explode("~",$popisky[$uk+0]);
+// "." (the build names the file the same way). An index past the last line (a digit string of any length is
+// looked up as a key, never turned into a number) or a missing popisky.txt leaves $soubor empty: no file.
+inline constexpr std::string_view kDiscussionFileLines = R"php($popisky=@file("./popisky.txt");
+$popisek=explode("~",is_array($popisky) && isset($popisky[$uk])?$popisky[$uk]:"");
 $soubor=strtolower($popisek[0]);
 $soubor=explode(".",$soubor);
 $soubor=$soubor[0];)php";

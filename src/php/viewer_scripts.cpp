@@ -11,6 +11,8 @@
 namespace lumadrin {
 namespace {
 
+// Every line the neighbour links read exists: a photo that popisky.txt lacks (or a gallery without one) links
+// with empty captions. An index past the last photo, of any length, is only ever compared: it shows no photo.
 constexpr std::string_view kViewerCoreScript = R"php(<?php
 {{request values}}
 $SCRIPT_NAME=$_SERVER["SCRIPT_NAME"];
@@ -36,7 +38,8 @@ while ($handle && false!==($file = readdir($handle))) {
 sort($pole);
 reset($pole);
 if ($handle) closedir($handle);
-$popisky=file("./popisky.txt");
+$popisky=@file("./popisky.txt");
+$popisky=array_pad(is_array($popisky)?$popisky:array(),$i,"");
 echo "<center>\n";
 echo "<h2>$nadpis</h2>";
 echo "<h3>$popis</h3>\n";
@@ -138,7 +141,7 @@ echo "<span class='ndiskuse'>{{zobrazeno}}".$pocet."x</span>\n";
 <tr>
 <td>
 <?php
-$komentare=file("./diskuse/".$soubor);
+$komentare=($soubor!="" && is_file("./diskuse/".$soubor))?file("./diskuse/".$soubor):array();
 if (!is_array($komentare)) $komentare=array();
 reset($komentare);
 while(current($komentare)):

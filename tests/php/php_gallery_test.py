@@ -4,6 +4,7 @@ Environment: LUMADRIN_CLI (the terminal front end), LUMADRIN_SOURCE_DIR (the pro
 """
 import concurrent.futures
 import os
+import pathlib
 import re
 import shutil
 import signal
@@ -31,6 +32,8 @@ CAPTIONS = {
 # Gallery order (case-insensitive, locale-aware): Dovolená, Hory, Kostel, Les, Večer, Zahrada.
 ORDER = ["Dovolená u moře.jpg", "Hory 01.JPG", "Kostel.jpg", "Les.jpg", "Večer na náměstí.jpeg", "Zahrada.jpg"]
 BAD_OUTPUT = re.compile(rb"Fatal error|Uncaught|TypeError|Parse error")
+# Any line PHP logs: no request of a visitor, however forged, may make a script warn.
+PHP_MESSAGE = re.compile(rb"PHP (Fatal error|Parse error|Warning|Notice|Deprecated)")
 
 
 def cp(text):
@@ -49,9 +52,10 @@ def free_port():
 
 
 class Server:
-    """One gallery folder served by `php -S` with four workers, errors logged, mail stored in files."""
+    """One gallery folder served by `php -S` with four workers, errors logged (and, if asked, shown in the
+    responses as a host with display_errors on shows them), mail stored in files."""
 
-    def __init__(self, root, work):
+    def __init__(self, root, work, display_errors=False):
         self.root = root
         self.log = os.path.join(work, "php-errors.log")
         self.mail_dir = os.path.join(work, "mail")
@@ -64,7 +68,7 @@ class Server:
         env = dict(os.environ, PHP_CLI_SERVER_WORKERS="4")
         self.process = subprocess.Popen(
             ["php", "-S", "127.0.0.1:%d" % self.port, "-t", root,
-             "-d", "error_reporting=E_ALL", "-d", "display_errors=0", "-d", "log_errors=1",
+             "-d", "error_reporting=32767", "-d", "display_errors=%d" % display_errors, "-d", "log_errors=1",
              "-d", "error_log=" + self.log, "-d", "sendmail_path=" + sendmail],
             cwd=root, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         deadline = time.time() + 10
@@ -133,16 +137,21 @@ class PhpGalleryTest(unittest.TestCase):
         build_gallery(cls.plain, "php=1", "dalsi=0", "diskuse=1", "nazevgalerie=0")
         cls.server = Server(cls.gallery, cls.work)
         cls.plain_server = Server(cls.plain, os.path.dirname(cls.plain))
+        # A copy whose files a test may remove, on a server that puts PHP's messages into the responses.
+        cls.shown = os.path.join(cls.work, "shown", "galerie")
+        shutil.copytree(cls.gallery, cls.shown)
+        cls.shown_server = Server(cls.shown, os.path.dirname(cls.shown), display_errors=True)
         cls.responses = []
 
     @classmethod
     def tearDownClass(cls):
         cls.server.stop()
         cls.plain_server.stop()
+        cls.shown_server.stop()
         for body in cls.responses:
             assert not BAD_OUTPUT.search(body), body[:2000]
-        for server in (cls.server, cls.plain_server):
-            assert not BAD_OUTPUT.search(server.log_text()), server.log_text()[:2000]
+        for server in (cls.server, cls.plain_server, cls.shown_server):
+            assert not PHP_MESSAGE.search(server.log_text()), server.log_text()[:2000]
         shutil.rmtree(cls.work, ignore_errors=True)
 
     def fetch(self, path, server=None, headers=None):
@@ -312,6 +321,89 @@ class PhpGalleryTest(unittest.TestCase):
                       "vlozit.php?uk[]=1&hodnoceni=x&diskuse=1", "vlozit.php?uk[]=1&hodnoceni="):
             _, body = self.fetch(query)
             self.assertIn(b"</html>", body)
+
+    def test_no_request_shows_a_php_message_or_a_server_path(self):
+        """Hosts often run with display_errors on: whatever a visitor asks for, every script answers with a
+        page of its own and nothing of PHP's, and a photo that is not there reads as a page without a photo."""
+        server = self.shown_server
+        folders = {self.work.encode(), os.path.realpath(self.work).encode()}
+        views = "zobrazg.php?dalsi=1&diskuse=1&"
+
+        def page(path):
+            status, _, body = server.get(path)
+            self.assertEqual(status, 200, path)
+            for word in (b"Warning", b"Deprecated", b"Notice", b"Fatal"):
+                self.assertNotIn(word, body, path)
+            for folder in folders:
+                self.assertNotIn(folder, body, path)
+            self.assertIn(b"</table>" if path.startswith("zobraz.php") else b"</html>", body, path)
+            return body.decode("cp1250")
+
+        def shown_photo(text):
+            found = re.findall(r"<img src='\./original/([^']*)'>", text)
+            return urllib.parse.unquote(found[0]) if found else None
+
+        def discussion_files():
+            folder = pathlib.Path(self.shown, "diskuse")
+            return {path.name: path.read_bytes() for path in folder.iterdir()}
+
+        # Digits past the last of the six photos, however many: no photo, no next link, nothing counted.
+        past_the_end = ["6", "7", "9223372036854775807", "9223372036854775808", "18446744073709551616", "9" * 40]
+        for uk in past_the_end:
+            before = discussion_files()
+            text = page(views + "uk=" + uk)
+            self.assertIsNone(shown_photo(text), uk)
+            self.assertNotIn("další</a>", text, uk)
+            self.assertIn("<a href='index.html'>zpět na přehled</a>", text, uk)
+            self.assertIn("zobrazeno1x", text, uk)
+            self.assertIn('<input type="hidden" name="uk" value="%s">' % uk, text, uk)
+            self.assertNotIn("<div class='hr1'>", text, uk)
+            text = page("zobraz.php?dalsi=1&uk=" + uk)
+            self.assertIsNone(shown_photo(text), uk)
+            text = page("vlozit.php?diskuse=1&hodnoceni=nikam&uk=" + uk)
+            self.assertIn("Vaše hodnocení bylo odesláno", text, uk)
+            text = page("vlozit.php?diskuse=1&hodnoceni=&uk=" + uk)
+            self.assertIn("src='./nahled/'", text, uk)
+            self.assertEqual(discussion_files(), before, uk)
+
+        # Anything but digits falls back to the first photo, as does no index; leading zeros are ignored.
+        photo_of_query = [("uk=-1", 0), ("uk=2%5E63", 0), ("uk=9.2233720368547758E%2B18", 0), ("uk=abc", 0),
+                          ("uk%5B%5D=1", 0), ("uk=", 0), ("", 0), ("uk=000", 0), ("uk=01", 1), ("uk=0005", 5)]
+        for query, index in photo_of_query:
+            self.assertEqual(shown_photo(page(views + query)), ORDER[index].lower(), query)
+        bare_requests = [("zobrazg.php", "<a href='index.html'>"), ("zobraz.php", "<a href='index.html'>"),
+                         ("vlozit.php", "nejde vložit"), ("vlozit.php?hodnoceni=x", "bylo odesláno"),
+                         ("vlozit.php?uk=01&hodnoceni=", "zobrazg.php?uk=1&navrat=index.html")]
+        for path, expected in bare_requests:
+            self.assertIn(expected, page(path), path)
+
+        # A discussion file removed by hand: the photo is shown and counted as a first view, and a rating for
+        # it is stored nowhere (the file is not made again).
+        lost = discussion_file(self.shown, ORDER[2])
+        os.remove(lost)
+        text = page(views + "uk=2")
+        self.assertEqual(shown_photo(text), ORDER[2].lower())
+        self.assertIn("zobrazeno1x", text)
+        self.assertIn("Vaše hodnocení bylo odesláno", page("vlozit.php?diskuse=1&uk=2&hodnoceni=ztraceno"))
+        self.assertFalse(os.path.exists(lost))
+
+        # Without popisky.txt no photo has a caption or a discussion file, and the viewer still shows each photo.
+        os.remove(os.path.join(self.shown, "popisky.txt"))
+        before = discussion_files()
+        for index in (0, 3, 5):
+            text = page(views + "uk=%d" % index)
+            self.assertEqual(shown_photo(text), ORDER[index].lower(), index)
+            self.assertIn("zobrazeno1x", text, index)
+            # A text link and a thumbnail link per neighbour.
+            links = re.findall(r"<a href='/zobrazg\.php\?([^']*)'>", text)
+            self.assertEqual(len(links), 4 if index == 3 else 2, index)
+            for link in links:
+                values = urllib.parse.parse_qs(link, keep_blank_values=True)
+                self.assertEqual((values["popis"], values["exif"]), ([""], [""]), link)
+            page("vlozit.php?diskuse=1&hodnoceni=bez+popisku&uk=%d" % index)
+        for uk in ("6", "9223372036854775808"):
+            self.assertIsNone(shown_photo(page(views + "uk=" + uk)), uk)
+        self.assertEqual(discussion_files(), before)
 
     def test_a_bare_line_feed_cannot_forge_a_second_entry(self):
         name = ORDER[5]
