@@ -172,7 +172,7 @@ void Tseznamform::vl1Click() {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(photo, ec)) return;
     try {
-        Image1->SetPicture(LoadPreviewPicture(photo, Image1->size()));
+        Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), form_.otocitchb->isChecked()));
     } catch (const std::exception& e) {
         dialogs_.Error(this, FromCp1250(e.what()));
     }

@@ -12,8 +12,8 @@ QRect FitPicture(QSize picture, QSize box) {
     return {placed.left, placed.top, placed.width, placed.height};
 }
 
-PreviewPicture LoadPreviewPicture(const std::filesystem::path& photo, QSize box) {
-    const BoxPicture decoded = DecodeForBox(photo, box.width(), box.height());
+PreviewPicture LoadPreviewPicture(const std::filesystem::path& photo, QSize box, bool upright) {
+    const BoxPicture decoded = DecodeForBox(photo, box.width(), box.height(), upright);
     const QSize size(decoded.photo_width, decoded.photo_height);
     // A view of the decoded rows; scaling makes the picture's own copy.
     const QImage rows(decoded.rgb.data(), decoded.width, decoded.height, qsizetype{decoded.width} * 3,

@@ -21,7 +21,7 @@ struct PreviewPicture {
 // Decodes `photo` for showing in `box` as the build reads it, at a reduced scale that still covers the fitted
 // size (DecodeForBox), and scales it to that size. Throws Failure (the build's message for the same file)
 // when the file cannot be opened or decoded.
-PreviewPicture LoadPreviewPicture(const std::filesystem::path& photo, QSize box);
+PreviewPicture LoadPreviewPicture(const std::filesystem::path& photo, QSize box, bool upright = false);
 
 // The box itself: paints its picture at FitPicture of the picture's own size.
 class TFittedImage : public QWidget {

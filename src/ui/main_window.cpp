@@ -179,6 +179,8 @@ void TForm1::CreateControls() {
     radkylabel = MakeLabel(g, "řádků/stránku", 400, 184, 80);
     nazvychb = MakeCheckBox(g, "Zobrazovat názvy obrázků/popisky", 215, 208, 260);
     otevritvprohlizecichb = MakeCheckBox(g, "Otevřít výsledek v prohlížeči", 215, 230, 260);
+    // The one option beyond the original layout, in the free corner under the colours.
+    otocitchb = MakeCheckBox(g, "otočit fotografie podle EXIF", 8, 242, 200);
 
     // Sits over the right end of the general group, beside the gallery name, but belongs to the window.
     popiskyb = MakeButton(this, "popisky", QStyle::SP_FileDialogDetailedView, {405, 142, 80, 26});
@@ -300,6 +302,7 @@ GallerySettings TForm1::Settings() const {
     s.vicestranek = vicestranekchb->isChecked();
     s.nazvy = nazvychb->isChecked();
     s.otevrit = otevritvprohlizecichb->isChecked();
+    s.otocit = otocitchb->isChecked();
     s.velikostobrazku = velikostobrazkule->Text1250();
     s.velikostnahledu = velikostnahledle->Text1250();
     s.pozadinahledu = nahledshape->Color();
@@ -336,6 +339,7 @@ void TForm1::PutSettings(const GallerySettings& s) {
     vicestranekchb->setChecked(s.vicestranek);  // the rows rule follows mouse clicks only
     nazvychb->setChecked(s.nazvy);
     otevritvprohlizecichb->setChecked(s.otevrit);
+    otocitchb->setChecked(s.otocit);
     velikostobrazkule->SetText1250(s.velikostobrazku);
     velikostnahledle->SetText1250(s.velikostnahledu);
     nahledshape->SetColor(s.pozadinahledu);

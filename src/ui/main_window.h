@@ -113,6 +113,7 @@ class TForm1 : public QWidget, public BuildRunView {
     QLabel* radkylabel = nullptr;
     QCheckBox* nazvychb = nullptr;
     QCheckBox* otevritvprohlizecichb = nullptr;
+    QCheckBox* otocitchb = nullptr;  // turn photos upright by their EXIF orientation
     QPushButton* popiskyb = nullptr;
     QGroupBox* velkyobrazekgb = nullptr;
     TTextField* velikostobrazkule = nullptr;

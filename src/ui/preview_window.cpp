@@ -25,9 +25,9 @@ Tobrazekform::Tobrazekform(TDialogs& dialogs, QWidget* parent)
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
-bool Tobrazekform::ShowPhoto(const std::filesystem::path& photo) {
+bool Tobrazekform::ShowPhoto(const std::filesystem::path& photo, bool upright) {
     try {
-        Image1->SetPicture(LoadPreviewPicture(photo, Image1->size()));
+        Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), upright));
     } catch (const std::exception& e) {
         dialogs_.Error(parentWidget(), FromCp1250(e.what()));
         return false;

@@ -21,7 +21,8 @@ class Tobrazekform : public QWidget {
 
     // Loads the photo into Image1 and shows the window. A photo that cannot be read or decoded is reported
     // by a message box (over the main window) and the window is not shown: false.
-    bool ShowPhoto(const std::filesystem::path& photo);
+    // `upright`: turned as the gallery turns it (the main window's otocit switch).
+    bool ShowPhoto(const std::filesystem::path& photo, bool upright);
 
     TFittedImage* Image1 = nullptr;
 

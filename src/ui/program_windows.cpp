@@ -1,5 +1,7 @@
 #include "ui/program_windows.h"
 
+#include <QCheckBox>
+
 #include "ui/about_window.h"
 #include "ui/captions_editor.h"
 #include "ui/folder_picker.h"
@@ -48,7 +50,7 @@ void TProgramWindows::ShowAbout() {
 }
 
 void TProgramWindows::ShowPreview(const std::filesystem::path& photo) {
-    obrazekform->ShowPhoto(photo);
+    obrazekform->ShowPhoto(photo, form_.otocitchb->isChecked());
 }
 
 }  // namespace lumadrin::ui

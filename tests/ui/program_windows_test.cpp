@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "exif/exif_fixture.h"
 #include "php/program_identity.h"
 #include "platform/cp1250.h"
 #include "support/jpeg_fixture.h"
@@ -155,6 +156,27 @@ class ProgramWindowsTest : public QObject {
 
         QTest::mouseClick(preview.Image1, Qt::LeftButton, {}, QPoint(320, 240));
         QVERIFY(!preview.isVisible());
+    }
+
+    // With "otočit fotografie podle EXIF" ticked, the preview and the captions editor show a photo stored
+    // sideways as the gallery will: upright.
+    void previewsTurnPhotosUprightWhenTheSwitchIsOn() {
+        using namespace lumadrin::fixture;
+        ProgramUnderTest p;
+        const fs::path photo_folder = p.photos.path() / "fotky";
+        fs::create_directories(photo_folder);
+        WriteFile(photo_folder / "a.jpg",
+                  EncodedJpeg(300, 200, {ExifSegment(Tiff(Ifd{}.Add(Short(0x0112, {6}))))}));
+        p->show();
+        p->ReadSourceList(photo_folder);
+        p->flb1->setCurrentRow(0);
+        auto& preview = *p.windows.obrazekform;
+        for (const bool upright : {false, true}) {
+            p->otocitchb->setChecked(upright);
+            QCOMPARE(p->Settings().otocit, upright);
+            p->zobrazitobrzek1->trigger();
+            QCOMPARE(preview.Image1->PictureSize(), upright ? QSize(200, 300) : QSize(300, 200));
+        }
     }
 
     void previewReadsGreyAndPrintPhotosAsTheBuildDoes() {
