@@ -1,6 +1,7 @@
 #include "builder/page_writer.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "php/html_head.h"
 #include "php/program_identity.h"
@@ -13,6 +14,8 @@
 namespace lumadrin {
 namespace {
 
+// The pop-up receives the caption and address as plain text (the browser has decoded the call's attribute and
+// string by then), so its script escapes them before document.write makes them markup.
 constexpr std::string_view kPageHead = R"({{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css">
 <title>{{title}}</title>
@@ -21,9 +24,13 @@ constexpr std::string_view kPageHead = R"({{html head}}
 function woknosobrazkem(imgsrc,popis,sirka,vyska)
 {
 var nowywokno=window.open("","wokno","toolbar=0,width="+sirka+",height="+vyska+"");
-nowywokno.document.write("<html><head><title>"+popis+"</title></head><body style='margin:0px 0px 0px 0px; cursor: pointer;'>");
-nowywokno.document.write("<img src='"+imgsrc+"' onClick='window.close()' alt='"+popis+"'>");
+nowywokno.document.write("<html><head><title>"+htmlEscaped(popis)+"</title></head><body style='margin:0px 0px 0px 0px; cursor: pointer;'>");
+nowywokno.document.write("<img src='"+htmlEscaped(imgsrc)+"' onClick='window.close()' alt='"+htmlEscaped(popis)+"'>");
 nowywokno.document.write("</body></html>");
+}
+function htmlEscaped(text)
+{
+return String(text).replace(/[&<>"']/g,function(c){return {"&":"&amp;","<":"&lt;",">":"&gt;","\"":"&quot;","'":"&#39;"}[c];});
 }
 //-->
 </script>
@@ -47,6 +54,62 @@ constexpr std::string_view kPageFootEnd = R"(</div>
 </html>
 )";
 
+// `text` with every byte for which `replacement` gives a text replaced by that text.
+std::string Replaced(const std::string& text, std::string_view (*replacement)(char)) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const std::string_view with = replacement(c);
+        if (with.empty()) {
+            out.push_back(c);
+        } else {
+            out += with;
+        }
+    }
+    return out;
+}
+
+std::string_view TextEntity(char c) {
+    switch (c) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        default:
+            return {};
+    }
+}
+
+std::string_view AttributeEntity(char c) {
+    switch (c) {
+        case '"':
+            return "&quot;";
+        case '\'':
+            return "&#39;";
+        default:
+            return TextEntity(c);
+    }
+}
+
+std::string_view ScriptEscape(char c) {
+    switch (c) {
+        case '\\':
+            return "\\\\";
+        case '\'':
+            return "\\'";
+        case '"':
+            return "\\\"";
+        case '\r':
+            return "\\r";
+        case '\n':
+            return "\\n";
+        default:
+            return {};
+    }
+}
+
 std::string Word(const PageContext& context) {
     return LookupPageWord("stranka", context.vocabulary_path);
 }
@@ -61,7 +124,7 @@ int PageCount(const GallerySettings& settings, std::size_t image_count) {
 
 void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, const PageContext& context) {
     WriteLines(page, TextTemplate(kPageHead)
-                         .Set("title", settings.nazev)
+                         .Set("title", EscapeForHtmlText(settings.nazev))
                          .Set("html head", HtmlHead(EscapeForQuotedAttribute(settings.nazev)))
                          .Set("text colour", ColorToHtml(settings.barvatextu)));
     const int pages = PageCount(settings, context.image_count);
@@ -83,9 +146,9 @@ void WriteCellOpening(TextFileWriter& page, const GallerySettings& settings, std
     if (index % static_cast<std::size_t>(settings.sloupce) == 0) page.WriteLine("</tr><tr>");
     page.WriteLine("<td align=\"center\">");
     if (!settings.php) {
-        page.Write("<a onclick=\"woknosobrazkem('original/" +
-                   EscapeForScriptString(UrlPathText(AsciiLowerCase(file_name))) + "','" +
-                   EscapeForScriptString(caption) + "','" + std::to_string(large.width) + "','" +
+        page.Write("<a onclick=\"woknosobrazkem('" +
+                   ScriptStringInAttribute("original/" + UrlPathText(AsciiLowerCase(file_name))) + "','" +
+                   ScriptStringInAttribute(caption) + "','" + std::to_string(large.width) + "','" +
                    std::to_string(large.height) + "');\">");
         return;
     }
@@ -101,10 +164,12 @@ void WriteCellOpening(TextFileWriter& page, const GallerySettings& settings, std
 void WriteCellClosing(TextFileWriter& page, const GallerySettings& settings, const std::string& file_name,
                       const std::string& caption, const std::string& label, std::int32_t thumbnail_side) {
     const std::string side = std::to_string(thumbnail_side);
-    page.WriteLine("<img class=\"nahled\" src=\"nahled/" + UrlPathText(AsciiLowerCase(file_name)) +
+    // The address is percent-encoded and then escaped for the attribute: "&lt;" in a name stays in the name.
+    page.WriteLine("<img class=\"nahled\" src=\"" +
+                   EscapeForQuotedAttribute("nahled/" + UrlPathText(AsciiLowerCase(file_name))) +
                    "\" width=\"" + side + "\" height=\"" + side + "\" alt=\"" +
                    EscapeForQuotedAttribute(caption) + "\"></a>");
-    if (settings.nazvy) page.WriteLine("<span class=\"popisek\">" + label + "</span>");
+    if (settings.nazvy) page.WriteLine("<span class=\"popisek\">" + EscapeForHtmlText(label) + "</span>");
     page.WriteLine("</td>");
 }
 
@@ -122,32 +187,23 @@ void WritePageFooter(TextFileWriter& page, const GallerySettings& settings, cons
                          .Set("home page host", kHomePageHost));
 }
 
+std::string EscapeForHtmlText(const std::string& text) {
+    return Replaced(text, TextEntity);
+}
+
 std::string EscapeForQuotedAttribute(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"') {
-            out += "&quot;";
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
+    return Replaced(text, AttributeEntity);
 }
 
 std::string EscapeForScriptString(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\'') {
-            out += "\\'";
-        } else if (c == '"') {
-            out += "&quot;";
-        } else {
-            out.push_back(c);
-        }
-    }
+    std::string out = Replaced(text, ScriptEscape);
+    for (auto pos = out.find("</"); pos != std::string::npos; pos = out.find("</", pos + 3))
+        out.insert(pos + 1, "\\");
     return out;
+}
+
+std::string ScriptStringInAttribute(const std::string& text) {
+    return EscapeForQuotedAttribute(EscapeForScriptString(text));
 }
 
 std::string UrlPathText(const std::string& name) {

@@ -38,10 +38,16 @@ void WriteCellClosing(TextFileWriter& page, const GallerySettings& settings, con
 void WritePageFooter(TextFileWriter& page, const GallerySettings& settings, const PageContext& context,
                      int page_number);
 
-// Escapes for the places the pages put user text in.
-std::string EscapeForQuotedAttribute(const std::string& text);  // " -> &quot;
-std::string EscapeForScriptString(const std::string& text);     // \ ' and " inside '...' in an attribute
-std::string EscapeForQueryValue(const std::string& text);       // % & # + " and control bytes as %XX
+// Captions, titles, labels and file names are plain text: each is escaped for the place it is written into.
+std::string EscapeForHtmlText(const std::string& text);         // & < > as entities
+std::string EscapeForQuotedAttribute(const std::string& text);  // & < > " ' as entities
+// For a JS string literal in quotes of either kind: \ ' " and line breaks get a backslash, and "</" becomes
+// "<\/" so that the text cannot end a script block.
+std::string EscapeForScriptString(const std::string& text);
+// A JS string literal inside a quoted attribute (the pop-up call): the attribute's value is decoded before
+// the script runs, so the script escape comes first, the attribute escape on top.
+std::string ScriptStringInAttribute(const std::string& text);
+std::string EscapeForQueryValue(const std::string& text);  // % & # + " and control bytes as %XX
 // A file name as part of a relative address: the bytes that would end or change a path (% # ? ' " \) as %XX;
 // letters, Czech ones included, stay as they are.
 std::string UrlPathText(const std::string& name);

@@ -155,7 +155,7 @@ TEST_F(BuildRunTest, PagesSplitByRowsTimesColumns) {
     auto second = Page("strana1.html");
     EXPECT_EQ(std::count(first.begin(), first.end(), "<td align=\"center\">"), 6);
     EXPECT_EQ(std::count(second.begin(), second.end(), "<td align=\"center\">"), 1);
-    EXPECT_EQ(first[29], "<a href=\"strana1.html\">2</a> | ");
+    EXPECT_EQ(first[33], "<a href=\"strana1.html\">2</a> | ");
     EXPECT_NE(std::find(first.begin(), first.end(), Cz("Stránka 1")), first.end());
     EXPECT_NE(std::find(second.begin(), second.end(), Cz("Stránka 2")), second.end());
     EXPECT_FALSE(Exists("strana2.html"));

@@ -60,7 +60,7 @@ TEST_F(PageWriterTest, HeaderOfOnePageHasNoNavigationBar) {
     context.image_count = 3;
     settings.nazev = Cz("Léto \"u moře\"");
     auto lines = Page([&](TextFileWriter& p) { WritePageHeader(p, settings, context); });
-    ASSERT_EQ(lines.size(), 28u);
+    ASSERT_EQ(lines.size(), 32u);
     EXPECT_EQ(lines[0],
               "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
               "\"http://www.w3.org/TR/html4/loose.dtd\">");
@@ -70,10 +70,30 @@ TEST_F(PageWriterTest, HeaderOfOnePageHasNoNavigationBar) {
     EXPECT_EQ(
         lines[14],
         "var nowywokno=window.open(\"\",\"wokno\",\"toolbar=0,width=\"+sirka+\",height=\"+vyska+\"\");");
-    EXPECT_EQ(lines[22], "");
-    EXPECT_EQ(lines[23], "<body link=\"#FFFFFF\" alink=\"#FFFFFF\" vlink=\"#FFFFFF\">");
-    EXPECT_EQ(lines[26], Cz("<h2>Léto \"u moře\"</h2>"));
-    EXPECT_EQ(lines[27], "<table width=\"100%\" border=\"0\">");
+    EXPECT_EQ(lines[26], "");
+    EXPECT_EQ(lines[27], "<body link=\"#FFFFFF\" alink=\"#FFFFFF\" vlink=\"#FFFFFF\">");
+    EXPECT_EQ(lines[30], Cz("<h2>Léto \"u moře\"</h2>"));
+    EXPECT_EQ(lines[31], "<table width=\"100%\" border=\"0\">");
+}
+
+TEST_F(PageWriterTest, TitleIsTextInTheHeadingAndTheTitleAndAnAttributeInTheHead) {
+    struct Case {
+        std::string title, text, attribute;
+    } cases[] = {
+        {Cz("Léto u moře"), Cz("Léto u moře"), Cz("Léto u moře")},
+        {"T</title><script>alert(4)</script>", "T&lt;/title&gt;&lt;script&gt;alert(4)&lt;/script&gt;",
+         "T&lt;/title&gt;&lt;script&gt;alert(4)&lt;/script&gt;"},
+        {"Tom's \"A&B\"", "Tom's \"A&amp;B\"", "Tom&#39;s &quot;A&amp;B&quot;"},
+    };
+    for (const auto& c : cases) {
+        settings.nazev = c.title;
+        auto lines = Page([&](TextFileWriter& p) { WritePageHeader(p, settings, context); });
+        ASSERT_EQ(lines.size(), 32u);
+        EXPECT_EQ(lines[4], "<meta name=\"description\" content=\"" + c.attribute + "\">");
+        EXPECT_EQ(lines[5], "<meta name=\"keywords\" content=\"" + c.attribute + "\">");
+        EXPECT_EQ(lines[9], "<title>" + c.text + "</title>");
+        EXPECT_EQ(lines[30], "<h2>" + c.text + "</h2>");
+    }
 }
 
 TEST_F(PageWriterTest, NavigationBarListsEveryPageOnOneLine) {
@@ -81,11 +101,11 @@ TEST_F(PageWriterTest, NavigationBarListsEveryPageOnOneLine) {
     settings.sloupce = 1;
     context.image_count = 3;
     auto lines = Page([&](TextFileWriter& p) { WritePageHeader(p, settings, context); });
-    ASSERT_EQ(lines.size(), 32u);
-    EXPECT_EQ(lines[27], "<div class=\"nbar\">");
-    EXPECT_EQ(lines[28], Cz("Stránka <a href=\"index.html\">1</a> | "));
-    EXPECT_EQ(lines[29], "<a href=\"strana1.html\">2</a> | <a href=\"strana2.html\">3</a> | ");
-    EXPECT_EQ(lines[30], "</div>");
+    ASSERT_EQ(lines.size(), 36u);
+    EXPECT_EQ(lines[31], "<div class=\"nbar\">");
+    EXPECT_EQ(lines[32], Cz("Stránka <a href=\"index.html\">1</a> | "));
+    EXPECT_EQ(lines[33], "<a href=\"strana1.html\">2</a> | <a href=\"strana2.html\">3</a> | ");
+    EXPECT_EQ(lines[34], "</div>");
 
     auto footer = Page([&](TextFileWriter& p) { WritePageFooter(p, settings, context, 2); });
     ASSERT_EQ(footer.size(), 11u);
@@ -100,7 +120,7 @@ TEST_F(PageWriterTest, VocabularyIsReadAtEveryLineAndAMissingWordLeavesItsBlank)
     context.image_count = 2;
     test::WriteFile(folder / "jazyk.ini", "[jazyk]\r\nzpet=x\r\n");
     auto header = Page([&](TextFileWriter& p) { WritePageHeader(p, settings, context); });
-    EXPECT_EQ(header[28], " <a href=\"index.html\">1</a> | ");
+    EXPECT_EQ(header[32], " <a href=\"index.html\">1</a> | ");
     test::WriteFile(folder / "jazyk.ini", "[JAZYK]\r\n Stranka = Page \r\n");
     auto footer = Page([&](TextFileWriter& p) { WritePageFooter(p, settings, context, 1); });
     EXPECT_EQ(footer[4], "Page 1");
@@ -126,17 +146,67 @@ TEST_F(PageWriterTest, StaticCellOpensThePopUpWithEscapedNameAndCaption) {
     auto lines = Page([&](TextFileWriter& p) {
         WriteCellOpening(p, settings, 3, Cz("Dovolená O'Neil #1 100%.JPG"), "Tom's \"big\" \\ day & night",
                          {600, 400}, "index.html", "");
-        WriteCellClosing(p, settings, Cz("Dovolená O'Neil #1 100%.JPG"), "Tom's \"big\" \\ day & night", "Tom's",
-                         160);
+        WriteCellClosing(p, settings, Cz("Dovolená O'Neil #1 100%.JPG"), "Tom's \"big\" \\ day & night",
+                         "Tom's", 160);
     });
-    std::vector<std::string> expected = {
-        "</tr><tr>", "<td align=\"center\">",
-        Cz("<a onclick=\"woknosobrazkem('original/dovolená o%27neil %231 100%25.jpg','Tom\\'s &quot;big&quot; \\\\ day & "
-           "night','600','400');\">"
-           "<img class=\"nahled\" src=\"nahled/dovolená o%27neil %231 100%25.jpg\" width=\"160\" height=\"160\" "
-           "alt=\"Tom's &quot;big&quot; \\ day & night\"></a>"),
-        "<span class=\"popisek\">Tom's</span>", "</td>"};
+    std::vector<std::string> expected = {"</tr><tr>", "<td align=\"center\">",
+                                         Cz("<a onclick=\"woknosobrazkem('original/dovolená o%27neil %231 "
+                                            "100%25.jpg','Tom\\&#39;s \\&quot;big\\&quot; "
+                                            "\\\\ day &amp; night','600','400');\">"
+                                            "<img class=\"nahled\" src=\"nahled/dovolená o%27neil %231 "
+                                            "100%25.jpg\" width=\"160\" height=\"160\" "
+                                            "alt=\"Tom&#39;s &quot;big&quot; \\ day &amp; night\"></a>"),
+                                         "<span class=\"popisek\">Tom's</span>", "</td>"};
     EXPECT_EQ(lines, expected);
+}
+
+// Each value must stay text in the page: a file name or caption that became markup would run its script in
+// every visitor's browser, and one that the pop-up call's attribute decoded into a quote would end its
+// string.
+TEST_F(PageWriterTest, StaticCellWritesNamesCaptionsAndLabelsAsText) {
+    struct Case {
+        std::string name, caption, link, thumbnail, label;
+    } cases[] = {
+        {"<img src=x onerror=alert(1)>.jpg", "<img src=x onerror=alert(1)>",
+         "woknosobrazkem('original/&lt;img src=x onerror=alert(1)&gt;.jpg','&lt;img src=x "
+         "onerror=alert(1)&gt;'",
+         "src=\"nahled/&lt;img src=x onerror=alert(1)&gt;.jpg\" width=\"160\" height=\"160\" "
+         "alt=\"&lt;img src=x onerror=alert(1)&gt;\"",
+         "&lt;img src=x onerror=alert(1)&gt;"},
+        {"A&amp;B.JPG", "&#39;);alert(6);(&#39;",
+         "woknosobrazkem('original/a&amp;amp;b.jpg','&amp;#39;);alert(6);(&amp;#39;'",
+         "src=\"nahled/a&amp;amp;b.jpg\" width=\"160\" height=\"160\" alt=\"&amp;#39;);alert(6);(&amp;#39;\"",
+         "&amp;#39;);alert(6);(&amp;#39;"},
+        {"a.jpg", "</script><script>alert(3)</script>",
+         "woknosobrazkem('original/a.jpg','&lt;\\/script&gt;&lt;script&gt;alert(3)&lt;\\/script&gt;'",
+         "src=\"nahled/a.jpg\" width=\"160\" height=\"160\" "
+         "alt=\"&lt;/script&gt;&lt;script&gt;alert(3)&lt;/script&gt;\"",
+         // cut to 29 bytes first, so no entity is cut in half
+         "&lt;/script&gt;&lt;script&gt;alert(3)&lt;/sc..."},
+        {"a.jpg", "' onload='alert(7)", "woknosobrazkem('original/a.jpg','\\&#39; onload=\\&#39;alert(7)'",
+         "src=\"nahled/a.jpg\" width=\"160\" height=\"160\" alt=\"&#39; onload=&#39;alert(7)\"",
+         "' onload='alert(7)"},
+        {"a.jpg", std::string(27, 'x') + "&<>yyy",
+         "woknosobrazkem('original/a.jpg','" + std::string(27, 'x') + "&amp;&lt;&gt;yyy'",
+         "src=\"nahled/a.jpg\" width=\"160\" height=\"160\" alt=\"" + std::string(27, 'x') +
+             "&amp;&lt;&gt;yyy\"",
+         std::string(27, 'x') + "&amp;&lt;..."},
+        {Cz("Žluťoučký kůň.jpg"), Cz("Žluťoučký <kůň> úpěl"),
+         Cz("woknosobrazkem('original/Žluťoučký kůň.jpg','Žluťoučký &lt;kůň&gt; úpěl'"),
+         Cz("src=\"nahled/Žluťoučký kůň.jpg\" width=\"160\" height=\"160\" alt=\"Žluťoučký &lt;kůň&gt; "
+            "úpěl\""),
+         Cz("Žluťoučký &lt;kůň&gt; úpěl")},
+    };
+    for (const auto& c : cases) {
+        auto lines = Page([&](TextFileWriter& p) {
+            WriteCellOpening(p, settings, 1, c.name, c.caption, {400, 600}, "index.html", "");
+            WriteCellClosing(p, settings, c.name, c.caption, ThumbnailLabel(c.caption, 160), 160);
+        });
+        ASSERT_EQ(lines.size(), 4u) << c.caption;
+        EXPECT_EQ(lines[1], "<a onclick=\"" + c.link + ",'400','600');\"><img class=\"nahled\" " +
+                                c.thumbnail + "></a>");
+        EXPECT_EQ(lines[2], "<span class=\"popisek\">" + c.label + "</span>");
+    }
 }
 
 TEST_F(PageWriterTest, RowBreakOnlyAtTheFirstColumnAndNoLabelWithoutNames) {
@@ -178,6 +248,34 @@ TEST_F(PageWriterTest, PhpLinkCarriesTheImageDataWithQueryBytesEncoded) {
         expected.replace(expected.find("{flag}"), 6, c.flag);
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1], "<<no CR LF>>" + expected + c.tail);
+    }
+}
+
+TEST(PageEscapeTest, EachContextEscapesItsOwnCharactersAndLeavesCzechLettersAlone) {
+    struct Case {
+        std::string value, text, attribute, script, script_in_attribute;
+    } cases[] = {
+        {Cz("Dovolená u moře, č. 2"), Cz("Dovolená u moře, č. 2"), Cz("Dovolená u moře, č. 2"),
+         Cz("Dovolená u moře, č. 2"), Cz("Dovolená u moře, č. 2")},
+        {"<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;",
+         "&lt;img src=x onerror=alert(1)&gt;", "<img src=x onerror=alert(1)>",
+         "&lt;img src=x onerror=alert(1)&gt;"},
+        {"&#39;);alert(6);(&#39;", "&amp;#39;);alert(6);(&amp;#39;", "&amp;#39;);alert(6);(&amp;#39;",
+         "&#39;);alert(6);(&#39;", "&amp;#39;);alert(6);(&amp;#39;"},
+        {"Tom's \"A\" \\ B", "Tom's \"A\" \\ B", "Tom&#39;s &quot;A&quot; \\ B", "Tom\\'s \\\"A\\\" \\\\ B",
+         "Tom\\&#39;s \\&quot;A\\&quot; \\\\ B"},
+        {"a</script>b</</", "a&lt;/script&gt;b&lt;/&lt;/", "a&lt;/script&gt;b&lt;/&lt;/",
+         "a<\\/script>b<\\/<\\/", "a&lt;\\/script&gt;b&lt;\\/&lt;\\/"},
+        {"1/2 <b", "1/2 &lt;b", "1/2 &lt;b", "1/2 <b", "1/2 &lt;b"},
+        {"a\r\nb\n", "a\r\nb\n", "a\r\nb\n", "a\\r\\nb\\n", "a\\r\\nb\\n"},
+        {Cz("Kůň & <ďábel>"), Cz("Kůň &amp; &lt;ďábel&gt;"), Cz("Kůň &amp; &lt;ďábel&gt;"),
+         Cz("Kůň & <ďábel>"), Cz("Kůň &amp; &lt;ďábel&gt;")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EscapeForHtmlText(c.value), c.text) << c.value;
+        EXPECT_EQ(EscapeForQuotedAttribute(c.value), c.attribute) << c.value;
+        EXPECT_EQ(EscapeForScriptString(c.value), c.script) << c.value;
+        EXPECT_EQ(ScriptStringInAttribute(c.value), c.script_in_attribute) << c.value;
     }
 }
 
