@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
+#include "exif/photo_orientation.h"
 #include "platform/regional.h"
 
 namespace fs = std::filesystem;
@@ -78,9 +81,11 @@ ChildCost DecodeInChild(const std::vector<fs::path>& photos) {
     });
 }
 
-// One build with the default settings, in this process.
-bool BuildOnce(const fs::path& source, const fs::path& target, const fs::path& vocabulary_path, int workers) {
+// One build with the default settings (and photos turned upright when asked), in this process.
+bool BuildOnce(const fs::path& source, const fs::path& target, const fs::path& vocabulary_path, int workers,
+               bool upright = false) {
     GallerySettings settings;
+    settings.otocit = upright;
     settings.zdrojcesta = source.string();
     settings.cilcesta = target.string();
     SourceImageList images;
@@ -91,15 +96,37 @@ bool BuildOnce(const fs::path& source, const fs::path& target, const fs::path& v
     BuildEnvironment environment;
     environment.vocabulary_path = vocabulary_path;
     environment.workers = workers;
+    environment.orientation = PhotoOrientation;
     return BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished;
 }
 
 // One build of `source` into a fresh target, in a child process.
-ChildCost BuildInChild(const fs::path& source, const fs::path& work, int workers) {
+ChildCost BuildInChild(const fs::path& source, const fs::path& work, int workers, bool upright = false) {
     const fs::path target = work / "target";
     fs::remove_all(target);
     fs::create_directories(target);
-    return InChild([&] { return BuildOnce(source, target, work / "jazyk.ini", workers) ? 0 : 1; });
+    return InChild([&] { return BuildOnce(source, target, work / "jazyk.ini", workers, upright) ? 0 : 1; });
+}
+
+// Copies of `photos` that say in their EXIF data that they are to be turned a quarter round clockwise, as a
+// phone stores a portrait photo.
+fs::path SidewaysFolder(const fs::path& work, const std::vector<fs::path>& photos) {
+    // APP1 "Exif": a little-endian TIFF header and an image directory of one entry, Orientation = 6.
+    static const unsigned char kExif[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0,    0,    'I', 'I',
+                                          42,   0,    8,    0,    0,   0,   1,   0,   0x12, 0x01, 3,   0,
+                                          1,    0,    0,    0,    6,   0,   0,   0,   0,    0,    0,   0};
+    const fs::path folder = work / "sideways";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& photo : photos) {
+        std::ifstream in(photo, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream out(folder / photo.filename(), std::ios::binary);
+        out.write(bytes.data(), 2);  // SOI
+        out.write(reinterpret_cast<const char*>(kExif), sizeof kExif);
+        out.write(bytes.data() + 2, static_cast<std::streamsize>(bytes.size() - 2));
+    }
+    return folder;
 }
 
 // A folder of links to `photos`, repeated until it holds `count` entries.
@@ -126,8 +153,9 @@ std::vector<fs::path> Photos(const fs::path& folder, const std::string& prefix) 
 
 }  // namespace
 
-// `--decode FOLDER` and `--build FOLDER` do one of the two jobs on the photos of FOLDER in this process,
-// single- threaded, for an instruction count that does not depend on the machine's load:
+// `--decode FOLDER`, `--build FOLDER` and `--build-upright FOLDER` (photos turned by their EXIF orientation)
+// do one of the jobs on the photos of FOLDER in this process, single- threaded, for an instruction count that
+// does not depend on the machine's load:
 //   valgrind --tool=callgrind --callgrind-out-file=/dev/null build/bench/builder/bench_build --decode DIR
 int RunOneJob(const std::string& job, const fs::path& folder) {
     std::vector<fs::path> photos;
@@ -139,13 +167,13 @@ int RunOneJob(const std::string& job, const fs::path& folder) {
     }
     char pattern[] = "/tmp/lumadrin-bench-XXXXXX";
     const fs::path work = mkdtemp(pattern);
-    const bool finished = BuildOnce(folder, work, work / "jazyk.ini", 1);
+    const bool finished = BuildOnce(folder, work, work / "jazyk.ini", 1, job == "--build-upright");
     fs::remove_all(work);
     return finished ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
-    if (argc == 3 && (std::string(argv[1]) == "--decode" || std::string(argv[1]) == "--build"))
+    if (argc == 3 && (std::string(argv[1]) == "--decode" || std::string(argv[1]).starts_with("--build")))
         return RunOneJob(argv[1], argv[2]);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s PHOTO_FOLDER [rounds]\n", argv[0]);
@@ -188,6 +216,17 @@ int main(int argc, char** argv) {
     }
 
     const auto small = Photos(set, "p12_");
+    if (!small.empty()) {
+        // The same sideways photos built as stored and turned upright, single-threaded, interleaved rounds.
+        const fs::path sideways = SidewaysFolder(work, small);
+        double as_stored = 1e30, upright = 1e30;
+        for (int round = 0; round < rounds; ++round) {
+            as_stored = std::min(as_stored, BuildInChild(sideways, work, 1, false).cpu);
+            upright = std::min(upright, BuildInChild(sideways, work, 1, true).cpu);
+        }
+        std::printf("12 MP sideways photos, single-threaded CPU: turned upright / as stored = %.3f\n",
+                    upright / as_stored);
+    }
     if (!small.empty()) {
         const ChildCost ten = BuildInChild(LinkFolder(work, "ten", small, 10), work, 1);
         const ChildCost hundred = BuildInChild(LinkFolder(work, "hundred", small, 100), work, 1);

@@ -128,15 +128,23 @@ class RowSampler {
     }
 
     void WriteTurnedRows() {
+        // Along an upright row the stored pixels lie on a straight line: one step per pixel.
+        const auto offset = [this](StoredPixel p) {
+            return (static_cast<std::ptrdiff_t>(p.y) * sampled_.width + p.x) * 3;
+        };
         std::uint8_t* target = row_.data() + left_ * 3;
         for (std::int32_t y = 0; y < size_.height; ++y) {
-            for (std::int32_t x = 0; x < size_.width; ++x) {
-                const StoredPixel from = StoredPixelOf(orientation_, x, y, sampled_.width, sampled_.height);
-                const std::uint8_t* pixel =
-                    sampled_pixels_.data() +
-                    (static_cast<std::size_t>(from.y) * sampled_.width + static_cast<std::size_t>(from.x)) *
-                        3;
-                std::copy_n(pixel, 3, target + static_cast<std::size_t>(x) * 3);
+            const std::ptrdiff_t first =
+                offset(StoredPixelOf(orientation_, 0, y, sampled_.width, sampled_.height));
+            const std::ptrdiff_t step =
+                size_.width > 1
+                    ? offset(StoredPixelOf(orientation_, 1, y, sampled_.width, sampled_.height)) - first
+                    : 0;
+            const std::uint8_t* pixel = sampled_pixels_.data() + first;
+            for (std::int32_t x = 0; x < size_.width; ++x, pixel += step) {
+                target[x * 3] = pixel[0];
+                target[x * 3 + 1] = pixel[1];
+                target[x * 3 + 2] = pixel[2];
             }
             encoder_.WriteRow(row_.data());
         }
