@@ -15,7 +15,8 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  settings [--settings FILE] [--set KEY=VALUE]... [--save FILE]\n"
     "      Print the gallery settings (FILE, default lumadrin.ini in the settings folder, then each --set)\n"
-    "      in the form of a settings file; --save writes them to a file.\n"
+    "      in the form of a settings file; --save writes them to a file. A --set value must be one its key\n"
+    "      takes: a switch 0 or 1, a number a whole number in its range, a colour a whole number.\n"
     "\n"
     "  build [--settings FILE] [--set KEY=VALUE]... [--captions FILE] [--vocabulary FILE] [--quiet]\n"
     "        SOURCE TARGET\n"
@@ -29,7 +30,8 @@ constexpr const char* kUsage =
     "      by default the summary, one line per item; --status the load result and status text; --tags\n"
     "      every tag in walk order, name TAB value; --line the gallery's EXIF line in caption-file form and\n"
     "      --link in link form, with the items switched on in the settings (as for 'settings').\n"
-    "      Decimal separator and short date follow the locale.\n"
+    "      Decimal separator and short date follow the locale. A FILE that is missing or cannot be read\n"
+    "      is named on stderr and the exit code is 1; the other files are still shown.\n"
     "\n"
     "  --help    Show this text.\n";
 

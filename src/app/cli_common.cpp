@@ -18,13 +18,15 @@ bool SettingsOptions::Take(const std::vector<std::string>& args, std::size_t& i)
         const auto& assignment = OptionValue(args, i);
         auto eq = assignment.find('=');
         if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE, got '" + assignment + "'");
-        GallerySettings probe;
-        if (!ApplySettingsValue(probe, assignment.substr(0, eq), "0"))
-            throw UsageError("unknown settings key '" + assignment.substr(0, eq) + "'");
+        const std::string key = assignment.substr(0, eq);
+        std::string requirement;
+        const TypedValueCheck check = CheckTypedSettingsValue(key, assignment.substr(eq + 1), requirement);
+        if (check == TypedValueCheck::UnknownKey) throw UsageError("unknown settings key '" + key + "'");
         // A line break would end the settings line early and smuggle the rest into the file as lines of its
         // own.
         if (assignment.find_first_of("\r\n") != std::string::npos)
-            throw UsageError("the value of " + assignment.substr(0, eq) + " holds a line break");
+            throw UsageError("the value of " + key + " holds a line break");
+        if (check == TypedValueCheck::Refused) throw UsageError("--set " + assignment + ": " + requirement);
         assignments.push_back(assignment);
     } else {
         return false;

@@ -22,7 +22,8 @@ struct SettingsOptions {
     std::optional<std::filesystem::path> file;
     std::vector<std::string> assignments;
 
-    // Consumes args[i] (and its value) when it is one of these options; advances i past what it took.
+    // Consumes args[i] (and its value) when it is one of these options; advances i past what it took. A --set
+    // whose key is unknown or whose value the key cannot take is a usage error.
     bool Take(const std::vector<std::string>& args, std::size_t& i);
     // The settings file (default: lumadrin.ini in the settings folder), then every --set in order.
     GallerySettings Load() const;

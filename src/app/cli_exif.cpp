@@ -1,4 +1,7 @@
 // lumadrin-cli exif: what the EXIF reader finds in image files, and the gallery's EXIF line for them.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <ostream>
 
 #include "app/cli.h"
@@ -7,6 +10,7 @@
 #include "exif/exif_summary.h"
 #include "exif/image_metadata.h"
 #include "platform/regional.h"
+#include "platform/regular_file.h"
 #include "settings/text_helpers.h"
 
 namespace lumadrin::cli {
@@ -31,9 +35,32 @@ void PrintSummary(const std::string& summary, std::ostream& out) {
     }
 }
 
+// Why `path` cannot be read, or nothing when it can. Only a regular file is opened: opening a pipe for
+// reading would release, or wait for, whoever writes to it.
+std::optional<std::string> WhyUnreadable(const std::filesystem::path& path) {
+    int error = 0;
+    switch (KindOfFile(path)) {
+        case FileKind::Missing: {
+            struct stat status {};
+            error = stat(path.c_str(), &status) != 0 ? errno : ENOENT;
+            break;
+        }
+        case FileKind::Folder:
+            error = EISDIR;
+            break;
+        case FileKind::Other:
+            error = ENODEV;
+            break;
+        case FileKind::Regular:
+            if (OpenRegularFileForReading(path, error)) return std::nullopt;
+            break;
+    }
+    return OpenErrorText(error);
+}
+
 }  // namespace
 
-int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ExifOptions options;
     for (std::size_t i = 0; i < args.size();) {
         if (options.settings.Take(args, i)) continue;
@@ -58,7 +85,14 @@ int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     std::optional<GallerySettings> settings;
     if (options.line || options.link) settings = options.settings.Load();
 
+    int exit_code = kExitOk;
     for (const auto& file : options.files) {
+        // A file that cannot be read is named on stderr and left out; the others are still shown.
+        if (auto reason = WhyUnreadable(file)) {
+            err << "lumadrin-cli: " << file << ": " << *reason << "\n";
+            exit_code = kExitFailed;
+            continue;
+        }
         if (options.files.size() > 1) out << "== " << file << "\n";
         ImageMetadata reader(kDetailTagList, regional);
         const bool loaded = reader.LoadFromFile(std::filesystem::path(file));
@@ -73,7 +107,7 @@ int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         if (options.line) out << ToTerminal(GalleryExifText(*settings, file, false, regional)) << "\n";
         if (options.link) out << ToTerminal(GalleryExifText(*settings, file, true, regional)) << "\n";
     }
-    return kExitOk;
+    return exit_code;
 }
 
 }  // namespace lumadrin::cli

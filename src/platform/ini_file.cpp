@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <unicode/utf8.h>
+
 #include <cerrno>
 #include <optional>
 
 #include "platform/ascii.h"
+#include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/text_file.h"
 
@@ -39,75 +42,110 @@ std::optional<std::string_view> KeyName(std::string_view line) {
     return Trim(line.substr(0, eq));
 }
 
-}  // namespace
-
-std::string ProfileValue(std::string_view raw) {
+// Trimmed of blanks, one pair of enclosing quotes removed.
+std::string_view Unquoted(std::string_view raw) {
     std::string_view value = Trim(raw);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return std::string(value.substr(0, IniFile::kMaxValueLength));
+    return value;
+}
+
+// Every line the program writes ends in CR LF, whatever the other lines of the file end in: the reader takes
+// CR LF, LF and CR alike, so a file of mixed line ends still reads line by line.
+constexpr const char* kLineEnd = "\r\n";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsValidUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// A value of a UTF-8 file as Windows-1250. A value that is no valid UTF-8 was most likely typed in
+// Windows-1250 after all, so its bytes are kept; a character that Windows-1250 lacks becomes '?', as in any
+// program that reads Unicode text into a code page.
+std::string FromUtf8Value(std::string_view utf8) {
+    if (!IsValidUtf8(utf8)) return std::string(utf8);
+    return Utf8ToCp1250Lossy(utf8);
+}
+
+}  // namespace
+
+std::string ProfileValue(std::string_view raw) {
+    return std::string(Unquoted(raw).substr(0, IniFile::kMaxValueLength));
 }
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
     // A missing file, a folder, a pipe (which would block) or a read error: unreadable, so empty.
     std::string data;
     if (!ReadWholeFile(path_, data)) return;
-    std::size_t pos = 0;
-    while (pos < data.size()) {
-        auto nl = data.find('\n', pos);
-        Line line;
-        if (nl == std::string::npos) {
-            line.text = data.substr(pos);
-            pos = data.size();
-        } else {
-            line.text = data.substr(pos, nl - pos);
-            line.ending = "\n";
-            if (!line.text.empty() && line.text.back() == '\r') {
-                line.text.pop_back();
-                line.ending = "\r\n";
-            }
-            pos = nl + 1;
+    std::string_view rest = data;
+    if (rest.starts_with(kUtf8ByteOrderMark)) {
+        utf8_ = true;
+        rest.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    while (!rest.empty()) {
+        const auto end = rest.find_first_of("\r\n");
+        Line line{std::string(rest.substr(0, end)), ""};
+        rest.remove_prefix(line.text.size());
+        if (!rest.empty()) {
+            const std::size_t length = rest.starts_with("\r\n") ? 2 : 1;
+            line.ending = std::string(rest.substr(0, length));
+            rest.remove_prefix(length);
         }
         lines_.push_back(std::move(line));
     }
 }
 
+std::string IniFile::InFileEncoding(std::string_view cp1250) const {
+    return utf8_ ? Cp1250ToUtf8(cp1250) : std::string(cp1250);
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
+    const std::string section_name = InFileEncoding(section), key_name = InFileEncoding(key);
     bool in_section = false;
     for (const auto& line : lines_) {
         if (auto name = SectionName(line.text)) {
             if (in_section) break;  // only the first section of that name counts, as for writing
-            in_section = EqualIgnoringAsciiCase(*name, section);
+            in_section = EqualIgnoringAsciiCase(*name, section_name);
             continue;
         }
         if (!in_section) continue;
         auto k = KeyName(line.text);
-        if (!k || !EqualIgnoringAsciiCase(*k, key)) continue;
-        return ProfileValue(std::string_view(line.text).substr(line.text.find('=') + 1));
+        if (!k || !EqualIgnoringAsciiCase(*k, key_name)) continue;
+        const std::string_view raw = std::string_view(line.text).substr(line.text.find('=') + 1);
+        if (!utf8_) return ProfileValue(raw);
+        return FromUtf8Value(Unquoted(raw)).substr(0, kMaxValueLength);
     }
     return std::string(fallback);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    Line entry{std::string(key) + "=" + std::string(value), "\r\n"};
+    const std::string section_name = InFileEncoding(section), key_name = InFileEncoding(key);
+    Line entry{key_name + "=" + InFileEncoding(value), kLineEnd};
     std::optional<std::size_t> section_line;
     std::size_t insert_at = lines_.size();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (auto name = SectionName(lines_[i].text)) {
             if (section_line) break;  // the end of our section
-            if (EqualIgnoringAsciiCase(*name, section)) section_line = insert_at = i + 1;
+            if (EqualIgnoringAsciiCase(*name, section_name)) section_line = insert_at = i + 1;
             continue;
         }
         if (!section_line) continue;
-        if (auto k = KeyName(lines_[i].text); k && EqualIgnoringAsciiCase(*k, key)) {
+        if (auto k = KeyName(lines_[i].text); k && EqualIgnoringAsciiCase(*k, key_name)) {
             lines_[i] = std::move(entry);
             return;
         }
         if (!Trim(lines_[i].text).empty()) insert_at = i + 1;
     }
     auto terminate_previous = [this](std::size_t at) {
-        if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = "\r\n";
+        if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = kLineEnd;
     };
     if (section_line) {
         terminate_previous(insert_at);
@@ -115,12 +153,12 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         return;
     }
     terminate_previous(lines_.size());
-    lines_.push_back({"[" + std::string(section) + "]", "\r\n"});
+    lines_.push_back({"[" + section_name + "]", kLineEnd});
     lines_.push_back(std::move(entry));
 }
 
 void IniFile::Save() const {
-    std::string data;
+    std::string data = utf8_ ? std::string(kUtf8ByteOrderMark) : std::string();
     for (const auto& line : lines_) data += line.text + line.ending;
     ReplaceFileAtomically(path_, data);
 }

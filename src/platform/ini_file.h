@@ -1,7 +1,12 @@
 #pragma once
 // INI profile files as the settings and the page vocabulary use them: section and key names compared without
 // case; values trimmed of blanks, one pair of enclosing quotes removed and at most 2047 characters read.
-// Writing changes only the lines it writes (ending them in CR LF) and replaces the file atomically.
+// Files come from people's editors too: lines may end in CR LF, LF or CR alone, and a file may start with a
+// UTF-8 byte-order mark. Such a file is UTF-8 throughout: its values are read into Windows-1250 (a character
+// Windows-1250 lacks as '?'; a value that is no valid UTF-8 as its bytes) and written back as UTF-8 after
+// the mark. A file without the mark is Windows-1250 bytes, as the program writes it.
+// Writing changes only the lines it writes (ending them in CR LF, whatever the other lines end in) and
+// replaces the file atomically.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,14 +36,18 @@ class IniFile {
   private:
     struct Line {
         std::string text;    // without its line end
-        std::string ending;  // "\r\n", "\n" or "" (a last line without one)
+        std::string ending;  // "\r\n", "\n", "\r" or "" (a last line without one)
     };
+    // A name or value of the program in the file's encoding.
+    std::string InFileEncoding(std::string_view cp1250) const;
+
     std::filesystem::path path_;
     std::vector<Line> lines_;
+    bool utf8_ = false;  // the file starts with a UTF-8 byte-order mark
 };
 
-// A raw value as the reader returns it: trimmed of blanks, one pair of enclosing quotes removed, cut to
-// kMaxValueLength characters.
+// A raw value as the reader returns it from a file without a byte-order mark: trimmed of blanks, one pair of
+// enclosing quotes removed, cut to kMaxValueLength characters.
 std::string ProfileValue(std::string_view raw);
 
 // Writes `data` to `path` through a temporary file in the same folder and a rename. Throws as IniFile::Save.

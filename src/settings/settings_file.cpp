@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 
 #include <array>
+#include <cstdio>
 #include <optional>
 
 #include "platform/ascii.h"
@@ -95,6 +96,42 @@ void Apply(const KeyDescriptor& d, GallerySettings& s, bool present, const std::
     }
 }
 
+// What a typed value of `d` must be, as a message words it after "<key> takes".
+std::string AcceptedForms(const KeyDescriptor& d) {
+    static const GallerySettings defaults;
+    switch (d.form) {
+        case Form::Text:
+            return "any text";
+        case Form::Integer:
+            return "a whole number from " + std::to_string(d.range->min) + " to " +
+                   std::to_string(d.range->max);
+        case Form::Colour: {
+            char example[16];
+            std::snprintf(example, sizeof example, "0x%06X", static_cast<unsigned>(defaults.*d.number));
+            return std::string("a whole number (a colour as 0xBBGGRR, e.g. ") + example + ")";
+        }
+        case Form::Switch:
+            return "0 or 1";
+    }
+    return {};
+}
+
+bool TypedValueFits(const KeyDescriptor& d, const std::string& value) {
+    if (d.form == Form::Text) return true;
+    std::int32_t number = 0;
+    if (!TryParseInteger(value, number)) return false;
+    switch (d.form) {
+        case Form::Integer:
+            return number >= d.range->min && number <= d.range->max;
+        case Form::Switch:
+            return number == 0 || number == 1;
+        case Form::Text:
+        case Form::Colour:
+            break;
+    }
+    return true;
+}
+
 std::string Written(const KeyDescriptor& d, const GallerySettings& s) {
     switch (d.form) {
         case Form::Text:
@@ -133,6 +170,17 @@ bool ApplySettingsValue(GallerySettings& settings, std::string_view key, std::st
         return true;
     }
     return false;
+}
+
+TypedValueCheck CheckTypedSettingsValue(std::string_view key, std::string_view raw_value,
+                                        std::string& requirement) {
+    for (const auto& d : Keys()) {
+        if (!EqualIgnoringAsciiCase(d.key, key)) continue;
+        if (TypedValueFits(d, ProfileValue(raw_value))) return TypedValueCheck::Fits;
+        requirement = std::string(d.key) + " takes " + AcceptedForms(d);
+        return TypedValueCheck::Refused;
+    }
+    return TypedValueCheck::UnknownKey;
 }
 
 std::vector<SettingsEntry> StoredSettingsEntries(const GallerySettings& settings) {

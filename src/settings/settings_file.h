@@ -22,6 +22,15 @@ void SaveSettings(const std::filesystem::path& path, const GallerySettings& sett
 // unquoted; same forms, defaults and clamping). False when no stored key has that name.
 bool ApplySettingsValue(GallerySettings& settings, std::string_view key, std::string_view raw_value);
 
+// A value that a person types (`lumadrin-cli --set`) is held to what its key takes, where a file is read
+// leniently (a word for a number gives the default, a number out of range is clamped): a switch takes 0 or 1,
+// a number a whole number within its key's range, a colour any whole number, a text anything. The value is
+// trimmed and unquoted and numbers take the same forms as in a file. For a refused value, `requirement`
+// receives what the key takes as a message says it, e.g. "php takes 0 or 1".
+enum class TypedValueCheck { Fits, UnknownKey, Refused };
+TypedValueCheck CheckTypedSettingsValue(std::string_view key, std::string_view raw_value,
+                                        std::string& requirement);
+
 // The 30 stored keys with their sections and values in the form the writer writes, in file order.
 struct SettingsEntry {
     std::string section;

@@ -111,16 +111,93 @@ TEST_P(CliSetTest, AppliesTheValueAsAFileLine) {
     EXPECT_EQ(r.out, DefaultOutputWith(c.key, c.line));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliSetTest,
-                         ::testing::Values(SetCase{"KeyWithoutCase", "SLOUPCE=0x0A", "sloupce", "sloupce=10"},
-                                           SetCase{"Clamped", "radky=0", "radky", "radky=1"},
-                                           SetCase{"WordGivesDefault", "sloupce=ten", "sloupce", "sloupce=3"},
-                                           SetCase{"Switch", "Php=2", "php", "php=1"},
-                                           SetCase{"TextTrimmedAndUnquoted", "nazev= \"Na horách\" ", "nazev",
-                                                   "nazev=Na horách"},
-                                           SetCase{"EmptyValue", "email=", "email", "email="},
-                                           SetCase{"ValueWithEquals", "nazev=a=b", "nazev", "nazev=a=b"}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliSetTest,
+    ::testing::Values(
+        SetCase{"KeyWithoutCase", "SLOUPCE=0x0A", "sloupce", "sloupce=10"},
+        SetCase{"LowestInRange", "radky=1", "radky", "radky=1"},
+        SetCase{"HighestInRange", "sloupce=20", "sloupce", "sloupce=20"},
+        SetCase{"QualityZero", "kompresenahled=0", "kompresenahled", "kompresenahled=0"},
+        SetCase{"Switch", "Php=1", "php", "php=1"},
+        SetCase{"SwitchQuoted", "vicestranek='0'", "vicestranek", "vicestranek=0"},
+        SetCase{"ColourHex", "pozadistranky=$0000FF", "pozadistranky", "pozadistranky=255"},
+        SetCase{"SystemColour", "barvatextu=-2147483643", "barvatextu", "barvatextu=-2147483643"},
+        SetCase{"SizeIsTextAsTyped", "velikostobrazku=abc", "velikostobrazku", "velikostobrazku=abc"},
+        SetCase{"TextTrimmedAndUnquoted", "nazev= \"Na horách\" ", "nazev", "nazev=Na horách"},
+        SetCase{"EmptyValue", "email=", "email", "email="},
+        SetCase{"ValueWithEquals", "nazev=a=b", "nazev", "nazev=a=b"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A typed value that its key cannot take is refused, where the same value in a file reads leniently.
+struct RefusedCase {
+    const char* name;
+    const char* assignment;
+    const char* message;
+
+    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliSetRefusedTest : public CliSettingsTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(CliSetRefusedTest, IsAUsageErrorNamingWhatTheKeyTakes) {
+    const auto& c = GetParam();
+    auto r = Run({"settings", "--set", c.assignment, "--save", (folder_ / "never.ini").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("lumadrin-cli: " + std::string(c.message) + "\n\nUsage: lumadrin-cli"))
+        << r.err;
+    EXPECT_TRUE(folder_.Names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliSetRefusedTest,
+    ::testing::Values(
+        RefusedCase{"SwitchWord", "php=yes", "--set php=yes: php takes 0 or 1"},
+        RefusedCase{"SwitchTwo", "Php=2", "--set Php=2: php takes 0 or 1"},
+        RefusedCase{"SwitchEmpty", "ramecek=", "--set ramecek=: ramecek takes 0 or 1"},
+        RefusedCase{"NumberWord", "sloupce=abc",
+                    "--set sloupce=abc: sloupce takes a whole number from 1 to 20"},
+        RefusedCase{"NumberTooLong", "sloupce=99999999999",
+                    "--set sloupce=99999999999: sloupce takes a whole number from 1 to 20"},
+        RefusedCase{"NumberBelowRange", "radky=0", "--set radky=0: radky takes a whole number from 1 to 100"},
+        RefusedCase{"NumberAboveRange", "sirkastranky=1601",
+                    "--set sirkastranky=1601: sirkastranky takes a whole number from 100 to 1600"},
+        RefusedCase{"NegativeHexBelowRange", "kompreseobrazek=$FFFFFFFF",
+                    "--set kompreseobrazek=$FFFFFFFF: kompreseobrazek takes a whole number from 0 to 100"},
+        RefusedCase{"NumberWithFraction", "kompresenahled=85.5",
+                    "--set kompresenahled=85.5: kompresenahled takes a whole number from 0 to 100"},
+        RefusedCase{"NumberInCzech", "sloupce=třicet",
+                    "--set sloupce=třicet: sloupce takes a whole number from 1 to 20"},
+        RefusedCase{"ColourWord", "barvatextu=white",
+                    "--set barvatextu=white: barvatextu takes a whole number (a colour as 0xBBGGRR, e.g. "
+                    "0xFFFFFF)"},
+        RefusedCase{
+            "ColourTooLong", "pozadinahledu=0x1FFFFFFFF",
+            "--set pozadinahledu=0x1FFFFFFFF: pozadinahledu takes a whole number (a colour as 0xBBGGRR, "
+            "e.g. 0x804000)"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Every command that takes --set refuses the same way, before it reads or writes anything.
+TEST_F(CliSettingsTest, BuildAndExifRefuseTheSameValues) {
+    ScratchFolder target;
+    for (auto args : {std::vector<std::string>{"build", "--set", "php=yes", folder_.path().string(),
+                                               target.path().string()},
+                      std::vector<std::string>{"exif", "--line", "--set", "php=yes", "photo.jpg"}}) {
+        auto r = Run(args);
+        EXPECT_EQ(r.code, 2) << args[0];
+        EXPECT_TRUE(r.err.starts_with("lumadrin-cli: --set php=yes: php takes 0 or 1\n\n")) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(target.Names().empty());
+}
+
+TEST_F(CliSettingsTest, TheSameValuesInAFileReadAsBefore) {
+    WriteFile(folder_ / "s.ini",
+              "[hlavni]\nsloupce=99999999999\nradky=0\nbarvatextu=white\nramecek=2\n[php]\nphp=yes\n");
+    auto r = Run({"settings", "--settings", (folder_ / "s.ini").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, DefaultOutputWith("radky", "radky=1"));  // the others give their defaults
+}
 
 TEST_F(CliSettingsTest, SetsApplyInOrderAfterTheFile) {
     WriteFile(folder_ / "s.ini", "[hlavni]\nsloupce=7\nradky=8\n");

@@ -1,6 +1,8 @@
 // lumadrin-cli exif, run in-process.
 #include <gtest/gtest.h>
 
+#include <limits.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,15 +71,75 @@ TEST_F(CliExif, StatusTagsAndLines) {
               ";Rozlišení:  3456 x 2304;Velikost:  2k;Čas:  1/60 sec;Clona:  F5.6;Blesk:  No;\n");
 }
 
-TEST_F(CliExif, SeveralFilesAMissingOneAndTheLocale) {
-    const std::string missing = (dir_ / "missing.jpg").string();
+TEST_F(CliExif, SeveralFilesAndTheLocale) {
+    const std::string second = (dir_ / "druhá.jpg").string();
+    std::filesystem::copy_file(photo_, second);
     ::setenv("LC_ALL", "cs_CZ.UTF-8", 1);
-    ASSERT_EQ(Run({"--status", "--link", missing, photo_}), cli::kExitOk);
-    EXPECT_EQ(out_.str(), "== " + missing + "\nload=0 exif=0 status=\n;\n== " + photo_ +
-                              "\nload=1 exif=1 status=<none>\n"
-                              ";Přístroj: Canon EOS 350D DIGITAL;Rozlišení:  3456 x 2304;Velikost:  2k;"
-                              "Čas:  1/60 sec;Clona:  F5,6;ISO:  400;Blesk:  No;\n");
+    ASSERT_EQ(Run({"--status", "--link", second, photo_}), cli::kExitOk);
+    const std::string link =
+        ";Přístroj: Canon EOS 350D DIGITAL;Rozlišení:  3456 x 2304;Velikost:  2k;"
+        "Čas:  1/60 sec;Clona:  F5,6;ISO:  400;Blesk:  No;\n";
+    EXPECT_EQ(out_.str(), "== " + second + "\nload=1 exif=1 status=<none>\n" + link + "== " + photo_ +
+                              "\nload=1 exif=1 status=<none>\n" + link);
 }
+
+// A file that cannot be read among good ones: named on stderr, left out of stdout, exit code 1 at the end.
+struct UnreadableCase {
+    const char* name;
+    const char* file;  // in the test's folder
+    void (*make)(const std::filesystem::path& path, const std::string& photo);
+    const char* reason;
+    bool needs_permission_checks = false;
+
+    friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliExifUnreadable : public CliExif, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(CliExifUnreadable, IsNamedAndTheOthersAreStillShown) {
+    const auto& c = GetParam();
+    if (c.needs_permission_checks && ::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const std::string bad = (dir_ / c.file).string();
+    c.make(bad, photo_);
+    const std::string second = (dir_ / "druhá.jpg").string();
+    std::filesystem::copy_file(photo_, second);
+
+    EXPECT_EQ(Run({"--status", "--line", photo_, bad, second}), cli::kExitFailed);
+    EXPECT_EQ(err_.str(), "lumadrin-cli: " + bad + ": " + c.reason + "\n");
+    const std::string shown =
+        "\nload=1 exif=1 status=<none>\n"
+        "Přístroj: Canon EOS 350D DIGITAL;Rozlišení:  3456 x 2304;Velikost:  2k;Čas:  1/60 sec;Clona:  F5.6;"
+        "ISO:  400;Blesk:  No;\n";
+    EXPECT_EQ(out_.str(), "== " + photo_ + shown + "== " + second + shown);
+
+    // Alone, the default summary: nothing on stdout.
+    EXPECT_EQ(Run({bad}), cli::kExitFailed);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(), "lumadrin-cli: " + bad + ": " + c.reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliExifUnreadable,
+    ::testing::Values(
+        UnreadableCase{"Missing", "chybí.jpg", [](const auto&, const auto&) {}, "No such file or directory"},
+        UnreadableCase{"Folder", "složka.jpg",
+                       [](const auto& path, const auto&) { std::filesystem::create_directory(path); },
+                       "Is a directory"},
+        UnreadableCase{"Pipe", "roura.jpg",
+                       [](const auto& path, const auto&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+                       "Not a regular file (a pipe, socket or device)"},
+        UnreadableCase{
+            "DanglingLink", "odkaz.jpg",
+            [](const auto& path, const auto&) { std::filesystem::create_symlink("nikde.jpg", path); },
+            "No such file or directory"},
+        UnreadableCase{"BelowAFile", "Výlet.jpg/x.jpg", [](const auto&, const auto&) {}, "Not a directory"},
+        UnreadableCase{"NoPermission", "zamčeno.jpg",
+                       [](const auto& path, const auto& photo) {
+                           std::filesystem::copy_file(photo, path);
+                           std::filesystem::permissions(path, std::filesystem::perms::none);
+                       },
+                       "Permission denied", true}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(CliExif, UsageErrors) {
     EXPECT_EQ(Run({}), cli::kExitUsage);
@@ -86,13 +148,21 @@ TEST_F(CliExif, UsageErrors) {
     EXPECT_EQ(Run({"--set", "nokey=1", photo_}), cli::kExitUsage);
 }
 
-// A pipe named like a photo would make a reader wait forever for a writer.
+// A pipe named like a photo is never opened: a reader would wait forever for a writer, or release one that
+// waits for a reader. The kernel reports every open of the pipe to a watch on it.
 TEST_F(CliExif, PipesAreNotOpened) {
     const std::string pipe = (dir_ / "pipe.jpg").string();
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    ASSERT_EQ(Run({"--status", "--line", pipe, photo_}), cli::kExitOk);
-    EXPECT_EQ(out_.str().substr(0, out_.str().find("== " + photo_)),
-              "== " + pipe + "\nload=0 exif=0 status=\n\n");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, pipe.c_str(), IN_OPEN), 0);
+
+    EXPECT_EQ(Run({"--status", "--line", "--tags", pipe, photo_}), cli::kExitFailed);
+    EXPECT_EQ(out_.str().find(pipe), std::string::npos);
+    EXPECT_NE(out_.str().find("== " + photo_ + "\nload=1"), std::string::npos);
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    EXPECT_EQ(read(watch, event, sizeof event), -1) << "the pipe was opened";
+    close(watch);
 }
 
 }  // namespace

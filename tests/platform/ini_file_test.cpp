@@ -60,6 +60,127 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"php", "PHP", "1"}, ReadCase{"hlavni", "php", kFallback},
                       ReadCase{"hlavni", "top", kFallback}, ReadCase{"jazyk", "nazev", kFallback}));
 
+// Files as people's editors save them: any line end, a UTF-8 byte-order mark first.
+struct EditorFile {
+    const char* name;
+    std::string bytes;
+
+    friend void PrintTo(const EditorFile& c, std::ostream* os) { *os << c.name; }
+};
+
+class IniEditorFileTest : public ::testing::TestWithParam<EditorFile> {};
+
+TEST_P(IniEditorFileTest, ReadsEveryLineAndSection) {
+    ScratchFolder folder;
+    WriteFile(folder / "a.ini", GetParam().bytes);
+    IniFile ini(folder / "a.ini");
+    EXPECT_EQ(ini.ReadString("hlavni", "nazev", kFallback), "Hory");
+    EXPECT_EQ(ini.ReadString("hlavni", "sloupce", kFallback), "5");
+    EXPECT_EQ(ini.ReadString("php", "php", kFallback), "1");
+    EXPECT_EQ(ini.ReadString("hlavni", "php", kFallback), kFallback);  // the section ended
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniEditorFileTest,
+    ::testing::Values(
+        EditorFile{"CrLf", "[hlavni]\r\nnazev=Hory\r\nsloupce=5\r\n[php]\r\nphp=1\r\n"},
+        EditorFile{"Lf", "[hlavni]\nnazev=Hory\nsloupce=5\n[php]\nphp=1\n"},
+        EditorFile{"Cr", "[hlavni]\rnazev=Hory\rsloupce=5\r[php]\rphp=1\r"},
+        EditorFile{"CrWithoutLastEnd", "[hlavni]\rnazev=Hory\rsloupce=5\r[php]\rphp=1"},
+        EditorFile{"Mixed", "[hlavni]\rnazev=Hory\r\nsloupce=5\n\r\r\n[php]\nphp=1\r"},
+        EditorFile{"BomCrLf", "\xEF\xBB\xBF[hlavni]\r\nnazev=Hory\r\nsloupce=5\r\n[php]\r\nphp=1\r\n"},
+        EditorFile{"BomLf", "\xEF\xBB\xBF[hlavni]\nnazev=Hory\nsloupce=5\n[php]\nphp=1\n"},
+        EditorFile{"BomCr", "\xEF\xBB\xBF[hlavni]\rnazev=Hory\rsloupce=5\r[php]\rphp=1\r"},
+        EditorFile{"BomThenComment",
+                   "\xEF\xBB\xBF; moje galerie\n\n[hlavni]\nnazev=Hory\nsloupce=5\n[php]\nphp=1\n"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A file with a byte-order mark is UTF-8: its values are read into Windows-1250.
+struct Utf8Value {
+    const char* name;
+    std::string line;      // after "[s]\n" in a file that starts with the mark
+    std::string expected;  // Windows-1250
+
+    friend void PrintTo(const Utf8Value& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+class IniUtf8ValueTest : public ::testing::TestWithParam<Utf8Value> {};
+
+TEST_P(IniUtf8ValueTest, ReadsAsWindows1250) {
+    ScratchFolder folder;
+    WriteFile(folder / "a.ini", "\xEF\xBB\xBF[s]\n" + GetParam().line + "\n");
+    EXPECT_EQ(IniFile(folder / "a.ini").ReadString("s", "k", kFallback), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniUtf8ValueTest,
+    ::testing::Values(Utf8Value{"CzechLetters", "k=Žluťoučký kůň", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2"},
+                      Utf8Value{"TrimmedAndUnquoted", "k = ' Černá ' ",
+                                " \xC8"
+                                "ern\xE1 "},
+                      Utf8Value{"CharacterWithoutAByteIsAQuestionMark", "k=Hory 中国 😀", "Hory ?? ?"},
+                      // Not UTF-8 at all: Windows-1250 typed into the file after all, kept as it is.
+                      Utf8Value{"Windows1250BytesKept",
+                                "k=\xC8"
+                                "ern\xE1",
+                                "\xC8"
+                                "ern\xE1"},
+                      Utf8Value{"CutCountsCharacters", "k=" + Repeated("č", 2100),
+                                std::string(2047, '\xE8')}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// An editor's file updated in place: its own lines stay byte for byte, the written ones end in CR LF, and the
+// result reads back as written.
+struct UpdateCase {
+    const char* name;
+    std::string before;
+    std::string after;
+
+    friend void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IniUpdateTest : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(IniUpdateTest, KeepsTheFileSound) {
+    ScratchFolder folder;
+    WriteFile(folder / "a.ini", GetParam().before);
+    IniFile ini(folder / "a.ini");
+    ini.WriteString("hlavni", "nazev", "B\xEDl\xE1");  // "Bílá" in Windows-1250
+    ini.WriteString("hlavni", "radky", "7");
+    ini.WriteString("php", "php", "1");
+    ini.Save();
+    EXPECT_EQ(ReadFile(folder / "a.ini"), GetParam().after);
+
+    IniFile again(folder / "a.ini");
+    EXPECT_EQ(again.ReadString("hlavni", "nazev", kFallback), "B\xEDl\xE1");
+    EXPECT_EQ(again.ReadString("hlavni", "sloupce", kFallback), "5");
+    EXPECT_EQ(again.ReadString("hlavni", "radky", kFallback), "7");
+    EXPECT_EQ(again.ReadString("php", "php", kFallback), "1");
+    EXPECT_EQ(again.ReadString("jine", "x", kFallback), "y");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniUpdateTest,
+    ::testing::Values(
+        UpdateCase{"Lf", "[hlavni]\nnazev=Hory\nsloupce=5\n\n[jine]\nx=y\n",
+                   "[hlavni]\nnazev=B\xEDl\xE1\r\nsloupce=5\nradky=7\r\n\n[jine]\nx=y\n[php]\r\nphp=1\r\n"},
+        UpdateCase{"Cr", "[hlavni]\rnazev=Hory\rsloupce=5\r\r[jine]\rx=y",
+                   "[hlavni]\rnazev=B\xEDl\xE1\r\nsloupce=5\rradky=7\r\n\r[jine]\rx=y\r\n[php]\r\nphp=1\r\n"},
+        // The mark stays, and so does UTF-8: the written title is UTF-8 like the rest of the file.
+        UpdateCase{"BomLf", "\xEF\xBB\xBF; před galerií\n[hlavni]\nnazev=Černá\nsloupce=5\n[jine]\nx=y\n",
+                   "\xEF\xBB\xBF; před galerií\n[hlavni]\nnazev=Bílá\r\nsloupce=5\nradky=7\r\n[jine]\nx=y\n"
+                   "[php]\r\nphp=1\r\n"},
+        UpdateCase{"BomCrLf", "\xEF\xBB\xBF[hlavni]\r\nsloupce=5\r\n[jine]\r\nx=y\r\n",
+                   "\xEF\xBB\xBF[hlavni]\r\nsloupce=5\r\nnazev=Bílá\r\nradky=7\r\n[jine]\r\nx=y\r\n"
+                   "[php]\r\nphp=1\r\n"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
 TEST(IniFileTest, ValueIsCutTo2047Characters) {
     ScratchFolder folder;
     const std::string exact(2047, 'x');

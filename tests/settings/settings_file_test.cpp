@@ -157,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadForm{"NamesWithoutCase", "[HLAVNI]\r\nNAZEV=Velk\xE1\r\n[Php]\r\nEmail='x@y'\r\n", "nazev",
                  "Velk\xE1"},
         ReadForm{"QuotedEmail", "[php]\nemail='x@y'\n", "email", "x@y"},
+        ReadForm{"Utf8FileWithMark", "\xEF\xBB\xBF[hlavni]\r\nnazev=Černá hora\r\n", "nazev",
+                 Cz("Černá hora")},
+        ReadForm{"LinesEndingInCr", "[hlavni]\rnazev=x\rsloupce=5\r[php]\rphp=1\r", "php", "1"},
         ReadForm{"KeyInTheWrongSectionIgnored", "[hlavni]\nphp=1\n[php]\nsloupce=9\n", "php", "0"},
         ReadForm{"KeyInTheWrongSectionIgnoredToo", "[hlavni]\nphp=1\n[php]\nsloupce=9\n", "sloupce", "3"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
@@ -188,6 +191,25 @@ TEST(SettingsFileTest, SavingIntoAnExistingFileKeepsEverythingElse) {
               "sloupce=4\r\n"
               "vlastni=x\n" +
                   main_section_rest + "\n" + kDefaultFile.substr(kDefaultFile.find("[php]")));
+}
+
+// A settings file that an editor saved as UTF-8 with a byte-order mark stays UTF-8 when the program saves
+// into it, so that the editor still shows the title as it was typed.
+TEST(SettingsFileTest, SavingIntoAUtf8FileKeepsItUtf8) {
+    ScratchFolder folder;
+    WriteFile(folder / "s.ini", "\xEF\xBB\xBF; moje galerie\n[hlavni]\nnazev=Černá hora\nsloupce=5\n");
+    GallerySettings settings;
+    LoadSettings(folder / "s.ini", settings);
+    ASSERT_EQ(settings.nazev, Cz("Černá hora"));
+    settings.nazev = Cz("Bílá hora");
+    SaveSettings(folder / "s.ini", settings);
+
+    const std::string file = ReadFile(folder / "s.ini");
+    EXPECT_TRUE(file.starts_with("\xEF\xBB\xBF; moje galerie\n[hlavni]\nnazev=Bílá hora\r\nsloupce=5\r\n"))
+        << file;
+    GallerySettings reloaded;
+    LoadSettings(folder / "s.ini", reloaded);
+    EXPECT_EQ(reloaded, settings);
 }
 
 TEST(SettingsFileTest, FailedSaveRaisesUnableToWrite) {
