@@ -25,6 +25,9 @@ struct KeyDescriptor {
 using S = GallerySettings;
 constexpr const char* kMainSection = "hlavni";
 constexpr const char* kPhp = "php";
+// Options the original settings files do not know. The section is written only when one of its keys differs
+// from its default (or the file has it already), so the files of users who never touch them stay as before.
+constexpr const char* kExtensions = "rozsireni";
 
 KeyDescriptor Text(const char* section, const char* key, std::string S::*field) {
     return {section, key, Form::Text, field};
@@ -39,8 +42,8 @@ KeyDescriptor Switch(const char* section, const char* key, bool S::*field) {
     return {section, key, Form::Switch, nullptr, nullptr, field};
 }
 
-const std::array<KeyDescriptor, 30>& Keys() {
-    static const std::array<KeyDescriptor, 30> keys = {
+const std::array<KeyDescriptor, 31>& Keys() {
+    static const std::array<KeyDescriptor, 31> keys = {
         Text(kMainSection, "nazev", &S::nazev),
         Integer("sirkastranky", &S::sirkastranky, kPageWidthRange),
         Integer("sloupce", &S::sloupce, kColumnsRange),
@@ -71,6 +74,7 @@ const std::array<KeyDescriptor, 30>& Keys() {
         Switch(kPhp, "blesk", &S::blesk),
         Text(kPhp, "email", &S::email),
         Switch(kPhp, "nahledypruchozi", &S::nahledypruchozi),
+        Switch(kExtensions, "otocit", &S::otocit),
     };
     return keys;
 }
@@ -145,12 +149,25 @@ std::string Written(const KeyDescriptor& d, const GallerySettings& s) {
     return {};
 }
 
+bool IsExtension(const KeyDescriptor& d) {
+    return std::string_view(d.section) == kExtensions;
+}
+
+// Whether the extensions section is written for these settings: one of its keys differs from its default.
+bool ExtensionsDiffer(const GallerySettings& s) {
+    static const GallerySettings defaults;
+    for (const auto& d : Keys())
+        if (IsExtension(d) && Written(d, s) != Written(d, defaults)) return true;
+    return false;
+}
+
+// A sentinel that no value can be: values are read up to a line end.
+const std::string kMissing = "\n";
+
 }  // namespace
 
 void LoadSettings(const std::filesystem::path& path, GallerySettings& settings) {
     IniFile ini(path);
-    // A sentinel that no value can be: values are read up to a line end.
-    static const std::string kMissing = "\n";
     for (const auto& d : Keys()) {
         std::string value = ini.ReadString(d.section, d.key, kMissing);
         Apply(d, settings, value != kMissing, value);
@@ -159,7 +176,12 @@ void LoadSettings(const std::filesystem::path& path, GallerySettings& settings) 
 
 void SaveSettings(const std::filesystem::path& path, const GallerySettings& settings) {
     IniFile ini(path);
-    for (const auto& d : Keys()) ini.WriteString(d.section, d.key, Written(d, settings));
+    const bool extensions = ExtensionsDiffer(settings);
+    for (const auto& d : Keys()) {
+        // A key the file holds is always updated, so that switching an option back to its default sticks.
+        if (IsExtension(d) && !extensions && ini.ReadString(d.section, d.key, kMissing) == kMissing) continue;
+        ini.WriteString(d.section, d.key, Written(d, settings));
+    }
     ini.Save();
 }
 
@@ -185,7 +207,9 @@ TypedValueCheck CheckTypedSettingsValue(std::string_view key, std::string_view r
 
 std::vector<SettingsEntry> StoredSettingsEntries(const GallerySettings& settings) {
     std::vector<SettingsEntry> entries;
-    for (const auto& d : Keys()) entries.push_back({d.section, d.key, Written(d, settings)});
+    const bool extensions = ExtensionsDiffer(settings);
+    for (const auto& d : Keys())
+        if (!IsExtension(d) || extensions) entries.push_back({d.section, d.key, Written(d, settings)});
     return entries;
 }
 

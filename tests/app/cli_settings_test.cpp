@@ -85,6 +85,16 @@ TEST_F(CliSettingsTest, WithoutAnySettingsFilePrintsTheDefaults) {
     EXPECT_TRUE(home_.Names().empty());  // printing writes nothing
 }
 
+TEST_F(CliSettingsTest, PrintsTheExtensionsSectionOnlyWhenItIsWritten) {
+    auto r = Run({"settings", "--set", "otocit=1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, kDefaultOutput + "[rozsireni]\notocit=1\n");
+    EXPECT_EQ(Run({"settings", "--set", "otocit=0"}).out, kDefaultOutput);
+    r = Run({"settings", "--set", "otocit=ano"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("--set otocit=ano: otocit takes 0 or 1"), std::string::npos) << r.err;
+}
+
 TEST_F(CliSettingsTest, ReadsTheUsersFileOrTheNamedOneAsUtf8) {
     WriteFile(home_ / "lumadrin.ini", "[hlavni]\r\nnazev=\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n");
     WriteFile(folder_ / "other.ini", "[php]\nemail=  'n\xE1vrat@p\xF8\xEDklad.cz'  \n");

@@ -212,6 +212,38 @@ TEST(SettingsFileTest, SavingIntoAUtf8FileKeepsItUtf8) {
     EXPECT_EQ(reloaded, settings);
 }
 
+// [rozsireni] holds the options the original files do not know; a file of someone who never turns one on
+// stays byte for byte what it was.
+TEST(SettingsFileTest, TheExtensionsSectionIsWrittenOnlyWhenAnOptionDiffersFromItsDefault) {
+    ScratchFolder folder;
+    const auto file = folder / "s.ini";
+    GallerySettings settings;
+    SaveSettings(file, settings);
+    EXPECT_EQ(ReadFile(file), kDefaultFile);
+
+    settings.otocit = true;
+    SaveSettings(file, settings);
+    EXPECT_EQ(ReadFile(file), kDefaultFile + "[rozsireni]\r\notocit=1\r\n");
+    GallerySettings read;
+    LoadSettings(file, read);
+    EXPECT_TRUE(read.otocit);
+
+    settings.otocit = false;  // switched back: the file says so, it does not keep the old value
+    SaveSettings(file, settings);
+    EXPECT_EQ(ReadFile(file), kDefaultFile + "[rozsireni]\r\notocit=0\r\n");
+    LoadSettings(file, read);
+    EXPECT_FALSE(read.otocit);
+
+    // An older file reads as off; so does a value that is no number.
+    WriteFile(file, kDefaultFile);
+    read.otocit = true;
+    LoadSettings(file, read);
+    EXPECT_FALSE(read.otocit);
+    WriteFile(file, kDefaultFile + "[ROZSIRENI]\r\nOtocit = 1\r\n");
+    LoadSettings(file, read);
+    EXPECT_TRUE(read.otocit);
+}
+
 TEST(SettingsFileTest, FailedSaveRaisesUnableToWrite) {
     ScratchFolder folder;
     WriteFile(folder / "plain", "");
