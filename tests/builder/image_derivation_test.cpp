@@ -108,6 +108,21 @@ TEST(FitSizeTest, WorkedSizes) {
     }
 }
 
+// The files that scaling the whole decoded (and upright) photo with the plain rule and encoding it give.
+void ExpectMatchesReference(const DerivedPhoto& photo, const Image& decoded, const DerivationParams& params) {
+    const FittedSize large = FitSize(decoded.width, decoded.height, params.large_side);
+    const FittedSize small = FitSize(decoded.width, decoded.height, params.thumbnail_side);
+    const auto color = static_cast<std::uint32_t>(params.canvas_color);
+    const Image canvas =
+        CanvasReference(ScaleReference(decoded, small.width, small.height), params.thumbnail_side,
+                        color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    EXPECT_EQ(photo.large_size.width, large.width);
+    EXPECT_EQ(photo.large_size.height, large.height);
+    EXPECT_TRUE(photo.large_jpeg ==
+                EncodeLikeGallery(ScaleReference(decoded, large.width, large.height), params.large_quality));
+    EXPECT_TRUE(photo.thumbnail_jpeg == EncodeLikeGallery(canvas, params.thumbnail_quality));
+}
+
 // Photos stored sideways or mirrored come out upright: exactly the files that turning the whole decoded photo
 // upright, then scaling it with the plain rule and encoding it would give. Sizes are fitted to the upright
 // sides.
@@ -129,20 +144,8 @@ TEST_F(ImageDerivationTest, TurnedPhotosMatchTheUprightReference) {
             SCOPED_TRACE(std::string(c.name) + " orientation " + std::to_string(orientation));
             const DerivedPhoto photo = DerivePhoto(path, c.params, orientation);
 
-            const Image upright = Upright(decoded, orientation);
             EXPECT_EQ(SwapsSides(orientation), orientation >= 5 && orientation <= 8);
-            const FittedSize large = FitSize(upright.width, upright.height, c.params.large_side);
-            const FittedSize small = FitSize(upright.width, upright.height, c.params.thumbnail_side);
-            const auto color = static_cast<std::uint32_t>(c.params.canvas_color);
-            const Image canvas =
-                CanvasReference(ScaleReference(upright, small.width, small.height), c.params.thumbnail_side,
-                                color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-            EXPECT_EQ(photo.large_size.width, large.width);
-            EXPECT_EQ(photo.large_size.height, large.height);
-            EXPECT_TRUE(photo.large_jpeg ==
-                        EncodeLikeGallery(ScaleReference(upright, large.width, large.height),
-                                          c.params.large_quality));
-            EXPECT_TRUE(photo.thumbnail_jpeg == EncodeLikeGallery(canvas, c.params.thumbnail_quality));
+            ExpectMatchesReference(photo, Upright(decoded, orientation), c.params);
         }
     }
 }
@@ -175,18 +178,7 @@ TEST_F(ImageDerivationTest, MatchesWholePictureReference) {
 
         const DerivedPhoto photo = DerivePhoto(path, c.params);
 
-        const Image decoded = Decode(source_bytes, /*like_gallery=*/true).image;
-        const FittedSize large = FitSize(decoded.width, decoded.height, c.params.large_side);
-        const FittedSize small = FitSize(decoded.width, decoded.height, c.params.thumbnail_side);
-        const auto color = static_cast<std::uint32_t>(c.params.canvas_color);
-        const Image canvas =
-            CanvasReference(ScaleReference(decoded, small.width, small.height), c.params.thumbnail_side,
-                            color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-        EXPECT_EQ(photo.large_size.width, large.width);
-        EXPECT_EQ(photo.large_size.height, large.height);
-        EXPECT_TRUE(photo.large_jpeg == EncodeLikeGallery(ScaleReference(decoded, large.width, large.height),
-                                                          c.params.large_quality));
-        EXPECT_TRUE(photo.thumbnail_jpeg == EncodeLikeGallery(canvas, c.params.thumbnail_quality));
+        ExpectMatchesReference(photo, Decode(source_bytes, /*like_gallery=*/true).image, c.params);
 
         const DerivedPhoto again = DerivePhoto(path, c.params);
         EXPECT_TRUE(again.large_jpeg == photo.large_jpeg && again.thumbnail_jpeg == photo.thumbnail_jpeg);
