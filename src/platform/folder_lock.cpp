@@ -5,26 +5,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-
-#include "platform/error.h"
 
 namespace lumadrin {
 
 std::optional<FolderLock> FolderLock::TryLock(const std::filesystem::path& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw Failure("Unable to open " + PathForMessage(folder) + ": " + std::strerror(errno));
+    // A folder that cannot be read (only written) or a file system without locks is built into as before,
+    // unguarded: refusing would lock its user out of building at all.
+    if (fd < 0) return FolderLock(-1);
     int result;
     do {
         result = flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        const int error = errno;
-        close(fd);
-        if (error == EWOULDBLOCK) return std::nullopt;
-        throw Failure("Unable to lock " + PathForMessage(folder) + ": " + std::strerror(error));
-    }
-    return FolderLock(fd);
+    if (result == 0) return FolderLock(fd);
+    const int error = errno;
+    close(fd);
+    if (error == EWOULDBLOCK) return std::nullopt;
+    return FolderLock(-1);
 }
 
 FolderLock::~FolderLock() {

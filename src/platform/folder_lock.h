@@ -8,8 +8,8 @@ namespace lumadrin {
 
 class FolderLock {
   public:
-    // The lock of `folder`, or nothing when another holder has it. Throws Failure when the folder cannot be
-    // opened.
+    // The lock of `folder`, or nothing when another holder has it. Where no lock can be taken (a folder that
+    // can be written but not read, a file system without locks) the result guards nothing.
     static std::optional<FolderLock> TryLock(const std::filesystem::path& folder);
 
     FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -20,7 +20,7 @@ class FolderLock {
 
   private:
     explicit FolderLock(int fd) : fd_(fd) {}
-    int fd_;
+    int fd_;  // -1: nothing held
 };
 
 }  // namespace lumadrin

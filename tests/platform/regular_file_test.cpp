@@ -73,7 +73,8 @@ TEST(FolderLockTest, OneHolderAtATimeUntilItLetsGo) {
     }
     EXPECT_TRUE(FolderLock::TryLock(folder.path()).has_value());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));  // no lock file among the gallery's files
-    EXPECT_THROW(FolderLock::TryLock(folder / "missing"), Failure);
+    // Nothing to lock is no reason to refuse: the build itself reports a missing folder.
+    EXPECT_TRUE(FolderLock::TryLock(folder / "missing").has_value());
 }
 
 }  // namespace
