@@ -116,7 +116,7 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     plan.turn_photos = settings.otocit;
 
     std::set<std::string> left_out_names;
-    plan.pages.push_back({PageName(0), plan.target / PageName(0), 0});
+    plan.pages.push_back({PageName(0), plan.target / PageName(0)});
     for (const std::string& name : images.names()) {
         PlannedPhoto photo;
         photo.name = name;
@@ -129,7 +129,7 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
         const std::size_t i = plan.photos.size();
         if (settings.vicestranek && i > 0 && i % plan.photos_per_page == 0) {
             const std::string page = PageName(i / plan.photos_per_page);
-            plan.pages.push_back({page, plan.target / page, i});
+            plan.pages.push_back({page, plan.target / page});
         }
         photo.page = plan.pages.size() - 1;
         photo.derived_name = AsciiLowerCase(name);

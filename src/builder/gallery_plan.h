@@ -38,7 +38,6 @@ struct PlannedPhoto {
 struct PlannedPage {
     std::string name;            // index.html, strana1.html, ...: also written into the PHP links
     std::filesystem::path path;  // absolute
-    std::size_t first_photo = 0;
 };
 
 // A photo of the list that the gallery leaves out, and why (Windows-1250).
