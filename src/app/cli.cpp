@@ -5,6 +5,7 @@
 #include "app/cli_commands.h"
 #include "app/cli_common.h"
 #include "platform/error.h"
+#include "platform/version.h"
 
 namespace lumadrin::cli {
 namespace {
@@ -35,7 +36,8 @@ constexpr const char* kUsage =
     "      Decimal separator and short date follow the locale. A FILE that is missing or cannot be read\n"
     "      is named on stderr and the exit code is 1; the other files are still shown.\n"
     "\n"
-    "  --help    Show this text.\n";
+    "  --help       Show this text.\n"
+    "  --version    Print the program's name and version.\n";
 
 struct Command {
     const char* name;
@@ -57,6 +59,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         out << kUsage;
+        return kExitOk;
+    }
+    if (args[0] == "--version") {
+        out << "lumadrin-cli " << kProgramVersion << "\n";
         return kExitOk;
     }
     for (const auto& command : kCommands) {

@@ -3,11 +3,13 @@
 #include <QIcon>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/screenshots.h"
 #include "platform/settings_folder.h"
+#include "platform/version.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/program_windows.h"
@@ -30,6 +32,13 @@ QStringList HiddenOption(int argc, char** argv, const char* name, int values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that it needs no display and opens no window.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") != 0) continue;
+        std::printf("lumadrin %s\n", lumadrin::kProgramVersion);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     QApplication app(argc, argv);  // takes away Qt's own options, so that "php" is judged on what remains
     app.setWindowIcon(QIcon(QStringLiteral(":/lumadrin/lumadrin.png")));
 

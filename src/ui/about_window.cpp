@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "php/program_identity.h"
+#include "platform/version.h"
 #include "ui/dialogs.h"
 #include "ui/qt_text.h"
 #include "ui/widgets.h"
@@ -50,8 +51,12 @@ Toprogramuf::Toprogramuf(TDialogs& dialogs, QWidget* parent)
     SetFontSize(Label3, 13, true);
     Label3->setStyleSheet(QStringLiteral("color: #0000FF;"));
     Label3->setCursor(Qt::PointingHandCursor);
-    for (QLabel* label : {Label1, Label2, static_cast<QLabel*>(Label4), Label9, static_cast<QLabel*>(Label3)})
+    // In the free line between the contact and the home page, centred.
+    VersionLabel = PlaceLabel<QLabel>(this, Ui("verze %1").arg(QString::fromLatin1(kProgramVersion)), 0, 100);
+    for (QLabel* label :
+         {Label1, Label2, static_cast<QLabel*>(Label4), Label9, static_cast<QLabel*>(Label3), VersionLabel})
         label->adjustSize();
+    VersionLabel->move((kAboutClientWidth - VersionLabel->width()) / 2, VersionLabel->y());
 
     connect(Label3, &TClickLabel::Clicked, this, &Toprogramuf::Label3Click);
     connect(Label4, &TClickLabel::Clicked, this, &Toprogramuf::Label4Click);

@@ -2,7 +2,7 @@
 // oprogramuf: what the program is, with two clickable lines: the home page (opens in the browser) and the
 // contact (starts an e-mail). Not modal; closing only hides it.
 // Glossary: oprogramu "about the program"; Label1 what the program is, Label2 its licence, Label9 the home
-// page's caption, Label3 the home page, Label4 the contact.
+// page's caption, Label3 the home page, Label4 the contact; VersionLabel the program's version.
 #include <QWidget>
 
 class QLabel;
@@ -25,6 +25,7 @@ class Toprogramuf : public QWidget {
     TClickLabel* Label4 = nullptr;
     QLabel* Label9 = nullptr;
     TClickLabel* Label3 = nullptr;
+    QLabel* VersionLabel = nullptr;
 
   public slots:
     // Through the desktop's default handlers; a link they cannot open is not reported.

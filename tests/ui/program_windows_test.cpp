@@ -215,10 +215,18 @@ class ProgramWindowsTest : public QObject {
         QCOMPARE(about.Label1->pos(), QPoint(15, 15));
         QCOMPARE(about.Label2->text(), U("freeware"));
         QVERIFY(about.Label2->font().bold());
+        QCOMPARE(about.Label2->pos(), QPoint(115, 50));
         QCOMPARE(about.Label9->text(), U("Domovská stránka:"));
+        QCOMPARE(about.Label9->pos(), QPoint(105, 120));
         QCOMPARE(about.Label3->text(), QString::fromLatin1(lumadrin::kHomePageUrl));
         QCOMPARE(about.Label3->pos(), QPoint(89, 142));
         QVERIFY(about.Label4->text().contains(QString::fromLatin1(lumadrin::kContactAddress)));
+        QCOMPARE(about.Label4->pos(), QPoint(60, 80));
+        // The version of the build, on a line of its own between the contact and the home page.
+        QCOMPARE(about.VersionLabel->text(), U("verze " LUMADRIN_PROJECT_VERSION));
+        QVERIFY(about.VersionLabel->isVisible());
+        QVERIFY(about.VersionLabel->geometry().top() > about.Label4->geometry().bottom());
+        QVERIFY(about.VersionLabel->geometry().bottom() < about.Label9->geometry().top());
 
         QTest::mouseClick(about.Label3, Qt::LeftButton);
         QTest::mouseClick(about.Label4, Qt::LeftButton);
