@@ -122,6 +122,10 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
     pb1->setGeometry(0, 513, width(), 16);
     sb1->setGeometry(0, 529, width(), 19);
     menubar->setGeometry(0, 0, width(), 27);
+    // What lies beyond the right edge (at the narrow width the PHP options and the settings buttons) is
+    // hidden rather than merely cut off: Tab must not stop on a box that Space would then tick unseen.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !rect().contains(child->geometry())) child->hide();
     if (startup.php_argument) phpchb->setChecked(true);
 
     // 2. The stored options.

@@ -475,6 +475,34 @@ class MainWindowTest : public QObject {
         QCOMPARE(names(), (QStringList{U("A.jpeg"), U("b.JPG")}));
     }
 
+    // Tab from the first field around the whole window: at the narrow width the PHP options and the settings
+    // buttons lie beyond the edge and are never stopped on; at the wide width they are.
+    void tabStopsOnlyOnControlsInsideTheWindow() {
+        for (const bool php_width : {false, true}) {
+            WindowUnderTest w(php_width);
+            ShowActive(*w);
+            w->zdrojcestale->setFocus();
+            QList<QWidget*> stops;
+            for (QWidget* focused = QApplication::focusWidget(); focused && !stops.contains(focused);
+                 focused = QApplication::focusWidget()) {
+                stops << focused;
+                QVERIFY(stops.size() < 200);
+                QTest::keyClick(focused, Qt::Key_Tab);
+            }
+            QCOMPARE(stops.constFirst(), static_cast<QWidget*>(w->zdrojcestale));
+            QVERIFY(stops.contains(w->vytvoritgaleriib));
+            for (QWidget* stop : stops) {
+                const QRect in_window(stop->mapTo(w.form.get(), QPoint(0, 0)), stop->size());
+                QVERIFY2(stop->isVisible() && w->rect().contains(in_window),
+                         qPrintable(QStringLiteral("%1 %2").arg(stop->metaObject()->className(),
+                                                                stop->objectName())));
+            }
+            for (QWidget* beyond :
+                 std::initializer_list<QWidget*>{w->phpchb, w->exifchb, w->emaille, w->ulozitnb, w->nacistnb})
+                QCOMPARE(stops.contains(beyond), php_width);
+        }
+    }
+
     void buttonsAndShortcutReachTheCompanionWindows() {
         WindowUnderTest w;
         ShowActive(*w);
