@@ -144,7 +144,10 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // QWidget's destructor moves the focus away from the source field after this window's members are gone.
+    disconnect(zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::FollowSourceField);
+}
 
 void TForm1::CreateControls() {
     menubar = new QToolBar(this);
@@ -290,6 +293,8 @@ void TForm1::CreateControls() {
     connect(velikostnahledle, &TTextField::Exited, this, &TForm1::velikostnahledleExit);
     connect(sirkastrankyspin, &TSpinField::Exited, this, &TForm1::sirkastrankyspinExit);
     connect(sloupcespin, &TSpinField::Exited, this, &TForm1::sloupcespinExit);
+    // A typed or pasted source is listed when the user leaves the field or presses Enter, not at every key.
+    connect(zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::FollowSourceField);
     for (TTextField* field :
          {zdrojcestale, cilcestale, nazevle, velikostobrazkule, velikostnahledle, emaille})
         connect(field, &TTextField::Refused, this, &TForm1::TypedTextRefused);
@@ -385,6 +390,14 @@ void TForm1::ReadSourceList(const std::filesystem::path& folder) {
                 names,
             WarningButton::Ok);
     }
+}
+
+void TForm1::FollowSourceField() {
+    const std::string text = zdrojcestale->Text1250();
+    if (text.empty()) return;  // names no folder; a build refuses it
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(PathOfText(text), ec);
+    if (!ec) ReadSourceList(folder.lexically_normal());
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -504,6 +517,9 @@ void TForm1::Action1Execute() {
 void TForm1::vytvoritgaleriibClick() {
     if (running_) return;
     Guarded([this] {
+        // The build reads the folder the field names; the list may still show another one (a source picker
+        // left open on it), and its names would then be looked for in the wrong folder.
+        FollowSourceField();
         // The run works on copies: the list and the options stay editable while it goes.
         const GallerySettings settings = Settings();
         const SourceImageList images = images_;

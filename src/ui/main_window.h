@@ -184,6 +184,8 @@ class TForm1 : public QWidget, public BuildRunView {
 
   private:
     void CreateControls();
+    // Lists the folder the source field names, unless it is listed already.
+    void FollowSourceField();
     void FormClose();
     void FitCheck();
     void ChooseColor(TColorSwatch* swatch);

@@ -1,5 +1,6 @@
 // Building from the main window: a finished run, a cancelled one (a click on "Storno" reaching the window
-// through the event pump), a failed one, an unusable target, and closing the window during a run.
+// through the event pump), a failed one, an unusable target, closing the window during a run, and the source
+// the build reads (the folder the source field names, however it got there).
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -60,6 +61,12 @@ struct BuildSetUp {
     std::filesystem::path source = w.photos.path() / "fotky";
     std::filesystem::path target = w.photos.path() / "galerie";
 };
+
+QStringList ListedPhotos(const lumadrin::ui::TForm1& form) {
+    QStringList names;
+    for (int i = 0; i < form.flb1->count(); ++i) names << form.flb1->item(i)->text();
+    return names;
+}
 
 // Records the close events a widget receives and whether they were accepted.
 class CloseRecorder : public QObject {
@@ -213,6 +220,59 @@ class BuildFromWindowTest : public QObject {
         b.w->vytvoritgaleriibClick();
         QCOMPARE(b.DerivedCount(), 3);
         QVERIFY(b.w.dialogs.boxes.empty());
+    }
+
+    // A source typed or pasted into the field is listed when the user presses Enter or leaves the field, and
+    // read by a build in any case; a mistyped one lists nothing and the build refuses it.
+    void sourceTypedIntoTheFieldIsListedAndBuilt() {
+        enum class Finish { Enter, LeaveField, BuildAtOnce };
+        struct Case {
+            bool paste;
+            Finish finish;
+        } cases[] = {{false, Finish::Enter},
+                     {true, Finish::LeaveField},
+                     {false, Finish::BuildAtOnce},
+                     {true, Finish::BuildAtOnce}};
+        const QStringList photos{U("a.jpg"), U("b.jpg"), U("c.jpg")};
+        for (const auto& c : cases) {
+            BuildSetUp b;
+            b.w->ReadSourceList(b.w.photos.path() / "empty");  // what the list showed before the typing
+            QApplication::setActiveWindow(b.w.form.get());
+            QVERIFY(QTest::qWaitForWindowActive(b.w.form.get()));
+            b.w->zdrojcestale->setFocus();
+            b.w->zdrojcestale->selectAll();
+            const QString typed = QString::fromStdString(b.source.string());
+            if (c.paste) {
+                b.w->zdrojcestale->insert(typed);
+            } else {
+                QTest::keyClicks(b.w->zdrojcestale, typed);
+            }
+            QCOMPARE(b.w->zdrojcestale->text(), typed);
+            QVERIFY(ListedPhotos(*b.w).isEmpty());  // not read at every key
+
+            if (c.finish == Finish::Enter) QTest::keyClick(b.w->zdrojcestale, Qt::Key_Return);
+            if (c.finish == Finish::LeaveField) b.w->nazevle->setFocus();
+            if (c.finish != Finish::BuildAtOnce) QCOMPARE(ListedPhotos(*b.w), photos);
+
+            b.w->vytvoritgaleriibClick();
+            QVERIFY2(b.w.dialogs.boxes.empty(), qPrintable(b.w.dialogs.Texts().join('|')));
+            QCOMPARE(ListedPhotos(*b.w), photos);
+            QCOMPARE(b.DerivedCount(), 3);
+        }
+        {
+            BuildSetUp b;
+            QApplication::setActiveWindow(b.w.form.get());
+            QVERIFY(QTest::qWaitForWindowActive(b.w.form.get()));
+            b.w->zdrojcestale->setFocus();
+            b.w->zdrojcestale->selectAll();
+            QTest::keyClicks(b.w->zdrojcestale, QString::fromStdString((b.source / "chyba").string()));
+            QTest::keyClick(b.w->zdrojcestale, Qt::Key_Return);
+            QVERIFY(ListedPhotos(*b.w).isEmpty());
+            b.w->vytvoritgaleriibClick();
+            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
+            QVERIFY(b.w.dialogs.boxes[0].text.startsWith(U("Zdrojová složka neexistuje: ")));
+            QVERIFY(std::filesystem::is_empty(b.target));
+        }
     }
 
     void closingDuringTheRunSavesAtOnceAndClosesAfterTheRun() {
