@@ -295,6 +295,8 @@ void Tcestaform::FolderChanged() {
 }
 
 void Tcestaform::potvrditb1Click() {
+    // The list may have followed the source field meanwhile; the captions are seeded from this folder.
+    form_.ReadSourceList(Folder());
     SeedCaptionTable(form_.Captions(), form_.SourceList());
     close();
 }
@@ -307,6 +309,7 @@ void Tcestaform::closeEvent(QCloseEvent* event) {
 void Tcestaform::FormClose() {
     const auto text = FolderText();
     if (!text) return;
+    form_.ReadSourceList(Folder());  // the fields and the list name the same folder again
     form_.zdrojcestale->SetText1250(*text);
     form_.cilcestale->SetText1250(*text);
     if (form_.SourceList().empty()) {

@@ -14,9 +14,12 @@
 
 #include "platform/cp1250.h"
 #include "platform/folder_lock.h"
+#include "ui/folder_picker.h"
+#include "ui/qt_text.h"
 #include "ui/widgets.h"
 #include "window_fixture.h"
 
+using lumadrin::testing::ProgramUnderTest;
 using lumadrin::testing::ReadFile;
 using lumadrin::testing::U;
 using lumadrin::testing::WindowUnderTest;
@@ -272,6 +275,52 @@ class BuildFromWindowTest : public QObject {
             QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(b.w.dialogs.boxes[0].text.startsWith(U("Zdrojová složka neexistuje: ")));
             QVERIFY(std::filesystem::is_empty(b.target));
+        }
+    }
+
+    // The source picker left open on another folder lists that folder, but the field still names the old one:
+    // the build reads the field's folder and the list follows it; the picker, once confirmed or closed,
+    // brings its own folder back into the fields and the list.
+    void buildReadsTheFieldsFolderWhileTheSourcePickerShowsAnother() {
+        for (const bool confirm : {true, false}) {
+            ProgramUnderTest p;
+            const std::filesystem::path a = p.photos.path() / "a";
+            const std::filesystem::path other = p.photos.path() / "b";
+            const std::filesystem::path target = p.photos.path() / "galerie";
+            for (const auto& folder : {a, other, target}) std::filesystem::create_directory(folder);
+            WritePhoto(a / "a1.jpg");
+            WritePhoto(a / "a2.jpg");
+            WritePhoto(other / "b1.jpg");
+            p->show();
+            auto& picker = *p.windows.cestaform;
+            p.windows.ShowSourcePicker();
+            picker.OpenFolder(a);
+            picker.potvrditb1Click();
+            p->cilcestale->setText(lumadrin::ui::PathToQString(target));
+            p->vytvoritgaleriibClick();
+            const std::string first_index = ReadFile(target / "index.html");
+            QVERIFY(first_index.find("a2.jpg") != std::string::npos);
+
+            p.windows.ShowSourcePicker();
+            picker.OpenFolder(other);
+            QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});
+            p->vytvoritgaleriibClick();
+            QVERIFY2(p.dialogs.boxes.empty(), qPrintable(p.dialogs.Texts().join('|')));
+            QCOMPARE(ListedPhotos(*p), (QStringList{U("a1.jpg"), U("a2.jpg")}));
+            QCOMPARE(ReadFile(target / "index.html"), first_index);
+            QVERIFY(!std::filesystem::exists(target / "original" / "b1.jpg"));
+            QVERIFY(picker.isVisible());
+
+            if (confirm) {
+                picker.potvrditb1Click();
+                QCOMPARE(p->Captions().RowCount(), 1);
+                QCOMPARE(p->Captions().Name(1), std::string("b1.jpg"));
+            } else {
+                picker.close();
+            }
+            QVERIFY(!picker.isVisible());
+            QCOMPARE(p->zdrojcestale->text(), lumadrin::ui::PathToQString(other));
+            QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});
         }
     }
 
