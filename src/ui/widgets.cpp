@@ -128,8 +128,15 @@ int TFileList::SelectedRow() const {
 }
 
 void TFileList::mousePressEvent(QMouseEvent* event) {
-    // The context menu acts on the entry selected before the right click.
+    // The context menu acts on the selected entry, so a right click first selects the entry under the
+    // pointer; on empty space it selects nothing, and the menu's actions then do nothing.
     if (event->button() == Qt::RightButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid()) {
+            setCurrentIndex(index);
+        } else {
+            clearSelection();
+        }
         event->accept();
         return;
     }

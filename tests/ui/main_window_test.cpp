@@ -448,11 +448,8 @@ class MainWindowTest : public QObject {
         QVERIFY(w.companions.previews.empty());
         QCOMPARE(names().size(), 2);
 
-        // A right click keeps the selection; the menu and a double click preview the selected photo.
+        // The menu and a double click preview the selected photo.
         w->flb1->item(1)->setSelected(true);
-        const QRect first = w->flb1->visualItemRect(w->flb1->item(0));
-        QTest::mouseClick(w->flb1->viewport(), Qt::RightButton, {}, first.center());
-        QCOMPARE(w->flb1->SelectedRow(), 1);
         w->zobrazitobrzek1->trigger();
         QTest::mouseDClick(w->flb1->viewport(), Qt::LeftButton, {},
                            w->flb1->visualItemRect(w->flb1->item(1)).center());
@@ -473,6 +470,45 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.companions.previews.size(), std::size_t{2});
         w->ReadSourceList(set);
         QCOMPARE(names(), (QStringList{U("A.jpeg"), U("b.JPG")}));
+    }
+
+    void rightClickSelectsThePhotoTheMenuActsOn() {
+        struct Case {
+            int selected_before;  // -1: none
+            int clicked;          // -1: the empty space below the entries
+            QStringList left;     // after "odstranit z galerie"
+            std::vector<std::string> previewed;
+        } cases[] = {
+            {0, 2, {U("a.jpg"), U("b.jpg")}, {"c.jpg"}},
+            {-1, 1, {U("a.jpg"), U("c.jpg")}, {"b.jpg"}},
+            {1, 1, {U("a.jpg"), U("c.jpg")}, {"b.jpg"}},
+            {1, -1, {U("a.jpg"), U("b.jpg"), U("c.jpg")}, {}},
+        };
+        for (const auto& c : cases) {
+            WindowUnderTest w;
+            const auto set = w.photos.path() / "set";
+            std::filesystem::create_directory(set);
+            for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WritePhoto(set / name);
+            ShowActive(*w);
+            w->ReadSourceList(set);
+            if (c.selected_before >= 0) w->flb1->item(c.selected_before)->setSelected(true);
+
+            const QPoint at = c.clicked >= 0 ? w->flb1->visualItemRect(w->flb1->item(c.clicked)).center()
+                                             : QPoint(10, w->flb1->viewport()->height() - 5);
+            QTest::mousePress(w->flb1->viewport(), Qt::RightButton, {}, at);
+            QTest::mouseRelease(w->flb1->viewport(), Qt::RightButton, {}, at);
+            QCOMPARE(w->flb1->SelectedRow(), c.clicked);
+            w->zobrazitobrzek1->trigger();
+            w->odstranitzgalerie1->trigger();
+
+            QStringList left;
+            for (int i = 0; i < w->flb1->count(); ++i) left << w->flb1->item(i)->text();
+            QCOMPARE(left, c.left);
+            QCOMPARE(w->SourceList().size(), static_cast<std::size_t>(c.left.size()));
+            std::vector<std::filesystem::path> previewed;
+            for (const auto& name : c.previewed) previewed.push_back(set / name);
+            QCOMPARE(w.companions.previews, previewed);
+        }
     }
 
     // Tab from the first field around the whole window: at the narrow width the PHP options and the settings
