@@ -43,7 +43,8 @@ std::string ReasonToLeaveOut(const std::string& name, const std::filesystem::pat
         case FileKind::Regular:
             return {};
         case FileKind::Missing:
-            return Cz("soubor už ve zdrojové složce není");
+            // The list is older than the folder: it is read anew, not built around (see PlanGallery).
+            return {};
         case FileKind::Folder:
             return Cz("je to složka, ne soubor");
         case FileKind::Other:
@@ -121,6 +122,11 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
         PlannedPhoto photo;
         photo.name = name;
         photo.source = PathOfName(plan.source, name);
+        if (KindOfFile(photo.source) == FileKind::Missing) {
+            // The folder changed since the list was read; a gallery of what is left could replace a good one.
+            throw Failure(Cz("Fotografie ") + name + Cz(" už ve zdrojové složce není (") +
+                          PathForMessage(photo.source) + Cz("). Načtěte seznam fotografií znovu."));
+        }
         if (std::string reason = ReasonToLeaveOut(name, photo.source, settings.php); !reason.empty()) {
             plan.left_out.push_back({name, std::move(reason)});
             left_out_names.insert(name);
@@ -137,6 +143,11 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
         photo.label = ThumbnailLabel(photo.caption, plan.derivation.thumbnail_side);
         plan.photos.push_back(std::move(photo));
     }
+
+    // A list of photos none of which can be in the gallery would write an empty gallery over the target's.
+    if (plan.photos.empty() && !plan.left_out.empty())
+        throw Failure(LeftOutWarning(plan.left_out) +
+                      Cz("\nGalerie by byla prázdná, proto nebyla vytvořena."));
 
     // popisky.txt pairs its line k with photo k, so the rows of photos left out go with them.
     for (CaptionRow& row : captions.Rows())

@@ -73,7 +73,8 @@ struct GalleryPlan {
 // Makes the plan of a build from the settings, the list of photos and the caption table. Throws
 // TargetUnusable for a target that is no folder, and Failure with the message of the first refusal: a
 // missing source folder, a size that is no positive number, the source being one of the gallery's own
-// folders. Photos that cannot be in the gallery are not refusals: they go to `left_out`.
+// folders, a listed photo no longer in the folder, a list none of whose photos can be in the gallery. Other
+// photos that cannot be in it are not refusals: they go to `left_out`.
 GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& images,
                         const CaptionTable& captions);
 

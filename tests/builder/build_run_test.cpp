@@ -381,9 +381,28 @@ TEST_F(BuildRunTest, RefusedRunsLeaveTheEarlierGalleryAsItWas) {
         {"empty source", [&] { settings.zdrojcesta.clear(); }, ""},
         {"a size that is no number", [&] { settings.velikostnahledu = "1x0"; },
          "'1x0' is not a valid integer value"},
+        // The list was read before the photo went: read anew, not built around.
+        {"a listed photo gone since", [&] { std::filesystem::remove(source / "p1.jpg"); },
+         Cz("Fotografie p1.jpg už ve zdrojové složce není (") + (source / "p1.jpg").string() +
+             Cz("). Načtěte seznam fotografií znovu.")},
+        // Not one photo of the list can be in the gallery: an empty gallery would replace a good one.
+        {"no photo can be in it",
+         [&] {
+             for (const char* name : {"p0.jpg", "p1.jpg"}) {
+                 std::filesystem::remove(source / name);
+                 mkfifo((source / name).c_str(), 0600);
+             }
+         },
+         Cz("Tyto fotografie v galerii nebudou:\np0.jpg: není obyčejný soubor (je to roura, soket nebo "
+            "zařízení)\np1.jpg: není obyčejný soubor (je to roura, soket nebo zařízení)\nGalerie by byla "
+            "prázdná, proto nebyla vytvořena.")},
     };
     for (const auto& c : cases) {
         const GallerySettings saved = settings;
+        for (const char* name : {"p0.jpg", "p1.jpg"}) {
+            std::filesystem::remove(source / name);
+            AddPhoto(name);
+        }
         c.arrange();
         view.calls.clear();
         EXPECT_EQ(BuildGallery(settings, images, captions, view, environment), BuildOutcome::Failed)
