@@ -32,25 +32,16 @@ std::filesystem::path AbsoluteFolder(const std::string& text) {
 }
 
 // Why a photo of the list cannot be in this gallery; empty when it can.
-std::string ReasonToLeaveOut(const std::string& name, const std::filesystem::path& source, bool php) {
+std::string ReasonToLeaveOut(const std::string& name, FileKind kind, bool php) {
     // A line break would split the photo's line in popisky.txt (written for every gallery) and, in PHP
     // mode, "~" would shift its fields: the views and ratings of every later photo would go astray.
     if (name.find_first_of("\r\n") != std::string::npos)
         return Cz("název obsahuje konec řádku, který datový soubor galerie neunese");
     if (php && name.find('~') != std::string::npos)
         return Cz("název obsahuje znak ~, který datový soubor galerie v PHP neunese");
-    switch (KindOfFile(source)) {
-        case FileKind::Regular:
-            return {};
-        case FileKind::Missing:
-            // The list is older than the folder: it is read anew, not built around (see PlanGallery).
-            return {};
-        case FileKind::Folder:
-            return Cz("je to složka, ne soubor");
-        case FileKind::Other:
-            break;
-    }
-    return Cz("není obyčejný soubor (je to roura, soket nebo zařízení)");
+    if (kind == FileKind::Folder) return Cz("je to složka, ne soubor");
+    if (kind == FileKind::Other) return Cz("není obyčejný soubor (je to roura, soket nebo zařízení)");
+    return {};
 }
 
 }  // namespace
@@ -122,12 +113,13 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
         PlannedPhoto photo;
         photo.name = name;
         photo.source = PathOfName(plan.source, name);
-        if (KindOfFile(photo.source) == FileKind::Missing) {
+        const FileKind kind = KindOfFile(photo.source);
+        if (kind == FileKind::Missing) {
             // The folder changed since the list was read; a gallery of what is left could replace a good one.
             throw Failure(Cz("Fotografie ") + name + Cz(" už ve zdrojové složce není (") +
                           PathForMessage(photo.source) + Cz("). Načtěte seznam fotografií znovu."));
         }
-        if (std::string reason = ReasonToLeaveOut(name, photo.source, settings.php); !reason.empty()) {
+        if (std::string reason = ReasonToLeaveOut(name, kind, settings.php); !reason.empty()) {
             plan.left_out.push_back({name, std::move(reason)});
             left_out_names.insert(name);
             continue;

@@ -67,7 +67,7 @@ class RowSampler {
         : turned_(orientation >= 2 && orientation <= 8),
           orientation_(orientation),
           size_(size),
-          sampled_(IsQuarterTurn(orientation) ? FittedSize{size.height, size.width} : size),
+          sampled_(SwapsSides(orientation) ? FittedSize{size.height, size.width} : size),
           rows_(SampleIndices(sampled_.height, source_height, ReversesRows(orientation))),
           column_offsets_(SampleIndices(sampled_.width, source_width, ReversesColumns(orientation))),
           left_(static_cast<std::size_t>(canvas_size.width - size.width) / 2),
@@ -106,7 +106,6 @@ class RowSampler {
     }
 
   private:
-    static bool IsQuarterTurn(int orientation) { return orientation >= 5 && orientation <= 8; }
     // Whether the turn reads the stored columns (rows) from the far end: 2, 3, 7, 8 (3, 4, 6, 7).
     static bool ReversesColumns(int orientation) {
         return orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
@@ -128,24 +127,9 @@ class RowSampler {
     }
 
     void WriteTurnedRows() {
-        // Along an upright row the stored pixels lie on a straight line: one step per pixel.
-        const auto offset = [this](StoredPixel p) {
-            return (static_cast<std::ptrdiff_t>(p.y) * sampled_.width + p.x) * 3;
-        };
         std::uint8_t* target = row_.data() + left_ * 3;
         for (std::int32_t y = 0; y < size_.height; ++y) {
-            const std::ptrdiff_t first =
-                offset(StoredPixelOf(orientation_, 0, y, sampled_.width, sampled_.height));
-            const std::ptrdiff_t step =
-                size_.width > 1
-                    ? offset(StoredPixelOf(orientation_, 1, y, sampled_.width, sampled_.height)) - first
-                    : 0;
-            const std::uint8_t* pixel = sampled_pixels_.data() + first;
-            for (std::int32_t x = 0; x < size_.width; ++x, pixel += step) {
-                target[x * 3] = pixel[0];
-                target[x * 3 + 1] = pixel[1];
-                target[x * 3 + 2] = pixel[2];
-            }
+            UprightRow(sampled_pixels_.data(), sampled_.width, sampled_.height, orientation_, y, target);
             encoder_.WriteRow(row_.data());
         }
     }

@@ -1,7 +1,7 @@
 #include "builder/preview_decode.h"
 
-#include <algorithm>
 #include <new>
+#include <utility>
 
 #include "builder/image_derivation.h"
 #include "builder/jpeg_codec.h"
@@ -64,13 +64,10 @@ void TurnUpright(BoxPicture& picture, int orientation) {
     const std::int32_t stored_height = picture.height;
     if (SwapsSides(orientation)) std::swap(picture.width, picture.height);
     std::vector<std::uint8_t> turned(picture.rgb.size());
-    for (std::int32_t y = 0; y < picture.height; ++y) {
-        for (std::int32_t x = 0; x < picture.width; ++x) {
-            const StoredPixel from = StoredPixelOf(orientation, x, y, stored_width, stored_height);
-            std::copy_n(picture.rgb.data() + (static_cast<std::size_t>(from.y) * stored_width + from.x) * 3,
-                        3, turned.data() + (static_cast<std::size_t>(y) * picture.width + x) * 3);
-        }
-    }
+    const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * 3;
+    for (std::int32_t y = 0; y < picture.height; ++y)
+        UprightRow(picture.rgb.data(), stored_width, stored_height, orientation, y,
+                   turned.data() + y * row_bytes);
     picture.rgb = std::move(turned);
 }
 

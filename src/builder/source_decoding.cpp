@@ -76,6 +76,14 @@ void SampleRow(const JSAMPLE* source, const std::vector<std::int32_t>& offsets, 
     }
 }
 
+namespace {
+
+// Where pixel (x, y) of a photo shown upright comes from in the photo as stored, `width` x `height` being
+// the stored size, for each EXIF orientation: 2 mirrors, 3 turns half round, 4 flips, 5 transposes, 6 needs
+// a quarter turn clockwise, 7 transposes the other way, 8 needs a quarter turn anticlockwise.
+struct StoredPixel {
+    std::int32_t x, y;
+};
 StoredPixel StoredPixelOf(int orientation, std::int32_t x, std::int32_t y, std::int32_t width,
                           std::int32_t height) {
     switch (orientation) {
@@ -95,6 +103,26 @@ StoredPixel StoredPixelOf(int orientation, std::int32_t x, std::int32_t y, std::
             return {width - 1 - y, x};
         default:
             return {x, y};
+    }
+}
+
+}  // namespace
+
+void UprightRow(const std::uint8_t* stored, std::int32_t width, std::int32_t height, int orientation,
+                std::int32_t y, std::uint8_t* target) {
+    const std::int32_t length = orientation >= 5 && orientation <= 8 ? height : width;
+    // Along an upright row the stored pixels lie on a straight line: one step per pixel.
+    const auto offset = [width](StoredPixel p) {
+        return (static_cast<std::ptrdiff_t>(p.y) * width + p.x) * 3;
+    };
+    const std::ptrdiff_t first = offset(StoredPixelOf(orientation, 0, y, width, height));
+    const std::ptrdiff_t step =
+        length > 1 ? offset(StoredPixelOf(orientation, 1, y, width, height)) - first : 0;
+    const std::uint8_t* pixel = stored + first;
+    for (std::int32_t x = 0; x < length; ++x, pixel += step) {
+        target[x * 3] = pixel[0];
+        target[x * 3 + 1] = pixel[1];
+        target[x * 3 + 2] = pixel[2];
     }
 }
 

@@ -25,14 +25,11 @@ const JSAMPLE* GrayLevels(const jpeg_decompress_struct& cinfo, DecodedFormat for
 void SampleRow(const JSAMPLE* source, const std::vector<std::int32_t>& offsets, DecodedFormat format,
                const JSAMPLE* gray_levels, std::uint8_t* target);
 
-// Where pixel (x, y) of a photo shown upright comes from in the photo as stored, `width` x `height` being
-// the stored size, for each EXIF orientation: 2 mirrors, 3 turns half round, 4 flips, 5 transposes, 6 needs
-// a quarter turn clockwise, 7 transposes the other way, 8 needs a quarter turn anticlockwise; any other
-// value leaves the pixel where it is.
-struct StoredPixel {
-    std::int32_t x, y;
-};
-StoredPixel StoredPixelOf(int orientation, std::int32_t x, std::int32_t y, std::int32_t width,
-                          std::int32_t height);
+// Row `y` of a picture shown upright by its EXIF orientation, written as 8-bit RGB to `target`: `stored` is
+// the picture as stored, `width` x `height` RGB pixels without padding. The upright row is `height` pixels
+// long for the orientations that swap the sides (5 to 8), `width` for the others; any value outside 2 to 8
+// leaves the picture as stored.
+void UprightRow(const std::uint8_t* stored, std::int32_t width, std::int32_t height, int orientation,
+                std::int32_t y, std::uint8_t* target);
 
 }  // namespace lumadrin

@@ -22,7 +22,7 @@ struct Unmappable {
 std::optional<std::string> Utf8ToCp1250(std::string_view utf8, Unmappable* bad = nullptr);
 std::optional<std::string> Utf16ToCp1250(std::u16string_view utf16, Unmappable* bad = nullptr);
 
-// For messages only: characters without a byte become '?'.
+// Characters without a byte become '?': for messages, and for the values of UTF-8 settings files.
 std::string Utf8ToCp1250Lossy(std::string_view utf8);
 
 // A Czech text literal of the program (UTF-8 in the source) as Windows-1250 bytes.
