@@ -57,6 +57,8 @@ class GalleryWriter {
           context_{environment.vocabulary_path, environment.date, plan.photos.size()} {}
 
     BuildOutcome Write();
+    std::size_t PhotosMade() const { return made_; }
+    std::size_t PhotosReused() const { return reused_; }
 
   private:
     void OpenPage(std::size_t page);
@@ -69,6 +71,8 @@ class GalleryWriter {
     std::optional<TextFileWriter> page_;
     std::size_t page_index_ = 0;
     std::vector<std::string> exif_lines_;  // of each photo, for popisky.txt
+    std::size_t made_ = 0;
+    std::size_t reused_ = 0;
 };
 
 void GalleryWriter::OpenPage(std::size_t page) {
@@ -145,6 +149,7 @@ void GalleryWriter::WritePhoto(std::size_t i, PreparedPhoto prepared) {
     WriteCellClosing(*page_, plan_.settings, photo.name, photo.caption, photo.label,
                      plan_.derivation.thumbnail_side);
     exif_lines_.push_back(std::move(prepared.exif_line));
+    ++made_;
 }
 
 }  // namespace
@@ -158,13 +163,20 @@ BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList
                           const CaptionTable& captions, BuildRunView& view,
                           const BuildEnvironment& environment) {
     view.SetRunState(RunState::Running);
+    RunSummary summary;
     auto end_run = [&view] {
         view.SetProgressPosition(0);
         view.SetStatusText("");
         view.SetRunState(RunState::Idle);
     };
+    auto tell = [&view, &summary](BuildOutcome outcome) {
+        summary.outcome = outcome;
+        view.RunEnded(summary);
+        return outcome;
+    };
     try {
         const GalleryPlan plan = PlanGallery(settings, images, captions);
+        summary.target = plan.target;
         // Locking the folder itself puts no file of ours among the gallery's.
         const std::optional<FolderLock> lock = FolderLock::TryLock(plan.target);
         if (!lock) throw Failure(TargetLockedMessage(plan.target));
@@ -172,18 +184,22 @@ BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList
 
         GalleryWriter writer(plan, view, environment);
         const BuildOutcome outcome = writer.Write();
-        if (outcome != BuildOutcome::Finished) return outcome;
+        summary.photos_made = writer.PhotosMade();
+        summary.photos_reused = writer.PhotosReused();
+        if (outcome != BuildOutcome::Finished) return tell(outcome);
         end_run();
         if (settings.otevrit) view.OpenInBrowser(plan.target / "index.html");
-        return BuildOutcome::Finished;
+        return tell(BuildOutcome::Finished);
     } catch (const TargetUnusable& e) {
         view.ShowWarning(e.what());
         view.SetRunState(RunState::Idle);
-        return BuildOutcome::TargetUnusable;
+        summary.message = e.what();
+        return tell(BuildOutcome::TargetUnusable);
     } catch (const std::exception& e) {
         view.ShowError(e.what());
         end_run();
-        return BuildOutcome::Failed;
+        summary.message = e.what();
+        return tell(BuildOutcome::Failed);
     }
 }
 

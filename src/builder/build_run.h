@@ -1,5 +1,6 @@
 #pragma once
 // One build run: from the source photos to a finished gallery in the target folder.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +15,17 @@ class CaptionTable;
 class SourceImageList;
 
 enum class RunState { Idle, Running };
+
+enum class BuildOutcome { Finished, TargetUnusable, Cancelled, Failed };
+
+// How a run ended, told to the view once, after the progress has been cleared, whatever the end.
+struct RunSummary {
+    BuildOutcome outcome = BuildOutcome::Failed;
+    std::size_t photos_made = 0;    // photos decoded and derived in this run
+    std::size_t photos_reused = 0;  // photos whose images in the target were kept as they were
+    std::filesystem::path target;   // absolute; empty when the target was no usable folder
+    std::string message;            // the warning or error shown, when the run did not finish (Windows-1250)
+};
 
 // How a run talks to whoever started it: the main window, the terminal, or a test's recording fake.
 // Texts are Windows-1250.
@@ -36,6 +48,8 @@ class BuildRunView {
     virtual void ShowNotice(const std::string& text) { ShowWarning(text); }
     virtual void ShowError(const std::string& text) = 0;
     virtual void OpenInBrowser(const std::filesystem::path& file) = 0;
+    // The end of the run (a status line may say how it ended).
+    virtual void RunEnded(const RunSummary& summary) { (void)summary; }
 };
 
 // What a run needs besides the settings, the photos and the captions.
@@ -60,8 +74,6 @@ struct RegionalSettings;
 // cores say.
 BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabulary_path,
                                           const RegionalSettings& regional);
-
-enum class BuildOutcome { Finished, TargetUnusable, Cancelled, Failed };
 
 // Plans the build, then writes it. A run that refuses (target unusable, source missing, target locked by
 // another build, a size that is no number) ends before anything is written. Photos that cannot be in the
