@@ -14,10 +14,17 @@ std::filesystem::path ExecutableFolder() {
     return exe.parent_path();
 }
 
+bool IsInstalledProgramFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return folder.filename() == "bin" &&
+           std::filesystem::is_directory(folder.parent_path() / "share" / "doc" / "lumadrin", ec);
+}
+
 std::filesystem::path ProgramSettingsFolder() {
     if (const char* home = std::getenv("LUMADRIN_HOME"); home && *home) return home;
     auto exe_folder = ExecutableFolder();
-    if (!exe_folder.empty() && access(exe_folder.c_str(), W_OK) == 0) return exe_folder;
+    if (!exe_folder.empty() && access(exe_folder.c_str(), W_OK) == 0 && !IsInstalledProgramFolder(exe_folder))
+        return exe_folder;
     std::filesystem::path config;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
         config = xdg;

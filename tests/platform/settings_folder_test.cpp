@@ -21,5 +21,30 @@ TEST(SettingsFolderTest, WithoutOverrideAWritableExecutableFolderIsUsed) {
     EXPECT_TRUE(std::filesystem::exists(ExecutableFolder() / "platform_tests"));
 }
 
+TEST(SettingsFolderTest, OnlyABinBesideTheInstalledDocumentationIsAnInstalledFolder) {
+    test::ScratchFolder root;
+    struct Case {
+        const char* made;     // folders created under the scratch root
+        const char* program;  // the executable's folder
+        bool installed;
+    };
+    const Case cases[] = {
+        {"usr/bin usr/share/doc/lumadrin", "usr/bin", true},
+        {"opt/lumadrin/bin opt/lumadrin/share/doc/lumadrin", "opt/lumadrin/bin", true},
+        {"usr/bin usr/share/doc/other", "usr/bin", false},                   // another program's bin
+        {"build/src/app build/share/doc/lumadrin", "build/src/app", false},  // not a bin
+        {"portable", "portable", false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root.path());
+        std::string made = c.made;
+        for (std::size_t start = 0, end; start < made.size(); start = end + 1) {
+            end = std::min(made.find(' ', start), made.size());
+            std::filesystem::create_directories(root.path() / made.substr(start, end - start));
+        }
+        EXPECT_EQ(IsInstalledProgramFolder(root.path() / c.program), c.installed) << c.made;
+    }
+}
+
 }  // namespace
 }  // namespace lumadrin
