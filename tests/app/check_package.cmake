@@ -1,4 +1,4 @@
-# cmake -DBUILD=... -DSOURCE=... -DSCRATCH=... -DVERSION=... -DGUI=ON|OFF -P check_package.cmake
+# cmake -DCPACK=... -DBUILD=... -DSOURCE=... -DSCRATCH=... -DVERSION=... -DGUI=ON|OFF -P check_package.cmake
 # Makes the Debian package of the build, unpacks it into a scratch root (dpkg-deb -x) and checks it as a user
 # would meet it: its name, its exact file list, its Depends, and its lumadrin-cli building a gallery of the
 # sample photos from there, with the libraries of the system and its settings where an installed program
@@ -15,7 +15,7 @@ endfunction()
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/packages ${SCRATCH}/root ${SCRATCH}/home ${SCRATCH}/gallery)
 
-run(cpack -G DEB --config ${BUILD}/CPackConfig.cmake -B ${SCRATCH}/packages)
+run(${CPACK} -G DEB --config ${BUILD}/CPackConfig.cmake -B ${SCRATCH}/packages)
 run(dpkg --print-architecture)
 string(STRIP "${out}" arch)
 set(deb ${SCRATCH}/packages/lumadrin_${VERSION}_${arch}.deb)
