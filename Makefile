@@ -5,9 +5,10 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMADRIN_WERROR=ON
+PROGRAMS_ONLY = -DLUMADRIN_TESTS=OFF -DLUMADRIN_BENCH=OFF
 
-.PHONY: deps test-deps package-deps configure configure-tests build build-tests test test-asan gallery package \
-        ci clean
+.PHONY: deps test-deps package-deps configure configure-tests build build-tests test test-asan gallery \
+        package ci clean
 
 deps:
 	scripts/install-deps
@@ -21,7 +22,7 @@ test-deps:
 # A build folder made for the programs alone leaves out the tests and benchmarks (GoogleTest and Google
 # Benchmark are test packages); one that has them keeps them.
 configure: deps
-	$(CONFIGURE) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DLUMADRIN_TESTS=OFF -DLUMADRIN_BENCH=OFF) $(CMAKE_FLAGS)
+	$(CONFIGURE) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(PROGRAMS_ONLY)) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

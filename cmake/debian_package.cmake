@@ -8,8 +8,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns a folder of JPEG photos into a web 
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Lumadrin makes a web photo gallery of a folder of JPEG photos: resized large images, square thumbnails, "
     "paginated pages with captions and a style sheet, and optionally a PHP gallery with a viewer for each "
-    "photo, an EXIF line, a view counter and visitor ratings. Its interface and the generated pages are Czech. "
-    "The package holds the desktop program, lumadrin, and its terminal twin, lumadrin-cli.")
+    "photo, an EXIF line, a view counter and visitor ratings. Its interface and the generated pages are "
+    "Czech. The package holds the desktop program, lumadrin, and its terminal twin, lumadrin-cli.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
