@@ -115,7 +115,8 @@ TEST_F(BuildRunTest, UnusableTargetWarnsAndWritesNothing) {
         settings.cilcesta = bad;
         view.calls.clear();
         EXPECT_EQ(Build(), BuildOutcome::TargetUnusable);
-        std::vector<std::string> expected = {"running", "warning " + Cz("Cesta není platná."), "idle"};
+        const std::string message = bad.empty() ? Cz("Cesta není platná.") : Cz("Cesta není platná: ") + bad;
+        std::vector<std::string> expected = {"running", "warning " + message, "idle"};
         EXPECT_EQ(view.calls, expected);
     }
     EXPECT_TRUE(std::filesystem::is_empty(target));
