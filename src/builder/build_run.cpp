@@ -204,7 +204,7 @@ void GalleryWriter::SaveRecord() {
         // The images must be on the disk before a record that vouches for them.
         if (made_ > 0) FlushFileSystem(plan_.target);
         record_.Write(plan_.target);
-    } catch (const Failure&) {
+    } catch (const std::exception&) {
         // The gallery stands without it: the next run makes every photo whose images it cannot vouch for.
     }
 }
@@ -236,9 +236,10 @@ void GalleryWriter::WritePhoto(std::size_t i, PreparedPhoto prepared) {
         return;
     }
     ++made_;
-    if (prepared.images.source && large && thumbnail) {
-        record_.Set(photo.derived_name,
-                    {*prepared.images.source, prepared.images.large_size, *large, *thumbnail});
+    const auto& source = prepared.images.source;
+    if (source && IsSettled(*source, prepared.images.source_seen_ns, environment_.source_settle_ns) && large &&
+        thumbnail) {
+        record_.Set(photo.derived_name, {*source, prepared.images.large_size, *large, *thumbnail});
     }
 }
 

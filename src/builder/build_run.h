@@ -69,6 +69,10 @@ struct BuildEnvironment {
     // settings that shape them and the files themselves are unchanged (see BuildRecord); false makes every
     // photo again.
     bool reuse_images = true;
+    // A source photo is recorded as made only when it had not changed for this long before it was opened:
+    // within one tick of the file times a change could keep the photo's identity (see IsSettled). Such a
+    // photo is made again by the next run.
+    std::int64_t source_settle_ns = 2'000'000'000;
 };
 
 struct RegionalSettings;

@@ -42,6 +42,7 @@ struct DerivedPhoto {
     FittedSize large_size{};
     std::string thumbnail_jpeg;
     std::optional<FileIdentity> source;  // the source file as it was when it was opened
+    std::int64_t source_seen_ns = 0;     // the clock (since the epoch) just before it was opened
 };
 
 // Throws Failure for a side outside 1..65500, the most a JPEG file can hold.

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
+
 namespace lumadrin {
 namespace {
 
@@ -17,6 +19,16 @@ std::optional<FileIdentity> IdentityOfStatus(const struct stat& status) {
 }
 
 }  // namespace
+
+std::int64_t NowNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
+bool IsSettled(const FileIdentity& identity, std::int64_t seen_ns, std::int64_t settle_ns) {
+    return seen_ns - identity.changed_ns >= settle_ns;
+}
 
 std::optional<FileIdentity> IdentityOfFile(const std::filesystem::path& path) {
     struct stat status {};

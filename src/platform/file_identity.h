@@ -19,6 +19,15 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// The real-time clock, in nanoseconds since the epoch (the scale of the file times).
+std::int64_t NowNanoseconds();
+
+// Whether a file seen with `identity` at `seen_ns` cannot be changed again without its identity changing:
+// file times tick coarsely (from a few milliseconds to two seconds, by file system), so a change in the same
+// tick as the one the file was seen after could keep every number. True once `settle_ns` have passed between
+// the file's last status change and the moment it was seen.
+bool IsSettled(const FileIdentity& identity, std::int64_t seen_ns, std::int64_t settle_ns);
+
 // The identity of a regular file (symbolic links followed); none when it is missing or not a regular file.
 std::optional<FileIdentity> IdentityOfFile(const std::filesystem::path& path);
 

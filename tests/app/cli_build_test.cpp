@@ -217,7 +217,12 @@ TEST_F(CliBuildTest, BuildsTheGalleryAndPrintsWhereItIs) {
     EXPECT_TRUE(std::filesystem::exists(folder / "jazyk.ini"));  // created with its defaults
     EXPECT_FALSE(std::filesystem::exists(target / "zobrazg.php"));
 
-    r = Run({photos.string(), target.string()});  // nothing changed: both photos keep their images
+    // Photos written less than two seconds before they were read are made again by the next run; after
+    // that, nothing changed and both keep their images.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    r = Run({photos.string(), target.string()});
+    EXPECT_EQ(r.err, "Photos: 2 made, 0 reused.\n");
+    r = Run({photos.string(), target.string()});
     EXPECT_EQ(r.err, "Photos: 0 made, 2 reused.\n");
     r = Run({"--full", photos.string(), target.string()});
     EXPECT_EQ(r.err, "Photos: 2 made, 0 reused.\n");

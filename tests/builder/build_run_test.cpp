@@ -639,6 +639,7 @@ class RebuildTest : public BuildRunTest {
         environment.orientation = PhotoOrientation;
         settings.radky = 1;
         settings.sloupce = 2;
+        environment.source_settle_ns = 0;  // the photos are written just before the runs
     }
 
     // A run as the user starts it: the folder read again, the captions as the table holds them.
@@ -765,6 +766,17 @@ TEST_F(RebuildTest, AFullBuildOnRequestMakesEveryPhotoAgain) {
     EXPECT_EQ(test::GalleryTree(target), first);
     ASSERT_EQ(Run(target, true), BuildOutcome::Finished);  // the full build left a record to reuse
     EXPECT_EQ(view.summary.photos_reused, 4u);
+}
+
+// A photo that changed less than the settle time before it was read could change again unseen within the
+// same tick of the file times: it is made, but not recorded, so the next run makes it again.
+TEST_F(RebuildTest, PhotosChangedJustBeforeTheyWereReadAreMadeAgainNextTime) {
+    environment.source_settle_ns = BuildEnvironment().source_settle_ns;
+    ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+    ExpectRebuildEqualsFullBuild(4, "written just now");
+    environment.source_settle_ns = 0;
+    ExpectRebuildEqualsFullBuild(4, "settled");
+    ExpectRebuildEqualsFullBuild(0, "recorded");
 }
 
 // Two photos whose names differ only in case share their derived files: the later one's images win, so
