@@ -10,9 +10,9 @@ namespace lumadrin {
 namespace {
 
 // Line breaks of every kind become one blank each, so a rating is always one stored line. The form posts; old
-// links that carry the rating in the query still work. Only a GET or POST is a rating (a HEAD stores nothing).
-// The page says the rating was sent only when its line was written. The owner's mail is plain text in
-// windows-1250 with an encoded subject; a host without mail() still stores the rating.
+// links that carry the rating in the query still work. Only a GET or POST is a rating (a HEAD stores
+// nothing). The page says the rating was sent only when its line was written. The owner's mail is plain text
+// in windows-1250 with an encoded subject; a host without mail() still stores the rating.
 constexpr std::string_view kRatingScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
 {{html head}}

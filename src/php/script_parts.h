@@ -8,8 +8,8 @@
 
 namespace lumadrin {
 
-// The longest rating, in characters (bytes of Windows-1250): the form refuses more and vlozit.php cuts the rest,
-// so a rating always fits a request line and a mail line.
+// The longest rating, in characters (bytes of Windows-1250): the form refuses more and vlozit.php cuts the
+// rest, so a rating always fits a request line and a mail line.
 inline constexpr int kLongestRating = 2000;
 
 // The request-value step, before any line reads a query value: every value is made safe in $_GET itself.
@@ -47,12 +47,13 @@ inline constexpr std::string_view kHiddenFieldLines = R"php(<input type="hidden"
 <input type="hidden" name="nadpis" value="<?=$nadpis?>">
 <input type="hidden" name="exif" value="<?=$exif?>">)php";
 
-// The view counter of the image's discussion file ./diskuse/$soubor, when $pocitat says the request counts: an
-// exclusive lock over the whole read-modify-write, the leading digits of the first line replaced by the count
-// plus one (no digits count as 0), everything after them kept byte for byte. The file is cut to its new length
-// only after the new text is written whole, so a full disk cannot wipe the ratings. Leaves the new count in
-// $pocet (1 when there is no file). A file that is there but cannot be changed (the usual upload mistake: owned
-// by another user than the web server's) leaves $zapsano false, without a PHP warning, so the page can say so.
+// The view counter of the image's discussion file ./diskuse/$soubor, when $pocitat says the request counts:
+// an exclusive lock over the whole read-modify-write, the leading digits of the first line replaced by the
+// count plus one (no digits count as 0), everything after them kept byte for byte. The file is cut to its new
+// length only after the new text is written whole, so a full disk cannot wipe the ratings. Leaves the new
+// count in $pocet (1 when there is no file). A file that is there but cannot be changed (the usual upload
+// mistake: owned by another user than the web server's) leaves $zapsano false, without a PHP warning, so the
+// page can say so.
 inline constexpr std::string_view kViewCounterLines = R"php($pocet=1;
 $zapsano=true;
 if ($pocitat && $soubor!="" && is_file("./diskuse/".$soubor)) {

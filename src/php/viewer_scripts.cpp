@@ -75,8 +75,8 @@ echo"</table>\n</center>\n"
 
 )php";
 
-// Only a GET is a view (link checkers send HEAD). The rating form posts, so a long rating meets no limit of the
-// request line.
+// Only a GET is a view (link checkers send HEAD). The rating form posts, so a long rating meets no limit of
+// the request line.
 constexpr std::string_view kViewerPageScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
 {{html head}}

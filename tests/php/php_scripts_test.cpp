@@ -98,7 +98,8 @@ TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
     }
     auto viewer_page = ViewerPage();
     EXPECT_TRUE(Has(viewer_page, Cz("alert(\"Není nic napsáno !\");")));
-    EXPECT_TRUE(Has(viewer_page, Cz("if ($zapsano) echo \"<span class='ndiskuse'>zobrazeno\".$pocet.\"x</span>\\n\";")));
+    EXPECT_TRUE(Has(viewer_page,
+                    Cz("if ($zapsano) echo \"<span class='ndiskuse'>zobrazeno\".$pocet.\"x</span>\\n\";")));
     EXPECT_TRUE(Has(viewer_page, "<table border=\"0\" width=\"720\">"));
     EXPECT_TRUE(Has(viewer_page, " $radek=explode(\"~\",current($komentare));"));
 }
