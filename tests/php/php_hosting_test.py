@@ -23,11 +23,13 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 import urllib.parse
 
+sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
 from php_gallery_test import CAPTIONS, ORDER, build_gallery, cp, discussion_file, free_port, q
 
 TITLE = "Léto \"výhled\" & <moře> 'ráno' — dlouhý název galerie, který se do jednoho zakódovaného slova nevejde"
@@ -126,9 +128,6 @@ class Server:
     def log_text(self):
         return pathlib.Path(self.php_log).read_bytes()
 
-    def server_logs(self):
-        return b""
-
 
 class BuiltInServer(Server):
     name = "php -S"
@@ -186,9 +185,6 @@ class ApacheServer(Server):
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                                start_new_session=True))
         wait_for_port(self.port, self.processes[-1], self.name)
-
-    def server_logs(self):
-        return pathlib.Path(self.work, "apache-error.log").read_bytes()
 
 
 class NginxServer(Server):
@@ -251,10 +247,6 @@ http {{
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
         wait_for_port(self.port, self.processes[-1], self.name)
 
-    def server_logs(self):
-        return b"".join(pathlib.Path(self.work, name).read_bytes()
-                        for name in ("php-fpm.log", "nginx-error.log") if os.path.exists(os.path.join(self.work, name)))
-
 
 GALLERIES = {"galerie": "galerie", "pevna": "pevna/galerie", "bez": "bez/galerie", "omezene": "omezene/galerie"}
 BUILT = {}
@@ -265,8 +257,12 @@ def setUpModule():
     os.chmod(BUILT["work"], 0o755)  # the server's user reads the galleries below
     BUILT["gallery"] = os.path.join(BUILT["work"], "built", "galerie")
     os.makedirs(os.path.dirname(BUILT["gallery"]))
-    build_gallery(BUILT["gallery"], "php=1", "dalsi=1", "exif=1", "diskuse=1", "email=" + OWNER,
-                  "nazev=" + TITLE)
+    try:
+        build_gallery(BUILT["gallery"], "php=1", "dalsi=1", "exif=1", "diskuse=1", "email=" + OWNER,
+                      "nazev=" + TITLE)
+    except Exception:
+        tearDownModule()
+        raise
 
 
 def tearDownModule():
