@@ -11,7 +11,8 @@ namespace {
 
 // Line breaks of every kind become one blank each, so a rating is always one stored line. The form posts; old
 // links that carry the rating in the query still work. Only a GET or POST is a rating (a HEAD stores
-// nothing). The page says the rating was sent only when its line was written. The owner's mail is plain text
+// nothing). The page says the rating was sent only when its line was written; a line written only in part (a
+// full disk) is taken back, so the next rating starts a line of its own. The owner's mail is plain text
 // in windows-1250 with an encoded subject; a host without mail() still stores the rating.
 constexpr std::string_view kRatingScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
@@ -65,13 +66,12 @@ $hodnoceni=Implode(" ",$pole);
 $vys=$hodnoceni."~".$s;
 $ulozeno=false;
 if ($pocitat && $soubor!="" && is_file("./diskuse/".$soubor) && ($f=@fopen("./diskuse/".$soubor,"r+"))) {
-if (flock($f,LOCK_EX)) {
+flock($f,LOCK_EX);
 fseek($f,0,SEEK_END);
 $konec=ftell($f);
 $ulozeno=@fwrite($f,$vys."\n")===strlen($vys)+1 && fflush($f);
 if (!$ulozeno) ftruncate($f,$konec);
 flock($f,LOCK_UN);
-}
 fclose($f);
 }
 {{?email}}if ($pocitat && function_exists("mail")) {

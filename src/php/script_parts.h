@@ -50,7 +50,8 @@ inline constexpr std::string_view kHiddenFieldLines = R"php(<input type="hidden"
 // The view counter of the image's discussion file ./diskuse/$soubor, when $pocitat says the request counts:
 // an exclusive lock over the whole read-modify-write, the leading digits of the first line replaced by the
 // count plus one (no digits count as 0), everything after them kept byte for byte. The file is cut to its new
-// length only after the new text is written whole, so a full disk cannot wipe the ratings. Leaves the new
+// length only after the new text is written whole; a text written only in part (a full disk) is replaced by
+// the old one, which fits where it stood, so a full disk cannot wipe the ratings. Leaves the new
 // count in $pocet (1 when there is no file). A file that is there but cannot be changed (the usual upload
 // mistake: owned by another user than the web server's) leaves $zapsano false, without a PHP warning, so the
 // page can say so.
@@ -59,15 +60,15 @@ $zapsano=true;
 if ($pocitat && $soubor!="" && is_file("./diskuse/".$soubor)) {
 $zapsano=false;
 if ($f=@fopen("./diskuse/".$soubor,"r+")) {
-if (flock($f,LOCK_EX)) {
+flock($f,LOCK_EX);
 $obsah=stream_get_contents($f);
 $cislice=strspn($obsah,"0123456789");
 $pocet=intval(substr($obsah,0,$cislice))+1;
 $novy=$pocet.substr($obsah,$cislice);
 rewind($f);
 if (@fwrite($f,$novy)===strlen($novy)) $zapsano=ftruncate($f,strlen($novy)) && fflush($f);
+else { rewind($f); @fwrite($f,$obsah); ftruncate($f,strlen($obsah)); }
 flock($f,LOCK_UN);
-}
 fclose($f);
 }
 })php";

@@ -19,6 +19,7 @@ import os
 import pathlib
 import pwd
 import re
+import resource
 import shutil
 import signal
 import socket
@@ -130,13 +131,25 @@ class Server:
 
 
 class BuiltInServer(Server):
+    """`file_size_limit`: no file grows past that many bytes; a write that would fails half-way, as on a full
+    disk."""
+
     name = "php -S"
+
+    def __init__(self, work, www, mail=True, file_size_limit=None):
+        super().__init__(work, www, mail)
+        self.file_size_limit = file_size_limit
+
+    def limit_file_size(self):
+        if self.file_size_limit:
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # the write fails instead of ending the process
+            resource.setrlimit(resource.RLIMIT_FSIZE, (self.file_size_limit, self.file_size_limit))
 
     def start(self):
         self.processes.append(subprocess.Popen(
             ["php", "-S", "127.0.0.1:%d" % self.port, "-t", self.www, "-c", self.ini_dir],
             cwd=self.www, env=dict(os.environ, PHP_CLI_SERVER_WORKERS="4"), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True,
+            stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=self.limit_file_size,
             **({"user": SERVER_USER, "group": SERVER_USER, "extra_groups": []} if AS_ROOT else {})))
         wait_for_port(self.port, self.processes[-1], self.name)
 
@@ -289,6 +302,16 @@ def lay_out(www):
         elif AS_ROOT:
             for path in [diskuse, *diskuse.iterdir()]:
                 shutil.chown(path, SERVER_USER, SERVER_USER)
+
+
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write_file(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def read_counter(gallery, name):
@@ -471,6 +494,36 @@ class WebServerTests(HostingTests):
 
 class BuiltInServerTest(HostingTests, unittest.TestCase):
     server_class = BuiltInServer
+
+    def test_full_disk_takes_back_what_it_could_not_write_whole(self):
+        limit = 8192
+        server = BuiltInServer(os.path.join(self.root, "server-full"), self.www, file_size_limit=limit)
+        self.servers.append(server)  # stopped and its log checked with the others
+        server.start()
+
+        def discussion_of_size(counter, size):
+            text, fields = b"%d\r\n" % counter, b"~1.1.2020 1:1~1.2.3.4~ua\n"
+            while size - len(text) > 100:
+                text += b"x" * 40 + fields
+            return text + b"y" * (size - len(text) - len(fields)) + fields
+
+        # The counter gains a digit, one byte more than the file may hold: the old text stays whole.
+        at_limit = discussion_file(self.gallery("bez"), ORDER[0])
+        write_file(at_limit, discussion_of_size(9, limit))
+        status, page = server.request("GET", "bez/galerie/zobrazg.php?uk=0&diskuse=1")
+        self.assertEqual(status, 200)
+        self.assertIn(VIEW_NOT_COUNTED, page)
+        self.assertEqual(read_file(at_limit), discussion_of_size(9, limit))
+        # A rating with room for only its first 20 bytes: those are taken back.
+        near_limit = discussion_file(self.gallery("bez"), ORDER[1])
+        write_file(near_limit, discussion_of_size(5, limit - 20))
+        body = urllib.parse.urlencode({"uk": "1", "diskuse": "1", "hodnoceni": "plný disk " * 10},
+                                      encoding="cp1250")
+        status, page = server.request("POST", "bez/galerie/vlozit.php", body,
+                                      {"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(status, 200)
+        self.assertIn(NOT_STORED, page)
+        self.assertEqual(read_file(near_limit), b"6" + discussion_of_size(5, limit - 20)[1:])
 
 
 @unittest.skipUnless(shutil.which("apache2") and apache_php_module(), "apache2 with mod_php is not installed")
