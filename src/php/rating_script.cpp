@@ -13,7 +13,8 @@ namespace {
 // links that carry the rating in the query still work. Only a GET or POST is a rating (a HEAD stores
 // nothing). The page says the rating was sent only when its line was written; a line written only in part (a
 // full disk) is taken back, so the next rating starts a line of its own. The owner's mail is plain text
-// in windows-1250 with an encoded subject; a host without mail() still stores the rating.
+// in windows-1250 with an encoded subject; a host without mail() still stores the rating. Names of this
+// script alone: ulozeno stored, konec end, komu to, predmet subject, kus piece.
 constexpr std::string_view kRatingScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
 {{html head}}

@@ -8,8 +8,8 @@
 
 namespace lumadrin {
 
-// The longest rating, in characters (bytes of Windows-1250): the form refuses more and vlozit.php cuts the
-// rest, so a rating always fits a request line and a mail line.
+// The longest rating, in characters (bytes of Windows-1250): the form refuses more, and vlozit.php cuts what
+// an old link or a forged request carries beyond it.
 inline constexpr int kLongestRating = 2000;
 
 // The request-value step, before any line reads a query value: every value is made safe in $_GET itself.
