@@ -315,8 +315,7 @@ def write_file(path, data):
 
 
 def read_counter(gallery, name):
-    with open(discussion_file(gallery, name), "rb") as f:
-        return f.read()
+    return read_file(discussion_file(gallery, name))
 
 
 class HostingTests:
