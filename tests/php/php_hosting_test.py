@@ -37,6 +37,9 @@ TITLE = "Léto \"výhled\" & <moře> 'ráno' — dlouhý název galerie, který 
 OWNER = "majitel@example.cz"
 PHP_MESSAGE = re.compile(rb"PHP (Fatal error|Parse error|Warning|Notice|Deprecated)|Call to undefined")
 APACHE_MODULES = "/usr/lib/apache2/modules"
+# Debian keeps the servers in /usr/sbin, which a user's PATH may lack.
+APACHE = shutil.which("apache2", path=os.environ.get("PATH", "") + ":/usr/sbin")
+NGINX = shutil.which("nginx", path=os.environ.get("PATH", "") + ":/usr/sbin")
 AS_ROOT = os.geteuid() == 0
 SERVER_USER = "www-data" if AS_ROOT else pwd.getpwuid(os.getuid()).pw_name
 STORED = cp("Vaše hodnocení bylo odesláno")
@@ -194,7 +197,7 @@ class ApacheServer(Server):
         with open(conf, "w") as f:
             f.write(self.config())
         # Apache ends its whole process group when it stops: it gets a session of its own.
-        self.processes.append(subprocess.Popen(["apache2", "-f", conf, "-DFOREGROUND"], cwd=self.work,
+        self.processes.append(subprocess.Popen([APACHE, "-f", conf, "-DFOREGROUND"], cwd=self.work,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                                start_new_session=True))
         wait_for_port(self.port, self.processes[-1], self.name)
@@ -256,7 +259,7 @@ http {{
 """.format(work=self.work, temp=temp, port=self.port, www=self.www, socket=socket_path,
            user="user %s %s;" % (SERVER_USER, SERVER_USER) if AS_ROOT else ""))
         self.processes.append(subprocess.Popen(
-            ["nginx", "-p", self.work + "/", "-c", conf, "-e", os.path.join(self.work, "nginx-start.log")],
+            [NGINX, "-p", self.work + "/", "-c", conf, "-e", os.path.join(self.work, "nginx-start.log")],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
         wait_for_port(self.port, self.processes[-1], self.name)
 
@@ -525,7 +528,7 @@ class BuiltInServerTest(HostingTests, unittest.TestCase):
         self.assertEqual(read_file(near_limit), b"6" + discussion_of_size(5, limit - 20)[1:])
 
 
-@unittest.skipUnless(shutil.which("apache2") and apache_php_module(), "apache2 with mod_php is not installed")
+@unittest.skipUnless(APACHE and apache_php_module(), "apache2 with mod_php is not installed")
 class ApacheTest(WebServerTests, unittest.TestCase):
     server_class = ApacheServer
 
@@ -542,7 +545,7 @@ class ApacheTest(WebServerTests, unittest.TestCase):
         self.assertIn(b"Index of", self.server.request("GET", "bez/galerie/nahled/")[1])  # where none is laid
 
 
-@unittest.skipUnless(shutil.which("nginx") and php_fpm(), "nginx or php-fpm is not installed")
+@unittest.skipUnless(NGINX and php_fpm(), "nginx or php-fpm is not installed")
 class NginxTest(WebServerTests, unittest.TestCase):
     server_class = NginxServer
 
