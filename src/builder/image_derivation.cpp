@@ -186,6 +186,7 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
     const std::int32_t shown_width = SwapsSides(orientation) ? height : width;
     const std::int32_t shown_height = SwapsSides(orientation) ? width : height;
     DerivedPhoto photo;
+    photo.source = decoder.source_identity();
     photo.large_size = FitSize(shown_width, shown_height, params.large_side);
     const FittedSize thumbnail_size = FitSize(shown_width, shown_height, params.thumbnail_side);
 
