@@ -35,10 +35,12 @@ namespace lumadrin::ui {
 
 class TCompanionWindows;
 class TDialogs;
+class TAnchorLayout;
 class TColorSwatch;
 class TFileList;
 class TMouseCheckBox;
 class TSpinField;
+class TStatusLine;
 class TTextField;
 
 // What start-up needs from outside the window.
@@ -94,6 +96,8 @@ class TForm1 : public QWidget, public BuildRunView {
     void ShowNotice(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void OpenInBrowser(const std::filesystem::path& file) override;
+    // The status line says how the run ended; after a finished run its target opens the gallery.
+    void RunEnded(const RunSummary& summary) override;
 
     // The controls, named as in the design of the window.
     QToolBar* menubar = nullptr;
@@ -146,6 +150,7 @@ class TForm1 : public QWidget, public BuildRunView {
     QPushButton* vytvoritgaleriib = nullptr;
     QPushButton* stornob = nullptr;
     QCheckBox* stornochb = nullptr;  // never visible: the cancel flag of a running build
+    QAction* stornoescape = nullptr;  // Escape during a run: as "Storno"
     QPushButton* ulozitnb = nullptr;
     QPushButton* nacistnb = nullptr;
     QProgressBar* pb1 = nullptr;
@@ -183,7 +188,7 @@ class TForm1 : public QWidget, public BuildRunView {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void CreateControls();
+    void CreateControls(int client_width);
     // Lists the folder the source field names, unless it is listed already.
     void FollowSourceField();
     void FormClose();
@@ -202,7 +207,8 @@ class TForm1 : public QWidget, public BuildRunView {
     SourceImageList images_;
     std::optional<std::filesystem::path> listed_folder_;
     CaptionTable captions_;
-    QLabel* status_text_ = nullptr;        // the one panel of sb1
+    TAnchorLayout* body_layout_ = nullptr;  // the options and the list, between the menu and the progress bar
+    TStatusLine* status_text_ = nullptr;    // the one panel of sb1
     std::int32_t color_dialog_color_ = 0;  // the colour last confirmed in the colour dialog
     bool shown_ = false;
     bool running_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 // obrazekform: a source photo shown larger than a thumbnail, fitted into 640 x 480 and centred. Not modal;
-// a click on the picture or the close button hides it; previewing another photo replaces the picture.
+// a click on the picture, Escape or the close button hides it; previewing another photo replaces the picture.
 // Glossary: obrazek picture; Image1 the fitted picture.
 #include <QWidget>
 #include <filesystem>
@@ -28,6 +28,10 @@ class Tobrazekform : public QWidget {
 
   public slots:
     void Image1Click();
+
+  protected:
+    // Escape closes (hides) the window, as a click on the picture does.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     TDialogs& dialogs_;

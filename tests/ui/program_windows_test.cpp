@@ -274,7 +274,7 @@ class ProgramWindowsTest : public QObject {
         QVERIFY(!editor.autochb->isEnabled() && !editor.prvnislovochb->isEnabled());
         QCOMPARE(editor.autochb->checkState(), Qt::PartiallyChecked);
         QCOMPARE(editor.seznam1->actions().size(), 4);  // uložit, načíst, the separator, zavřít
-        QCOMPARE(editor.npovda1->text(), U("nápověda"));
+        QCOMPARE(editor.npovda1->text(), U("&nápověda"));  // shown as "nápověda", Alt+N opens it
         ExpectTidyLayout(&editor);
         editor.hide();
 
