@@ -24,7 +24,7 @@ class TAnchorLayout : public QLayout {
   public:
     // `designed`: the size at which every control stands at its designed place; `can_lose`: how much smaller
     // than that the area may get (what the growing controls can give up).
-    TAnchorLayout(QWidget* parent, QSize designed, QSize can_lose = {});
+    TAnchorLayout(QWidget* parent, QSize designed, QSize can_lose = QSize(0, 0));
     ~TAnchorLayout() override;
 
     // Places `widget` (made a child of the layout's widget) at `designed` and anchors it.

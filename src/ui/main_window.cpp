@@ -45,6 +45,8 @@ constexpr int kMenuHeight = 25;      // the options start right below it
 constexpr int kProgressHeight = 16;  // above the status line
 constexpr int kStatusTop = 529;     // the status line, to the bottom
 constexpr int kProgressTop = kStatusTop - kProgressHeight;
+constexpr int kButtonsTop = 465;    // the row of the build's buttons, below the groups and the list
+constexpr int kButtonsWidth = 260;  // "Vytvořit galerii" and "Storno" with their margins
 
 QFont WindowFont() {
     QFont font;
@@ -148,7 +150,12 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
         dialogs_.Error(this, FromCp1250(e.what()));
     }
 
-    FitToScreen(this, QSize(body_layout_->Designed().width(), kClientHeight));
+    const QSize designed(body_layout_->Designed().width(), kClientHeight);
+    FitToScreen(this, designed);
+    // Lower than designed, the options scroll up and down; the scroll bar's width is added where the screen
+    // has room, so that they need not scroll sideways too.
+    if (height() < designed.height())
+        FitToScreen(this, designed + QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0));
 }
 
 TForm1::~TForm1() {
@@ -167,11 +174,17 @@ void TForm1::CreateControls(int client_width) {
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(true);
     auto* body = new QWidget;
-    // The list loses height down to a few lines, and width down to its designed width.
-    body_layout_ = new TAnchorLayout(body, QSize(client_width, kProgressTop - kMenuHeight), QSize(0, 100));
+    body_layout_ = new TAnchorLayout(body, QSize(client_width, kButtonsTop - kMenuHeight));
+    // The build's buttons stay in view below the options, however low the window.
+    auto* buttons = new QWidget(this);
+    auto* buttons_layout = new TAnchorLayout(buttons, QSize(client_width, kProgressTop - kButtonsTop),
+                                             QSize(client_width - kButtonsWidth, 0));
     // Places a control of the window at its designed place in window coordinates.
     const auto place = [this](QWidget* control, QRect designed, unsigned anchors = kStays) {
         body_layout_->Put(control, designed.translated(0, -kMenuHeight), anchors);
+    };
+    const auto place_button = [buttons_layout](QWidget* control, QRect designed) {
+        buttons_layout->Put(control, designed.translated(0, -kButtonsTop));
     };
 
     menubar = new QToolBar(this);
@@ -276,14 +289,14 @@ void TForm1::CreateControls(int client_width) {
     connect(flb1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { seznampopup->popup(flb1->viewport()->mapToGlobal(at)); });
 
-    vytvoritgaleriib = MakeButton(body, "Vytvořit galerii", QStyle::SP_DialogApplyButton, {});
-    place(vytvoritgaleriib, {5, 470, 160, 36}, kFollowsBottom);
+    vytvoritgaleriib = MakeButton(buttons, "Vytvořit galerii", QStyle::SP_DialogApplyButton, {});
+    place_button(vytvoritgaleriib, {5, 470, 160, 36});
     QFont bold = vytvoritgaleriib->font();
     bold.setPixelSize(13);
     bold.setBold(true);
     vytvoritgaleriib->setFont(bold);
-    stornob = new QPushButton(Ui("Storno"), body);
-    place(stornob, {180, 475, 75, 25}, kFollowsBottom);
+    stornob = new QPushButton(Ui("Storno"), buttons);
+    place_button(stornob, {180, 475, 75, 25});
     stornob->setCursor(Qt::PointingHandCursor);
     stornob->setEnabled(false);
     stornochb = new QCheckBox(this);
@@ -311,6 +324,7 @@ void TForm1::CreateControls(int client_width) {
     sb1->setFixedHeight(kClientHeight - kStatusTop);
     window_layout->addWidget(menubar);
     window_layout->addWidget(scroller, 1);
+    window_layout->addWidget(buttons);
     window_layout->addWidget(pb1);
     window_layout->addWidget(sb1);
     status_text_ = new TStatusLine(sb1);
@@ -328,7 +342,11 @@ void TForm1::CreateControls(int client_width) {
         flb1, phpchb, dalsichb, nahledychb, nazevgaleriechb, nazevobrazkuchb, diskusechb, exifchb, kamerachb,
         rozlisenichb, velikostchb, caschb, clonachb, isochb, bleskchb, emaille, ulozitnb, nacistnb,
         vytvoritgaleriib, stornob, status_text_};
+    // Qt leaves a control that takes no focus out of the order it is given; the status line takes it only
+    // while it holds a link.
+    status_text_->setFocusPolicy(Qt::StrongFocus);
     for (qsizetype i = 1; i < tab_order.size(); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
+    status_text_->SetPlainText(QString());
 
     connect(zdrojcestab, &QPushButton::clicked, this, &TForm1::zdrojcestabClick);
     connect(cilcestab, &QPushButton::clicked, this, &TForm1::cilcestabClick);

@@ -5,8 +5,16 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace lumadrin::ui {
+
+QMargins FrameAllowance(const QScreen& screen) {
+    const qreal ratio = screen.devicePixelRatio() > 0 ? screen.devicePixelRatio() : 1.0;
+    const auto logical = [ratio](int device) { return static_cast<int>(std::ceil(device / ratio)); };
+    return {logical(kFrameAllowance.left()), logical(kFrameAllowance.top()), logical(kFrameAllowance.right()),
+            logical(kFrameAllowance.bottom())};
+}
 
 void FitToScreen(QWidget* window, QSize designed) {
     const QScreen* screen = window->screen();
@@ -20,7 +28,7 @@ void FitToScreen(QWidget* window, QSize designed) {
     const QRect inner = window->geometry();
     QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                      frame.bottom() - inner.bottom());
-    if (!window->isVisible() || margins.isNull()) margins = kFrameAllowance;
+    if (!window->isVisible() || margins.isNull()) margins = FrameAllowance(*screen);
     const QSize room = available.size().shrunkBy(margins);
     const QSize size = designed.boundedTo(room).expandedTo(window->minimumSize());
     window->resize(size);

@@ -644,7 +644,7 @@ class MainWindowTest : public QObject {
             QVERIFY2(needed <= button->width(), qPrintable(button->text()));
         }
         // Within each group, and among the window's own controls, nothing overlaps or leaves its parent.
-        QList<QWidget*> parents{w->popiskyb->parentWidget()};
+        QList<QWidget*> parents{w->popiskyb->parentWidget(), w->vytvoritgaleriib->parentWidget()};
         for (auto* group : w->findChildren<QGroupBox*>()) parents << group;
         for (QWidget* parent : parents) {
             QList<QWidget*> children;

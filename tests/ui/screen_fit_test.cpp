@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -29,18 +30,21 @@ QRect Available() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
+QMargins Frame() {
+    return lumadrin::ui::FrameAllowance(*QGuiApplication::primaryScreen());
+}
+
 // Whether a window of `designed` size with the frame allowance fits the available area.
 bool DesignFits(QSize designed) {
-    return Available().size().shrunkBy(lumadrin::ui::kFrameAllowance).expandedTo(designed) ==
-           Available().size().shrunkBy(lumadrin::ui::kFrameAllowance);
+    const QSize room = Available().size().shrunkBy(Frame());
+    return room.expandedTo(designed) == room;
 }
 
 // The window with its frame (a title bar's room where the platform draws none) lies inside the available area.
 void ExpectWhole(QWidget* window, QSize designed) {
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QRect inner = window->geometry();
-    const QRect frame = window->frameGeometry() == inner ? inner.marginsAdded(lumadrin::ui::kFrameAllowance)
-                                                         : window->frameGeometry();
+    const QRect frame = window->frameGeometry() == inner ? inner.marginsAdded(Frame()) : window->frameGeometry();
     QVERIFY2(Available().contains(frame),
              qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
                             .arg(window->objectName())
@@ -72,14 +76,15 @@ class ScreenFitTest : public QObject {
               Available().width(), Available().height());
     }
 
-    // The main window at both widths: the menu, the progress bar and the status line stay in the window; the
-    // options scroll when the design is taller than the screen.
+    // The main window at both widths: the menu, the build's buttons, the progress bar and the status line stay
+    // in the window; the options scroll when the design is taller than the screen.
     void mainWindowOpensWhole() {
         for (const bool php_width : {false, true}) {
             lumadrin::testing::WindowUnderTest w(php_width);
             w->show();
             ExpectWhole(w.form.get(), QSize(php_width ? 742 : 492, 548));
-            for (QWidget* bar : std::initializer_list<QWidget*>{w->menubar, w->pb1, w->sb1})
+            for (QWidget* bar :
+                 QList<QWidget*>{w->menubar, w->vytvoritgaleriib, w->stornob, w->pb1, w->sb1})
                 ExpectInside(bar, w.form.get());
         }
     }
