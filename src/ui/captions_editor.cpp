@@ -218,7 +218,7 @@ void Tseznamform::vl1Click() {
     try {
         Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), form_.otocitchb->isChecked()));
     } catch (const std::exception& e) {
-        dialogs_.Error(this, FromCp1250(e.what()));
+        dialogs_.Error(this, MessageAbout(photo, e.what()));
     }
 }
 

@@ -458,8 +458,9 @@ void TForm1::ReadSourceList(const std::filesystem::path& folder) {
             names += QStringLiteral("\n") + QString::fromStdString(name);
         dialogs_.Warning(
             this,
-            Ui("Tyto soubory nejsou v seznamu, protože jejich jména obsahují znaky, které kódování "
-               "Windows-1250 nezná:") +
+            Ui("Tyto soubory ze složky %1 nejsou v seznamu, protože jejich jména obsahují znaky, které "
+               "kódování Windows-1250 nezná:")
+                    .arg(PathToQString(folder)) +
                 names,
             WarningButton::Ok);
     }

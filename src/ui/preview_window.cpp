@@ -34,7 +34,7 @@ bool Tobrazekform::ShowPhoto(const std::filesystem::path& photo, bool upright) {
     try {
         Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), upright));
     } catch (const std::exception& e) {
-        dialogs_.Error(parentWidget(), FromCp1250(e.what()));
+        dialogs_.Error(parentWidget(), MessageAbout(photo, e.what()));
         return false;
     }
     setWindowTitle(Ui("orientační náhled:") + QLatin1Char(' ') + PathToQString(photo.filename()));

@@ -441,6 +441,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->SourceList().size(), std::size_t{2});
         QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
         QVERIFY(w.dialogs.boxes[0].text.contains(U("Жuk.jpg")));
+        QVERIFY(w.dialogs.boxes[0].text.contains(lumadrin::ui::PathToQString(set)));  // and the folder
 
         // Nothing selected: preview and removal do nothing.
         w->zobrazitobrzek1->trigger();

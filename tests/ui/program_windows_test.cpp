@@ -139,6 +139,8 @@ class ProgramWindowsTest : public QObject {
         p->zobrazitobrzek1->trigger();
         QCOMPARE(p.dialogs.boxes.size(), std::size_t{1});
         QVERIFY(p.dialogs.boxes[0].error);
+        QVERIFY2(p.dialogs.boxes[0].text.startsWith(PathToQString(photo_folder / "d-broken.jpg")),
+                 qPrintable(p.dialogs.boxes[0].text));  // the box names the photo it speaks of
         QVERIFY(!preview.isVisible());
 
         const struct {
