@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <type_traits>
 
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
@@ -126,6 +127,7 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
     setWindowTitle(Ui("Vytvoř webovou galerii"));
     setFont(WindowFont());
     CreateControls(startup.php_argument ? kWideOuterWidth - kFrameWidth : kNarrowOuterWidth - kFrameWidth);
+    BindSettings();
 
     // 1. The first argument decides the width; its tick on "php" is replaced by the stored value below.
     // What lies beyond the right edge (at the narrow width the PHP options and the settings buttons) is
@@ -373,76 +375,74 @@ void TForm1::CreateControls(int client_width) {
         connect(field, &TTextField::Refused, this, &TForm1::TypedTextRefused);
 }
 
+void TForm1::BindSettings() {
+    using S = GallerySettings;
+    settings_table_ = {
+        TextBinding{nazevle, &S::nazev},
+        SpinBinding{sirkastrankyspin, &S::sirkastranky},
+        SpinBinding{sloupcespin, &S::sloupce},
+        SpinBinding{radkyspin, &S::radky},
+        SwatchBinding{pozadishape, &S::pozadistranky},
+        SwatchBinding{textshape, &S::barvatextu},
+        BoxBinding{vicestranekchb, &S::vicestranek},  // the rows rule follows mouse clicks only
+        BoxBinding{nazvychb, &S::nazvy},
+        BoxBinding{otevritvprohlizecichb, &S::otevrit},
+        BoxBinding{otocitchb, &S::otocit},
+        TextBinding{velikostobrazkule, &S::velikostobrazku},
+        TextBinding{velikostnahledle, &S::velikostnahledu},
+        SwatchBinding{nahledshape, &S::pozadinahledu},
+        BoxBinding{ramecekchb, &S::ramecek},
+        SpinBinding{obrazekkompresespin, &S::kompreseobrazek},
+        SpinBinding{nahledkompresespin, &S::kompresenahled},
+        BoxBinding{phpchb, &S::php},
+        BoxBinding{dalsichb, &S::dalsi},
+        BoxBinding{nazevgaleriechb, &S::nazevgalerie},
+        BoxBinding{nazevobrazkuchb, &S::nazevobrazku},
+        BoxBinding{diskusechb, &S::diskuse},
+        BoxBinding{exifchb, &S::exif},  // runs the EXIF rule only when a load really changes it
+        BoxBinding{kamerachb, &S::kamera},
+        BoxBinding{rozlisenichb, &S::rozliseni},
+        BoxBinding{velikostchb, &S::velikost},
+        BoxBinding{caschb, &S::cas},
+        BoxBinding{clonachb, &S::clona},
+        BoxBinding{isochb, &S::iso},
+        BoxBinding{bleskchb, &S::blesk},
+        TextBinding{emaille, &S::email},
+        BoxBinding{nahledychb, &S::nahledypruchozi},
+    };
+}
+
 GallerySettings TForm1::Settings() const {
     GallerySettings s;
-    s.nazev = nazevle->Text1250();
-    s.sirkastranky = kPageWidthRange.Clamp(sirkastrankyspin->Value());
-    s.sloupce = kColumnsRange.Clamp(sloupcespin->Value());
-    s.radky = kRowsRange.Clamp(radkyspin->Value());
-    s.pozadistranky = pozadishape->Color();
-    s.barvatextu = textshape->Color();
-    s.vicestranek = vicestranekchb->isChecked();
-    s.nazvy = nazvychb->isChecked();
-    s.otevrit = otevritvprohlizecichb->isChecked();
-    s.otocit = otocitchb->isChecked();
-    s.velikostobrazku = velikostobrazkule->Text1250();
-    s.velikostnahledu = velikostnahledle->Text1250();
-    s.pozadinahledu = nahledshape->Color();
-    s.ramecek = ramecekchb->isChecked();
-    s.kompreseobrazek = kQualityRange.Clamp(obrazekkompresespin->Value());
-    s.kompresenahled = kQualityRange.Clamp(nahledkompresespin->Value());
-    s.php = phpchb->isChecked();
-    s.dalsi = dalsichb->isChecked();
-    s.nazevgalerie = nazevgaleriechb->isChecked();
-    s.nazevobrazku = nazevobrazkuchb->isChecked();
-    s.diskuse = diskusechb->isChecked();
-    s.exif = exifchb->isChecked();
-    s.kamera = kamerachb->isChecked();
-    s.rozliseni = rozlisenichb->isChecked();
-    s.velikost = velikostchb->isChecked();
-    s.cas = caschb->isChecked();
-    s.clona = clonachb->isChecked();
-    s.iso = isochb->isChecked();
-    s.blesk = bleskchb->isChecked();
-    s.email = emaille->Text1250();
-    s.nahledypruchozi = nahledychb->isChecked();
+    for (const SettingBinding& binding : settings_table_) {
+        std::visit(
+            [&s](const auto& b) {
+                using B = std::decay_t<decltype(b)>;
+                if constexpr (std::is_same_v<B, TextBinding>) s.*b.field = b.control->Text1250();
+                if constexpr (std::is_same_v<B, SpinBinding>)
+                    s.*b.field = b.control->Range().Clamp(b.control->Value());
+                if constexpr (std::is_same_v<B, BoxBinding>) s.*b.field = b.control->isChecked();
+                if constexpr (std::is_same_v<B, SwatchBinding>) s.*b.field = b.control->Color();
+            },
+            binding);
+    }
     s.zdrojcesta = zdrojcestale->Text1250();
     s.cilcesta = cilcestale->Text1250();
     return s;
 }
 
 void TForm1::PutSettings(const GallerySettings& s) {
-    nazevle->SetText1250(s.nazev);
-    sirkastrankyspin->SetValue(s.sirkastranky);
-    sloupcespin->SetValue(s.sloupce);
-    radkyspin->SetValue(s.radky);
-    pozadishape->SetColor(s.pozadistranky);
-    textshape->SetColor(s.barvatextu);
-    vicestranekchb->setChecked(s.vicestranek);  // the rows rule follows mouse clicks only
-    nazvychb->setChecked(s.nazvy);
-    otevritvprohlizecichb->setChecked(s.otevrit);
-    otocitchb->setChecked(s.otocit);
-    velikostobrazkule->SetText1250(s.velikostobrazku);
-    velikostnahledle->SetText1250(s.velikostnahledu);
-    nahledshape->SetColor(s.pozadinahledu);
-    ramecekchb->setChecked(s.ramecek);
-    obrazekkompresespin->SetValue(s.kompreseobrazek);
-    nahledkompresespin->SetValue(s.kompresenahled);
-    phpchb->setChecked(s.php);
-    dalsichb->setChecked(s.dalsi);
-    nazevgaleriechb->setChecked(s.nazevgalerie);
-    nazevobrazkuchb->setChecked(s.nazevobrazku);
-    diskusechb->setChecked(s.diskuse);
-    exifchb->setChecked(s.exif);  // runs the EXIF rule only when the state really changes
-    kamerachb->setChecked(s.kamera);
-    rozlisenichb->setChecked(s.rozliseni);
-    velikostchb->setChecked(s.velikost);
-    caschb->setChecked(s.cas);
-    clonachb->setChecked(s.clona);
-    isochb->setChecked(s.iso);
-    bleskchb->setChecked(s.blesk);
-    emaille->SetText1250(s.email);
-    nahledychb->setChecked(s.nahledypruchozi);
+    for (const SettingBinding& binding : settings_table_) {
+        std::visit(
+            [&s](const auto& b) {
+                using B = std::decay_t<decltype(b)>;
+                if constexpr (std::is_same_v<B, TextBinding>) b.control->SetText1250(s.*b.field);
+                if constexpr (std::is_same_v<B, SpinBinding>) b.control->SetValue(s.*b.field);
+                if constexpr (std::is_same_v<B, BoxBinding>) b.control->setChecked(s.*b.field);
+                if constexpr (std::is_same_v<B, SwatchBinding>) b.control->SetColor(s.*b.field);
+            },
+            binding);
+    }
 }
 
 void TForm1::ReadSourceList(const std::filesystem::path& folder) {

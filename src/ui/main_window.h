@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
@@ -189,6 +192,9 @@ class TForm1 : public QWidget, public BuildRunView {
 
   private:
     void CreateControls(int client_width);
+    // The settings table: each stored option and the control that holds it, read by Settings() and written
+    // by PutSettings().
+    void BindSettings();
     // Lists the folder the source field names, unless it is listed already.
     void FollowSourceField();
     void FormClose();
@@ -198,7 +204,19 @@ class TForm1 : public QWidget, public BuildRunView {
     // Runs a handler; a failure ends it with a message box showing its text.
     void Guarded(const std::function<void()>& handler);
 
+    template <typename Control, typename Value>
+    struct Binding {
+        Control* control;
+        Value GallerySettings::*field;
+    };
+    using TextBinding = Binding<TTextField, std::string>;
+    using SpinBinding = Binding<TSpinField, std::int32_t>;
+    using BoxBinding = Binding<QCheckBox, bool>;
+    using SwatchBinding = Binding<TColorSwatch, std::int32_t>;
+    using SettingBinding = std::variant<TextBinding, SpinBinding, BoxBinding, SwatchBinding>;
+
     TDialogs& dialogs_;
+    std::vector<SettingBinding> settings_table_;
     TCompanionWindows* companions_ = nullptr;
     std::filesystem::path settings_folder_;
     std::filesystem::path jazykcesta_;

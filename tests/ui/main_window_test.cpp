@@ -330,6 +330,39 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->pozadishape->toolTip(), U("#000080"));
     }
 
+    // Every field of the record, each changed from its default, goes into the window and comes back.
+    void everySettingTravelsThroughTheWindowAndBack() {
+        WindowUnderTest w;
+        GallerySettings s;
+        s.nazev = Cz("Výlet");
+        s.sirkastranky = 1000;
+        s.sloupce = 7;
+        s.radky = 9;
+        s.pozadistranky = 0x010203;
+        s.barvatextu = 0x040506;
+        s.velikostobrazku = "800";
+        s.velikostnahledu = "120";
+        s.pozadinahledu = 0x070809;
+        s.kompreseobrazek = 55;
+        s.kompresenahled = 66;
+        s.email = "a@b.cz";
+        for (bool GallerySettings::*flag :
+             {&GallerySettings::vicestranek, &GallerySettings::nazvy, &GallerySettings::otevrit,
+              &GallerySettings::ramecek, &GallerySettings::php, &GallerySettings::dalsi,
+              &GallerySettings::nazevgalerie, &GallerySettings::nazevobrazku, &GallerySettings::diskuse,
+              &GallerySettings::exif, &GallerySettings::kamera, &GallerySettings::rozliseni,
+              &GallerySettings::velikost, &GallerySettings::cas, &GallerySettings::clona, &GallerySettings::iso,
+              &GallerySettings::blesk, &GallerySettings::nahledypruchozi, &GallerySettings::otocit})
+            s.*flag = !(s.*flag);
+        w->zdrojcestale->setText(U("/fotky"));
+        w->cilcestale->setText(U("/galerie"));
+        s.zdrojcesta = "/fotky";  // the folders come from their fields; a load leaves them
+        s.cilcesta = "/galerie";
+        w->PutSettings(s);
+        QCOMPARE(w->Settings(), s);
+        QVERIFY(!(s == GallerySettings{}));
+    }
+
     void settingsFilesThroughTheWindow() {
         WindowUnderTest w;
         ShowActive(*w);
