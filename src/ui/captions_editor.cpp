@@ -216,7 +216,7 @@ void Tseznamform::vl1Click() {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(photo, ec)) return;
     try {
-        Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), form_.otocitchb->isChecked()));
+        Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), form_.TurnsPhotosUpright()));
     } catch (const std::exception& e) {
         dialogs_.Error(this, MessageAbout(photo, e.what()));
     }
@@ -225,7 +225,7 @@ void Tseznamform::vl1Click() {
 void Tseznamform::ulo6it1Click() {
     vl1->CommitEdit();
     const auto file =
-        dialogs_.SaveTextFileName(this, PathOfText(form_.zdrojcestale->Text1250()), Ui("textový soubor"));
+        dialogs_.SaveTextFileName(this, form_.SourceFieldFolder(), Ui("textový soubor"));
     if (file) {
         try {
             SaveCaptionList(*file, table_);
@@ -240,7 +240,7 @@ void Tseznamform::ulo6it1Click() {
 void Tseznamform::nast1Click() {
     vl1->CommitEdit();
     const auto file =
-        dialogs_.OpenTextFileName(this, PathOfText(form_.zdrojcestale->Text1250()), Ui("textové soubory"));
+        dialogs_.OpenTextFileName(this, form_.SourceFieldFolder(), Ui("textové soubory"));
     if (!file) return;
     CaptionListLoad outcome{};
     try {

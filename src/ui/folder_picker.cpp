@@ -344,13 +344,11 @@ void Tcestaform::FormClose() {
     const auto text = FolderText();
     if (!text) return;
     form_.ReadSourceList(Folder());  // the fields and the list name the same folder again
-    form_.zdrojcestale->SetText1250(*text);
-    form_.cilcestale->SetText1250(*text);
+    form_.TakeSourceFolder(*text);
     if (form_.SourceList().empty()) {
         dialogs_.Warning(this, Ui("Ve vybraném umístění není žádný obrázek !"), WarningButton::Ok);
-    } else if (!form_.Running()) {
-        // A run enables "popisky" itself when it ends.
-        form_.popiskyb->setEnabled(true);
+    } else {
+        form_.OfferCaptions();
     }
 }
 
@@ -386,7 +384,7 @@ void Tcestadirform::vytvoitadres1Click() {
 }
 
 void Tcestadirform::closeEvent(QCloseEvent* event) {
-    if (const auto text = FolderText()) form_.cilcestale->SetText1250(*text);
+    if (const auto text = FolderText()) form_.TakeTargetFolder(*text);
     event->accept();
 }
 

@@ -466,6 +466,27 @@ void TForm1::ReadSourceList(const std::filesystem::path& folder) {
     }
 }
 
+void TForm1::TakeSourceFolder(const std::string& folder) {
+    zdrojcestale->SetText1250(folder);
+    cilcestale->SetText1250(folder);
+}
+
+void TForm1::TakeTargetFolder(const std::string& folder) {
+    cilcestale->SetText1250(folder);
+}
+
+void TForm1::OfferCaptions() {
+    if (!running_) popiskyb->setEnabled(true);
+}
+
+bool TForm1::TurnsPhotosUpright() const {
+    return otocitchb->isChecked();
+}
+
+std::filesystem::path TForm1::SourceFieldFolder() const {
+    return PathOfText(zdrojcestale->Text1250());
+}
+
 void TForm1::FollowSourceField() {
     const std::string text = zdrojcestale->Text1250();
     if (text.empty()) return;  // names no folder; a build refuses it

@@ -102,7 +102,51 @@ class TForm1 : public QWidget, public BuildRunView {
     // The status line says how the run ended; after a finished run its target opens the gallery.
     void RunEnded(const RunSummary& summary) override;
 
-    // The controls, named as in the design of the window.
+    // What the other windows ask of this one.
+    // The source picker's folder goes into the source field and, as the default target, the target field.
+    void TakeSourceFolder(const std::string& folder);
+    // The target picker's folder goes into the target field.
+    void TakeTargetFolder(const std::string& folder);
+    // "popisky" is enabled: there are captions to write (a run going on enables it when it ends).
+    void OfferCaptions();
+    // Whether photos are shown turned upright, as the gallery will show them (otocit).
+    bool TurnsPhotosUpright() const;
+    // The folder the source field names, where the caption list dialogs open.
+    std::filesystem::path SourceFieldFolder() const;
+
+  signals:
+    // The window has closed for good (after a run that was going on when the user closed it): the program
+    // ends.
+    void Closed();
+
+  public slots:
+    void zdrojcestabClick();
+    void cilcestabClick();
+    void popiskybClick();
+    void Action1Execute();
+    void vytvoritgaleriibClick();
+    void stornobClick();
+    void flb1DblClick();
+    void zobrazitobrzek1Click();
+    void odstranitzgalerie1Click();
+    void ulozitnbClick();
+    void nacistnbClick();
+    void vicestranekchbMouseUp();
+    void exifchbClick();
+    void pozadishapeMouseDown();
+    void textshapeMouseDown();
+    void nahledshapeMouseDown();
+    // The exit handlers of velikostnahledle, sirkastrankyspin and sloupcespin: the fit check.
+    void velikostnahledleExit();
+    void sirkastrankyspinExit();
+    void sloupcespinExit();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // The controls, named as in the design of the window. The other windows go through the functions above;
+    // the tests reach the controls through a derived class.
     QToolBar* menubar = nullptr;
     QAction* Action1 = nullptr;
     QGroupBox* parametrygb = nullptr;
@@ -159,36 +203,6 @@ class TForm1 : public QWidget, public BuildRunView {
     QProgressBar* pb1 = nullptr;
     QStatusBar* sb1 = nullptr;
 
-  signals:
-    // The window has closed for good (after a run that was going on when the user closed it): the program
-    // ends.
-    void Closed();
-
-  public slots:
-    void zdrojcestabClick();
-    void cilcestabClick();
-    void popiskybClick();
-    void Action1Execute();
-    void vytvoritgaleriibClick();
-    void stornobClick();
-    void flb1DblClick();
-    void zobrazitobrzek1Click();
-    void odstranitzgalerie1Click();
-    void ulozitnbClick();
-    void nacistnbClick();
-    void vicestranekchbMouseUp();
-    void exifchbClick();
-    void pozadishapeMouseDown();
-    void textshapeMouseDown();
-    void nahledshapeMouseDown();
-    // The exit handlers of velikostnahledle, sirkastrankyspin and sloupcespin: the fit check.
-    void velikostnahledleExit();
-    void sirkastrankyspinExit();
-    void sloupcespinExit();
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     void CreateControls(int client_width);

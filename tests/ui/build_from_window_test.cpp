@@ -75,7 +75,7 @@ struct BuildSetUp {
     std::filesystem::path target = w.photos.path() / "galerie";
 };
 
-QStringList ListedPhotos(const lumadrin::ui::TForm1& form) {
+QStringList ListedPhotos(const lumadrin::testing::FormUnderTest& form) {
     QStringList names;
     for (int i = 0; i < form.flb1->count(); ++i) names << form.flb1->item(i)->text();
     return names;

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QStringList ListedPhotos(const lumadrin::ui::TForm1& form) {
+QStringList ListedPhotos(const lumadrin::testing::FormUnderTest& form) {
     QStringList names;
     for (int i = 0; i < form.flb1->count(); ++i) names << form.flb1->item(i)->text();
     return names;
