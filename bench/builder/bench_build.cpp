@@ -20,58 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
-#include "builder/build_run.h"
-#include "builder/caption_table.h"
-#include "builder/source_list.h"
-#include "exif/photo_orientation.h"
-#include "platform/regional.h"
+#include "build_jobs.h"
 
 namespace fs = std::filesystem;
 using namespace lumadrin;
+using namespace lumadrin::bench;
 
 namespace {
-
-class SilentView : public BuildRunView {
-  public:
-    void SetRunState(RunState) override {}
-    void SetProgressRange(int) override {}
-    void SetProgressPosition(int) override {}
-    void SetStatusText(const std::string&) override {}
-    bool CancelRequested() override { return false; }
-    void ClearCancelRequest() override {}
-    void ProcessPendingEvents() override {}
-    void ShowWarning(const std::string& text) override {
-        std::fprintf(stderr, "warning: %s\n", text.c_str());
-    }
-    void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
-    void OpenInBrowser(const fs::path&) override {}
-};
-
-struct ChildCost {
-    double cpu = 0;  // user + system seconds of the child and its threads
-    double wall = 0;
-    long peak_rss_kib = 0;
-};
-
-// Runs `job` in a child process and measures it there; the job's exit code 0 means success.
-template <typename Job>
-ChildCost InChild(Job job) {
-    const double start = bench::WallSeconds();
-    pid_t pid = fork();
-    if (pid == 0) _exit(job());
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "a measured job failed\n");
-        std::exit(1);
-    }
-    auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), bench::WallSeconds() - start, usage.ru_maxrss};
-}
 
 // The floor: every photo decoded alone on one core, with the float IDCT.
 ChildCost DecodeInChild(const std::vector<fs::path>& photos) {
@@ -79,25 +34,6 @@ ChildCost DecodeInChild(const std::vector<fs::path>& photos) {
         for (const auto& photo : photos) bench::DecodeOnly(photo);
         return 0;
     });
-}
-
-// One build with the default settings (and photos turned upright when asked), in this process.
-bool BuildOnce(const fs::path& source, const fs::path& target, const fs::path& vocabulary_path, int workers,
-               bool upright = false) {
-    GallerySettings settings;
-    settings.otocit = upright;
-    settings.zdrojcesta = source.string();
-    settings.cilcesta = target.string();
-    SourceImageList images;
-    images.Read(source, FileNameCollator("C"));
-    CaptionTable captions;
-    SeedCaptionTable(captions, images);
-    SilentView view;
-    BuildEnvironment environment;
-    environment.vocabulary_path = vocabulary_path;
-    environment.workers = workers;
-    environment.orientation = PhotoOrientation;
-    return BuildGallery(settings, images, captions, view, environment) == BuildOutcome::Finished;
 }
 
 // One build of `source` into a fresh target, in a child process.
@@ -127,28 +63,6 @@ fs::path SidewaysFolder(const fs::path& work, const std::vector<fs::path>& photo
         out.write(bytes.data() + 2, static_cast<std::streamsize>(bytes.size() - 2));
     }
     return folder;
-}
-
-// A folder of links to `photos`, repeated until it holds `count` entries.
-fs::path LinkFolder(const fs::path& work, const std::string& name, const std::vector<fs::path>& photos,
-                    std::size_t count) {
-    const fs::path folder = work / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (std::size_t i = 0; i < count; ++i) {
-        char file[32];
-        std::snprintf(file, sizeof file, "photo%04zu.jpg", i);
-        fs::create_symlink(fs::absolute(photos[i % photos.size()]), folder / file);
-    }
-    return folder;
-}
-
-std::vector<fs::path> Photos(const fs::path& folder, const std::string& prefix) {
-    std::vector<fs::path> photos;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with(prefix)) photos.push_back(entry.path());
-    std::sort(photos.begin(), photos.end());
-    return photos;
 }
 
 }  // namespace

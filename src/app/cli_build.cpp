@@ -31,6 +31,7 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     SettingsOptions options;
     std::optional<std::filesystem::path> captions_file, vocabulary_file;
     bool quiet = false;
+    bool full = false;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size();) {
         if (options.Take(args, i)) continue;
@@ -40,6 +41,8 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             vocabulary_file = OptionValue(args, i);
         } else if (args[i] == "--quiet") {
             quiet = true;
+        } else if (args[i] == "--full") {
+            full = true;
         } else if (args[i].starts_with("--")) {
             throw UsageError("unknown option '" + args[i] + "'");
         } else {
@@ -86,14 +89,19 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             err << "lumadrin-cli: " << ToTerminal(e.what()) << "\n";
         }
     }
-    const BuildEnvironment environment = StandardBuildEnvironment(vocabulary_path, regional);
+    BuildEnvironment environment = StandardBuildEnvironment(vocabulary_path, regional);
+    environment.reuse_images = !full;
 
     std::error_code ec;
     const auto index_page = std::filesystem::absolute(positional[1], ec) / "index.html";
     TerminalRunView view(err, !quiet && isatty(STDERR_FILENO));
     switch (BuildGallery(settings, images, captions, view, environment)) {
         case BuildOutcome::Finished:
-            if (!quiet) out << index_page.string() << "\n";
+            if (!quiet) {
+                out << index_page.string() << "\n" << std::flush;
+                err << "Photos: " << view.summary().photos_made << " made, " << view.summary().photos_reused
+                    << " reused.\n";
+            }
             return kExitOk;
         case BuildOutcome::TargetUnusable:
             return kExitTargetUnusable;

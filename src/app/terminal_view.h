@@ -27,6 +27,10 @@ class TerminalRunView : public BuildRunView {
     void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void OpenInBrowser(const std::filesystem::path& file) override;
+    void RunEnded(const RunSummary& summary) override { summary_ = summary; }
+
+    // How the last run ended.
+    const RunSummary& summary() const { return summary_; }
 
     // The signal behind the last cancel request the run saw (SIGINT, SIGTERM or SIGHUP); 0 while there was
     // none. It outlives ClearCancelRequest(), which the run calls before it reports the cancel.
@@ -43,6 +47,7 @@ class TerminalRunView : public BuildRunView {
     int position_ = 0;
     std::string status_;  // UTF-8
     int cancel_signal_ = 0;
+    RunSummary summary_;
     std::array<struct sigaction, kCancelSignals.size()> previous_{};  // restored at the end
 };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "builder/build_record.h"
 #include "builder/page_writer.h"
 #include "builder/source_list.h"
 #include "builder/style_sheet.h"
@@ -54,15 +55,28 @@ class GalleryWriter {
         : plan_(plan),
           view_(view),
           environment_(environment),
-          context_{environment.vocabulary_path, environment.date, plan.photos.size()} {}
+          context_{environment.vocabulary_path, environment.date, plan.photos.size()},
+          fingerprint_(DerivationFingerprint(plan.derivation, plan.turn_photos)),
+          old_record_(fingerprint_),
+          record_(fingerprint_) {}
 
+    // Writes the gallery, then the record of its images (also after a cancel or a failure, for the photos
+    // done by then).
     BuildOutcome Write();
     std::size_t PhotosMade() const { return made_; }
     std::size_t PhotosReused() const { return reused_; }
 
   private:
+    BuildOutcome WriteGallery();
+    // Which photos keep their images from the earlier build: those the old record holds with the same
+    // source and the same two files, unless another photo of the run has the same derived name.
+    void FindKeptImages();
     void OpenPage(std::size_t page);
     void WritePhoto(std::size_t i, PreparedPhoto photo);
+    // A derived image written whole under a scratch name and renamed; its identity as written.
+    std::optional<FileIdentity> WriteImage(const std::filesystem::path& path, const std::string& bytes);
+    // The record of this run's photos; photos not reached keep what the old record said of them.
+    void SaveRecord();
 
     const GalleryPlan& plan_;
     BuildRunView& view_;
@@ -73,6 +87,11 @@ class GalleryWriter {
     std::vector<std::string> exif_lines_;  // of each photo, for popisky.txt
     std::size_t made_ = 0;
     std::size_t reused_ = 0;
+    const std::string fingerprint_;
+    BuildRecord old_record_;
+    BuildRecord record_;
+    std::vector<const RecordedPhoto*> kept_;  // of each photo: its entry in old_record_, when kept
+    std::size_t reached_ = 0;                 // photos written or kept so far
 };
 
 void GalleryWriter::OpenPage(std::size_t page) {
@@ -82,10 +101,44 @@ void GalleryWriter::OpenPage(std::size_t page) {
 }
 
 BuildOutcome GalleryWriter::Write() {
+    BuildOutcome outcome;
+    try {
+        outcome = WriteGallery();
+    } catch (...) {
+        SaveRecord();
+        throw;
+    }
+    SaveRecord();
+    return outcome;
+}
+
+void GalleryWriter::FindKeptImages() {
+    kept_.assign(plan_.photos.size(), nullptr);
+    if (!environment_.reuse_images) return;
+    old_record_ = BuildRecord::Read(plan_.target, fingerprint_);
+    if (old_record_.size() == 0) return;
+    std::unordered_map<std::string_view, int> photos_of_derived_name;
+    for (const PlannedPhoto& photo : plan_.photos) ++photos_of_derived_name[photo.derived_name];
+    for (std::size_t i = 0; i < plan_.photos.size(); ++i) {
+        const PlannedPhoto& photo = plan_.photos[i];
+        // Two photos writing the same files: the last one's images win, so both are made.
+        if (photos_of_derived_name[photo.derived_name] > 1) continue;
+        const RecordedPhoto* recorded = old_record_.Find(photo.derived_name);
+        if (recorded != nullptr && IdentityOfFile(photo.source) == recorded->source &&
+            IdentityOfFile(plan_.LargeImagePath(photo)) == recorded->large &&
+            IdentityOfFile(plan_.ThumbnailPath(photo)) == recorded->thumbnail) {
+            kept_[i] = recorded;
+        }
+    }
+}
+
+BuildOutcome GalleryWriter::WriteGallery() {
     const GallerySettings& settings = plan_.settings;
     CreateFolderUnlessPresent(plan_.target / "nahled");
     CreateFolderUnlessPresent(plan_.target / "original");
     if (settings.diskuse) CreateFolderUnlessPresent(plan_.target / "diskuse");
+    RemoveScratchFiles(plan_.target);  // left by a run that was killed
+    FindKeptImages();
 
     PhotoReaders readers;
     if (plan_.exif_lines && environment_.exif_line) {
@@ -97,7 +150,7 @@ BuildOutcome GalleryWriter::Write() {
     PhotoPipeline photos(
         plan_.photos.size(),
         [this](std::size_t i) -> const std::filesystem::path& { return plan_.photos[i].source; },
-        environment_.workers, std::move(readers));
+        environment_.workers, std::move(readers), [this](std::size_t i) { return kept_[i] == nullptr; });
     exif_lines_.reserve(plan_.photos.size());
 
     OpenPage(0);
@@ -136,20 +189,58 @@ BuildOutcome GalleryWriter::Write() {
     return BuildOutcome::Finished;
 }
 
+std::optional<FileIdentity> GalleryWriter::WriteImage(const std::filesystem::path& path,
+                                                      const std::string& bytes) {
+    ReplaceFile(path, bytes, plan_.target);
+    return IdentityOfFile(path);
+}
+
+void GalleryWriter::SaveRecord() {
+    for (std::size_t i = reached_; i < plan_.photos.size(); ++i) {
+        const std::string& name = plan_.photos[i].derived_name;
+        if (const RecordedPhoto* recorded = old_record_.Find(name)) record_.Set(name, *recorded);
+    }
+    try {
+        // The images must be on the disk before a record that vouches for them.
+        if (made_ > 0) FlushFileSystem(plan_.target);
+        record_.Write(plan_.target);
+    } catch (const std::exception&) {
+        // The gallery stands without it: the next run makes every photo whose images it cannot vouch for.
+    }
+}
+
 void GalleryWriter::WritePhoto(std::size_t i, PreparedPhoto prepared) {
     const PlannedPhoto& photo = plan_.photos[i];
-    WriteBinaryFile(plan_.LargeImagePath(photo), prepared.images.large_jpeg);
-    prepared.images.large_jpeg = {};
+    RecordedPhoto recorded;
+    std::optional<FileIdentity> large, thumbnail;
+    if (prepared.derived) {
+        large = WriteImage(plan_.LargeImagePath(photo), prepared.images.large_jpeg);
+        prepared.images.large_jpeg = {};
+    } else {
+        recorded = *kept_[i];
+        prepared.images.large_size = recorded.large_size;
+    }
     if (plan_.discussion_files) CreateDiscussionFile(plan_.target, photo.name);
     const std::string link_exif =
         plan_.exif_in_links && environment_.exif_line ? ";" + prepared.exif_line : std::string();
     WriteCellOpening(*page_, plan_.settings, i, photo.name, photo.caption, prepared.images.large_size,
                      plan_.pages[photo.page].name, link_exif);
-    WriteBinaryFile(plan_.ThumbnailPath(photo), prepared.images.thumbnail_jpeg);
+    if (prepared.derived) thumbnail = WriteImage(plan_.ThumbnailPath(photo), prepared.images.thumbnail_jpeg);
     WriteCellClosing(*page_, plan_.settings, photo.name, photo.caption, photo.label,
                      plan_.derivation.thumbnail_side);
     exif_lines_.push_back(std::move(prepared.exif_line));
+    reached_ = i + 1;
+    if (!prepared.derived) {
+        ++reused_;
+        record_.Set(photo.derived_name, recorded);
+        return;
+    }
     ++made_;
+    const auto& source = prepared.images.source;
+    if (source && IsSettled(*source, prepared.images.source_seen_ns, environment_.source_settle_ns) && large &&
+        thumbnail) {
+        record_.Set(photo.derived_name, {*source, prepared.images.large_size, *large, *thumbnail});
+    }
 }
 
 }  // namespace

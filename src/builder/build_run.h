@@ -65,6 +65,14 @@ struct BuildEnvironment {
     std::function<void(const std::filesystem::path& target, const GallerySettings&)> write_php_scripts;
     // Threads that make the photos ahead of the run; 1 makes each photo on the run's own thread.
     int workers = WorkerCountFromEnvironment();
+    // Keep a photo's large image and thumbnail from the earlier build of the target when its source, the
+    // settings that shape them and the files themselves are unchanged (see BuildRecord); false makes every
+    // photo again.
+    bool reuse_images = true;
+    // A source photo is recorded as made only when it had not changed for this long before it was opened:
+    // within one tick of the file times a change could keep the photo's identity (see IsSettled). Such a
+    // photo is made again by the next run.
+    std::int64_t source_settle_ns = 2'000'000'000;
 };
 
 struct RegionalSettings;
@@ -77,7 +85,9 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabular
 
 // Plans the build, then writes it. A run that refuses (target unusable, source missing, target locked by
 // another build, a size that is no number) ends before anything is written. Photos that cannot be in the
-// gallery are listed in one warning and left out.
+// gallery are listed in one warning and left out. Images are written under a scratch name and renamed, and the
+// record of what was written is replaced at the end, so a run stopped at any point leaves a target from which
+// the next run makes the same bytes as a full build.
 BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList& images,
                           const CaptionTable& captions, BuildRunView& view,
                           const BuildEnvironment& environment);

@@ -74,7 +74,7 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     if (settings.cilcesta.empty()) throw TargetUnusable(Cz("Cesta není platná."));
     plan.target = AbsoluteFolder(settings.cilcesta);
     if (plan.target.empty() || KindOfFile(plan.target) != FileKind::Folder)
-        throw TargetUnusable(Cz("Cesta není platná."));
+        throw TargetUnusable(Cz("Cesta není platná: ") + settings.cilcesta);
 
     // A mistyped source must not turn into an empty gallery over a good one.
     plan.source = AbsoluteFolder(settings.zdrojcesta);

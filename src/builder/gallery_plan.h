@@ -20,7 +20,8 @@ namespace lumadrin {
 class CaptionTable;
 class SourceImageList;
 
-// The target folder text is empty or names no usable folder ("Cesta není platná.").
+// The target folder text is empty ("Cesta není platná.") or names no usable folder ("Cesta není platná: "
+// and the text).
 class TargetUnusable : public Failure {
   public:
     using Failure::Failure;

@@ -176,6 +176,7 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
     CheckJpegSide(params.large_side);
     CheckJpegSide(params.thumbnail_side);
 
+    const std::int64_t seen_ns = NowNanoseconds();
     JpegDecoder decoder(source);
     jpeg_decompress_struct& cinfo = decoder.cinfo();
     const DecodedFormat format = ConfigureDecoding(cinfo);
@@ -186,6 +187,8 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
     const std::int32_t shown_width = SwapsSides(orientation) ? height : width;
     const std::int32_t shown_height = SwapsSides(orientation) ? width : height;
     DerivedPhoto photo;
+    photo.source = decoder.source_identity();
+    photo.source_seen_ns = seen_ns;
     photo.large_size = FitSize(shown_width, shown_height, params.large_side);
     const FittedSize thumbnail_size = FitSize(shown_width, shown_height, params.thumbnail_side);
 

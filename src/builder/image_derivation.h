@@ -4,10 +4,17 @@
 // images are encoded into memory; the build run writes them at its own steps.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/file_identity.h"
+
 namespace lumadrin {
+
+// Changes whenever the same source and parameters would give derived images of other bytes (a change of
+// sampling, colour handling, turning or encoding), so that images kept from earlier builds are made again.
+inline constexpr int kDerivationVersion = 1;
 
 struct DerivationParams {
     std::int32_t large_side = 600;         // velikostobrazku, already converted; > 0
@@ -34,6 +41,8 @@ struct DerivedPhoto {
     std::string large_jpeg;  // encoded JPEG bytes
     FittedSize large_size{};
     std::string thumbnail_jpeg;
+    std::optional<FileIdentity> source;  // the source file as it was when it was opened
+    std::int64_t source_seen_ns = 0;     // the clock (since the epoch) just before it was opened
 };
 
 // Throws Failure for a side outside 1..65500, the most a JPEG file can hold.

@@ -116,6 +116,7 @@ JpegDecoder::JpegDecoder(const std::filesystem::path& source) : name_(PathForMes
     int error = 0;
     file_ = OpenRegularFileForReading(source, error);
     if (!file_) ThrowCannotOpen(source, error);
+    identity_ = IdentityOfOpenFile(file_.get());
 
     InstallErrorHandler(error_);
     jpeg_decompress_struct* cinfo = &object_.cinfo;

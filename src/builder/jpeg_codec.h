@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
+#include "platform/file_identity.h"
 #include "platform/regular_file.h"
 
 namespace lumadrin {
@@ -44,6 +46,8 @@ class JpegDecoder {
     jpeg_decompress_struct& cinfo() { return object_.cinfo; }
     std::int32_t width() const { return static_cast<std::int32_t>(object_.cinfo.image_width); }
     std::int32_t height() const { return static_cast<std::int32_t>(object_.cinfo.image_height); }
+    // The identity of the file being read, as it was when it was opened.
+    const std::optional<FileIdentity>& source_identity() const { return identity_; }
 
     // Refuses a photo whose decoding would need more than kDecodeMemoryBudget, then starts decoding.
     void Start();
@@ -66,6 +70,7 @@ class JpegDecoder {
     };
     std::string name_;  // the file name for messages (Windows-1250)
     FileHandle file_;
+    std::optional<FileIdentity> identity_;
     JpegErrorHandler error_{};
     DecompressObject object_;
 };

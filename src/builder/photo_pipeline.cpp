@@ -14,10 +14,12 @@ int WorkerCountFromEnvironment() {
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-PhotoPipeline::PhotoPipeline(std::size_t count, SourceOf source_of, int workers, PhotoReaders readers)
+PhotoPipeline::PhotoPipeline(std::size_t count, SourceOf source_of, int workers, PhotoReaders readers,
+                             Derives derives)
     : count_(count),
       source_of_(std::move(source_of)),
       readers_(std::move(readers)),
+      derives_(std::move(derives)),
       workers_(workers > 1 ? static_cast<std::size_t>(workers) : 1),
       window_(workers_ + 1) {}
 
@@ -62,8 +64,11 @@ void PhotoPipeline::Work() {
 PreparedPhoto PhotoPipeline::Prepare(std::size_t i) const {
     PreparedPhoto photo;
     const std::filesystem::path& source = source_of_(i);
-    const int orientation = readers_.orientation ? readers_.orientation(source) : 1;
-    photo.images = DerivePhoto(source, params_, orientation);
+    photo.derived = !derives_ || derives_(i);
+    if (photo.derived) {
+        const int orientation = readers_.orientation ? readers_.orientation(source) : 1;
+        photo.images = DerivePhoto(source, params_, orientation);
+    }
     // Read right after the decode, while the file is fresh in the cache.
     if (readers_.exif_line) photo.exif_line = readers_.exif_line(source);
     return photo;

@@ -21,6 +21,7 @@ int WorkerCountFromEnvironment();
 
 // A photo ready for the run to write: both images and, when asked for, its EXIF line.
 struct PreparedPhoto {
+    bool derived = false;  // false: a photo whose images the run keeps (`images` is then empty)
     DerivedPhoto images;
     std::string exif_line;  // caption-file form; empty without EXIF data or when not asked for
 };
@@ -39,7 +40,10 @@ class PhotoPipeline {
     // The source of each of `count` photos, in gallery order (the caller keeps them, so a long gallery is
     // not copied). Nothing starts before Start().
     using SourceOf = std::function<const std::filesystem::path&(std::size_t i)>;
-    PhotoPipeline(std::size_t count, SourceOf source_of, int workers, PhotoReaders readers = {});
+    // Whether photo i is to be decoded and derived; the others only have their EXIF line read.
+    using Derives = std::function<bool(std::size_t i)>;
+    PhotoPipeline(std::size_t count, SourceOf source_of, int workers, PhotoReaders readers = {},
+                  Derives derives = {});
     ~PhotoPipeline();  // stops the workers, discarding what they made ahead
     PhotoPipeline(const PhotoPipeline&) = delete;
     PhotoPipeline& operator=(const PhotoPipeline&) = delete;
@@ -62,6 +66,7 @@ class PhotoPipeline {
     const std::size_t count_;
     SourceOf source_of_;
     PhotoReaders readers_;
+    Derives derives_;
     const std::size_t workers_;
     const std::size_t window_;  // photos in hand at once: the one wanted and up to `workers_` ahead of it
     DerivationParams params_;

@@ -16,4 +16,11 @@ void CreateDiscussionFile(const std::filesystem::path& target, const std::string
     file.Close();
 }
 
+void WriteDiscussionFolderGuards(const std::filesystem::path& target) {
+    TextFileWriter access(target / "diskuse" / ".htaccess");
+    access.WriteLine("Require all denied");
+    access.Close();
+    TextFileWriter(target / "diskuse" / "index.html").Close();
+}
+
 }  // namespace lumadrin

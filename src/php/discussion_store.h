@@ -13,4 +13,10 @@ std::string DiscussionFileName(const std::string& image_name);
 // the Windows-1250 bytes, as the server-side scripts derive it from popisky.txt.
 void CreateDiscussionFile(const std::filesystem::path& target, const std::string& image_name);
 
+// The discussion files hold every rater's address and browser; only the scripts read them. Writes
+// diskuse/.htaccess, which makes Apache refuse every request for the folder (a host that does not allow the
+// directive there answers 500 for that folder alone), and an empty diskuse/index.html, so that a server that
+// ignores .htaccess shows an empty page instead of listing the files. Discussion file names never hold a ".".
+void WriteDiscussionFolderGuards(const std::filesystem::path& target);
+
 }  // namespace lumadrin

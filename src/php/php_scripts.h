@@ -15,7 +15,7 @@ void WriteViewerCoreScript(const std::filesystem::path& target, const GallerySet
                            const std::filesystem::path& vocabulary_path);
 void WriteRatingScript(const std::filesystem::path& target, const GallerySettings& settings);
 
-// All three, in that order.
+// All three, in that order; with the discussion on, then the guards of its folder (the build made it).
 void WritePhpScripts(const std::filesystem::path& target, const GallerySettings& settings,
                      const std::filesystem::path& vocabulary_path);
 

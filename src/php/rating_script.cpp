@@ -9,7 +9,12 @@
 namespace lumadrin {
 namespace {
 
-// Line breaks of every kind become one blank each, so a rating is always one stored line.
+// Line breaks of every kind become one blank each, so a rating is always one stored line. The form posts; old
+// links that carry the rating in the query still work. Only a GET or POST is a rating (a HEAD stores
+// nothing). The page says the rating was sent only when its line was written; a line written only in part (a
+// full disk) is taken back, so the next rating starts a line of its own. The owner's mail is plain text
+// in windows-1250 with an encoded subject; a host without mail() still stores the rating. Names of this
+// script alone: ulozeno stored, konec end, komu to, predmet subject, kus piece.
 constexpr std::string_view kRatingScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
 {{html head}}
@@ -21,6 +26,8 @@ constexpr std::string_view kRatingScript =
 <center>
 <div id="obsahg">
 <?php
+if ($_SERVER["REQUEST_METHOD"]=="POST") $_GET=$_POST+$_GET;
+if (isset($_GET["hodnoceni"]) && is_string($_GET["hodnoceni"])) $_GET["hodnoceni"]=substr(str_replace("\r\n","\n",$_GET["hodnoceni"]),0,{{longest rating}});
 {{request values}}
 if (isset($_GET["nadpis"])) $_GET["nadpis"]=str_replace(array("\r","\n"),"",$_GET["nadpis"]);
 $exif=isset($_GET["exif"])?$_GET["exif"]:"";
@@ -43,6 +50,7 @@ $datum=getdate();
 $s=$datum["mday"].".".$datum["mon"].".".$datum["year"]." ".$datum["hours"].":".$datum["minutes"]."~".$REMOTE_ADDR."~".$HTTP_USER_AGENT;
 {{discussion file}}
 
+$pocitat=$_SERVER["REQUEST_METHOD"]=="GET" || $_SERVER["REQUEST_METHOD"]=="POST";
 {{view counter}}
 
 //odstranit entry z textu :-)
@@ -57,22 +65,29 @@ endwhile;
 $hodnoceni=Implode(" ",$pole);
 
 $vys=$hodnoceni."~".$s;
-if ($soubor!="" && is_file("./diskuse/".$soubor) && ($f=fopen("./diskuse/".$soubor,"r+"))) {
+$ulozeno=false;
+if ($pocitat && $soubor!="" && is_file("./diskuse/".$soubor) && ($f=@fopen("./diskuse/".$soubor,"r+"))) {
 flock($f,LOCK_EX);
 fseek($f,0,SEEK_END);
-fwrite($f,$vys."\n");
-fflush($f);
+$konec=ftell($f);
+$ulozeno=@fwrite($f,$vys."\n")===strlen($vys)+1 && fflush($f);
+if (!$ulozeno) ftruncate($f,$konec);
 flock($f,LOCK_UN);
 fclose($f);
 }
+{{?email}}if ($pocitat && function_exists("mail")) {
 {{?email}}$komu="{{email}}";
 {{?email}}$from=explode("@",$komu);
 {{?email}}$from="mail@".$from[1];
-{{?email}}$text=$hodnoceni."\n".$nadpis."\n".$popis."\n".$s;
-{{?email}}@mail($komu,$nadpis,$text,"from: ".$from);
+{{?email}}$text=htmlspecialchars_decode($hodnoceni."\n".$nadpis."\n".$popis,ENT_QUOTES)."\n".$s;
+{{?email}}$predmet=array();
+{{?email}}foreach (str_split(htmlspecialchars_decode($nadpis,ENT_QUOTES),42) as $kus) if ($kus!="") $predmet[]="=?windows-1250?B?".base64_encode($kus)."?=";
+{{?email}}@mail($komu,implode("\r\n ",$predmet),wordwrap($text,998,"\n",true),"from: ".$from."\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=windows-1250\r\nContent-Transfer-Encoding: 8bit");
+{{?email}}}
 {{?email}}
+if ($ulozeno) echo "<h3>Vaše hodnocení bylo odesláno</h3>\n";
+else echo "<h3>Vaše hodnocení se nepodařilo uložit</h3>\n";
 ?>
-<h3>Vaše hodnocení bylo odesláno</h3>
 <form action="zobrazg.php" method="get">
 {{hidden fields}}
 <input type="submit" value="zpět">
@@ -100,6 +115,7 @@ void WriteRatingScript(const std::filesystem::path& target, const GallerySetting
                                                  .Set("discussion file", std::string(kDiscussionFileLines))
                                                  .Set("hidden fields", std::string(kHiddenFieldLines))
                                                  .Set("view counter", std::string(kViewCounterLines))
+                                                 .Set("longest rating", std::to_string(kLongestRating))
                                                  .Set("email", PhpStringText(settings.email))
                                                  .When("email", MailsRatings(settings.email)));
 }

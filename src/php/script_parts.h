@@ -2,10 +2,15 @@
 // PHP lines that more than one script holds.
 // Glossary of the scripts' names: uk index of the photo, nahled thumbnail, navrat return page, dalsi next,
 // nadpis heading (gallery title), popis / popisek caption, popisky captions, diskuse discussion, hodnoceni
-// rating, pole array, soubor file, pocet count, obsah content, cislice digits, novy new.
+// rating, pole array, soubor file, pocet count, pocitat whether this request counts, zapsano written, obsah
+// content, cislice digits, novy new.
 #include <string_view>
 
 namespace lumadrin {
+
+// The longest rating, in characters (bytes of Windows-1250): the form refuses more, and vlozit.php cuts what
+// an old link or a forged request carries beyond it.
+inline constexpr int kLongestRating = 2000;
 
 // The request-value step, before any line reads a query value: every value is made safe in $_GET itself.
 // Values that are not plain strings (x[]=1) are dropped, so no request shape can end a script; uk must be
@@ -42,23 +47,30 @@ inline constexpr std::string_view kHiddenFieldLines = R"php(<input type="hidden"
 <input type="hidden" name="nadpis" value="<?=$nadpis?>">
 <input type="hidden" name="exif" value="<?=$exif?>">)php";
 
-// The view counter of the image's discussion file ./diskuse/$soubor: an exclusive lock over the whole
-// read-modify-write, the leading digits of the first line replaced by the count plus one (no digits count as
-// 0), everything after them kept byte for byte. The file is cut to its new length only after the new text is
-// written whole, so a full disk cannot wipe the ratings. Leaves the new count in $pocet; 1 when there is no
-// file.
+// The view counter of the image's discussion file ./diskuse/$soubor, when $pocitat says the request counts:
+// an exclusive lock over the whole read-modify-write, the leading digits of the first line replaced by the
+// count plus one (no digits count as 0), everything after them kept byte for byte. The file is cut to its new
+// length only after the new text is written whole; a text written only in part (a full disk) is replaced by
+// the old one, which fits where it stood, so a full disk cannot wipe the ratings. Leaves the new
+// count in $pocet (1 when there is no file). A file that is there but cannot be changed (the usual upload
+// mistake: owned by another user than the web server's) leaves $zapsano false, without a PHP warning, so the
+// page can say so.
 inline constexpr std::string_view kViewCounterLines = R"php($pocet=1;
-if ($soubor!="" && is_file("./diskuse/".$soubor) && ($f=fopen("./diskuse/".$soubor,"r+"))) {
+$zapsano=true;
+if ($pocitat && $soubor!="" && is_file("./diskuse/".$soubor)) {
+$zapsano=false;
+if ($f=@fopen("./diskuse/".$soubor,"r+")) {
 flock($f,LOCK_EX);
 $obsah=stream_get_contents($f);
 $cislice=strspn($obsah,"0123456789");
 $pocet=intval(substr($obsah,0,$cislice))+1;
 $novy=$pocet.substr($obsah,$cislice);
 rewind($f);
-if (fwrite($f,$novy)===strlen($novy)) ftruncate($f,strlen($novy));
-fflush($f);
+if (@fwrite($f,$novy)===strlen($novy)) $zapsano=ftruncate($f,strlen($novy)) && fflush($f);
+else { rewind($f); @fwrite($f,$obsah); ftruncate($f,strlen($obsah)); }
 flock($f,LOCK_UN);
 fclose($f);
+}
 })php";
 
 }  // namespace lumadrin

@@ -1,6 +1,7 @@
 #include "php/php_scripts.h"
 #include "php/script_parts.h"
 
+#include "php/discussion_store.h"
 #include "php/html_head.h"
 #include "php/program_identity.h"
 #include "platform/text_file.h"
@@ -74,6 +75,8 @@ echo"</table>\n</center>\n"
 
 )php";
 
+// Only a GET is a view (link checkers send HEAD). The rating form posts, so a long rating meets no limit of
+// the request line.
 constexpr std::string_view kViewerPageScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
 {{html head}}
@@ -109,23 +112,25 @@ exit;
 endif;
 ?>
 <hr>
-<form action="vlozit.php" method="get" onsubmit="return testform();">
+<form action="vlozit.php" method="post" onsubmit="return testform();">
 <table border="0">
 <tr>
 <td>
 <?php
 {{discussion file}}
 
+$pocitat=$_SERVER["REQUEST_METHOD"]=="GET";
 {{view counter}}
 echo "<span class='ndiskuse'>{{hodnoceni}}</span>\n";
 echo "</td>\n<td>\n";
-echo "<span class='ndiskuse'>{{zobrazeno}}".$pocet."x</span>\n";
+if ($zapsano) echo "<span class='ndiskuse'>{{zobrazeno}}".$pocet."x</span>\n";
+else echo "<span class='ndiskuse'>zobrazení nejde započítat: server nemůže zapisovat do složky diskuse</span>\n";
 ?>
 </td>
 </tr>
 <tr>
 <td colspan="2" align="center">
-<textarea name="hodnoceni" rows=4 cols=60></textarea>
+<textarea name="hodnoceni" rows=4 cols=60 maxlength="{{longest rating}}"></textarea>
 </td>
 </tr>
 <tr>
@@ -195,6 +200,7 @@ void WriteViewerPageScript(const std::filesystem::path& target, const GallerySet
                           .Set("hodnoceni", Word("hodnoceni", vocabulary_path))
                           .Set("zobrazeno", Word("zobrazeno", vocabulary_path))
                           .Set("odeslat", PhpPageAttribute(LookupPageWord("odeslat", vocabulary_path)))
+                          .Set("longest rating", std::to_string(kLongestRating))
                           .Set("sirkastranky", std::to_string(settings.sirkastranky)));
 }
 
@@ -203,6 +209,7 @@ void WritePhpScripts(const std::filesystem::path& target, const GallerySettings&
     WriteViewerPageScript(target, settings, vocabulary_path);
     WriteViewerCoreScript(target, settings, vocabulary_path);
     WriteRatingScript(target, settings);
+    if (settings.diskuse) WriteDiscussionFolderGuards(target);
 }
 
 }  // namespace lumadrin

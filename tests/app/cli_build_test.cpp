@@ -211,15 +211,26 @@ TEST_F(CliBuildTest, BuildsTheGalleryAndPrintsWhereItIs) {
     Result r = Run({photos.string(), target.string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, (target / "index.html").string() + "\n");
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "Photos: 2 made, 0 reused.\n");
     EXPECT_EQ(ReadFile(target / "popisky.txt"), "A.JPG~A\r\nb.jpg~b\r\n");
     EXPECT_TRUE(std::filesystem::exists(target / "nahled" / "a.jpg"));
     EXPECT_TRUE(std::filesystem::exists(folder / "jazyk.ini"));  // created with its defaults
     EXPECT_FALSE(std::filesystem::exists(target / "zobrazg.php"));
 
+    // Photos written less than two seconds before they were read are made again by the next run; after
+    // that, nothing changed and both keep their images.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    r = Run({photos.string(), target.string()});
+    EXPECT_EQ(r.err, "Photos: 2 made, 0 reused.\n");
+    r = Run({photos.string(), target.string()});
+    EXPECT_EQ(r.err, "Photos: 0 made, 2 reused.\n");
+    r = Run({"--full", photos.string(), target.string()});
+    EXPECT_EQ(r.err, "Photos: 2 made, 0 reused.\n");
+
     r = Run({"--set", "php=1", "--quiet", photos.string(), target.string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
     for (const char* script : {"zobrazg.php", "zobraz.php", "vlozit.php"})
         EXPECT_TRUE(std::filesystem::exists(target / script)) << script;
 }
@@ -227,7 +238,7 @@ TEST_F(CliBuildTest, BuildsTheGalleryAndPrintsWhereItIs) {
 TEST_F(CliBuildTest, UnusableTargetExitsThreeAndWritesNothing) {
     Result r = Run({photos.string(), (folder / "missing").string()});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, "Cesta není platná.\n");
+    EXPECT_EQ(r.err, "Cesta není platná: " + (folder / "missing").string() + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
@@ -242,7 +253,8 @@ TEST_F(CliBuildTest, CaptionFilesAreCheckedAndMatched) {
     r = Run({"--captions", (folder / "other.txt").string(), photos.string(), target.string()});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err,
-              "Ve vybraném souboru s popisy nebyl nalezen ani jeden odpovídající pár obrázek-popis.\n");
+              "Ve vybraném souboru s popisy nebyl nalezen ani jeden odpovídající pár obrázek-popis.\n"
+              "Photos: 2 made, 0 reused.\n");
 
     WriteFile(folder / "good.txt", Cz("a.jpg~Áčko\r\n"));
     r = Run({"--captions", (folder / "good.txt").string(), photos.string(), target.string()});
@@ -292,7 +304,8 @@ TEST_F(CliBuildTest, PhotosLeftOutAreListedAndTheRestIsBuilt) {
     EXPECT_EQ(r.err,
               "Tyto fotografie v galerii nebudou:\n"
               "a~b.jpg: název obsahuje znak ~, který datový soubor galerie v PHP neunese\n"
-              "roura.jpg: není obyčejný soubor (je to roura, soket nebo zařízení)\n");
+              "roura.jpg: není obyčejný soubor (je to roura, soket nebo zařízení)\n"
+              "Photos: 2 made, 0 reused.\n");
     EXPECT_EQ(ReadFile(target / "popisky.txt"), "A.JPG~A\r\nb.jpg~b\r\n");
 }
 

@@ -259,6 +259,11 @@ test('PHP gallery: viewer, neighbours, rating form', async () => {
   assert.equal(alert, 'Není nic napsáno !');
   assert.match(page.url(), /zobrazg\.php/);
 
+  // Typing stops at the longest rating the script keeps.
+  await page.focus('textarea[name=hodnoceni]');
+  await page.keyboard.insertText('ž'.repeat(2500));
+  assert.equal((await page.inputValue('textarea[name=hodnoceni]')).length, 2000);
+
   await page.fill('textarea[name=hodnoceni]', 'Krásný výhled, díky!');
   await page.click('input[type=submit]');
   await page.waitForURL(/vlozit\.php/);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -51,6 +55,7 @@ class RecordingView : public BuildRunView {
     void ShowWarning(const std::string& text) override { Record("warning " + text); }
     void ShowError(const std::string& text) override { Record("error " + text); }
     void OpenInBrowser(const std::filesystem::path& file) override { Record("open " + file.string()); }
+    void RunEnded(const RunSummary& ended) override { summary = ended; }
 
     void Record(std::string call) { calls.push_back(std::move(call)); }
     bool Called(const std::string& call) const {
@@ -58,6 +63,7 @@ class RecordingView : public BuildRunView {
     }
 
     std::vector<std::string> calls;
+    RunSummary summary;
     bool cancel = false;
     int images_done = 0;
     std::function<void(int)> on_events;
@@ -109,7 +115,8 @@ TEST_F(BuildRunTest, UnusableTargetWarnsAndWritesNothing) {
         settings.cilcesta = bad;
         view.calls.clear();
         EXPECT_EQ(Build(), BuildOutcome::TargetUnusable);
-        std::vector<std::string> expected = {"running", "warning " + Cz("Cesta není platná."), "idle"};
+        const std::string message = bad.empty() ? Cz("Cesta není platná.") : Cz("Cesta není platná: ") + bad;
+        std::vector<std::string> expected = {"running", "warning " + message, "idle"};
         EXPECT_EQ(view.calls, expected);
     }
     EXPECT_TRUE(std::filesystem::is_empty(target));
@@ -599,7 +606,7 @@ TEST_F(BuildRunTest, ParallelRunsWriteExactlyWhatTheSingleThreadedRunWrites) {
                 if (scenario == Scenario::CancelAfterTwo && done == 2) view.cancel = true;
             };
             outcomes[run] = Build();
-            trees[run] = Tree(target);
+            trees[run] = test::GalleryTree(target);
         }
         EXPECT_EQ(outcomes[0], outcomes[1]);
         EXPECT_EQ(trees[0], trees[1]);
@@ -609,6 +616,208 @@ TEST_F(BuildRunTest, ParallelRunsWriteExactlyWhatTheSingleThreadedRunWrites) {
         }
         if (scenario == Scenario::CorruptFifth) {
             EXPECT_EQ(outcomes[1], BuildOutcome::Failed);
+        }
+    }
+}
+
+// A rebuild keeps the images of unchanged photos. After any change, and with one worker or several, the target
+// holds byte for byte what a full build of the same inputs writes into the same target.
+class RebuildTest : public BuildRunTest {
+  public:  // for the changes of the case tables
+    using BuildRunTest::AddPhoto;
+    using BuildRunTest::settings;
+    using BuildRunTest::source;
+    using BuildRunTest::target;
+
+    RebuildTest() {
+        AddPhoto("a.jpg");
+        WriteFile(source / "b.jpg", test::Encode(test::Texture(33, 77, 3), {.progressive = true}));
+        WriteFile(source / "c.jpg", test::Encode(test::Texture(50, 50, 1)));
+        WriteFile(source / "d.jpg", PhotoWithOrientation(6, 40, 24));
+        settings.php = true;
+        settings.otocit = true;
+        environment.orientation = PhotoOrientation;
+        settings.radky = 1;
+        settings.sloupce = 2;
+        environment.source_settle_ns = 0;  // the photos are written just before the runs
+    }
+
+    // A run as the user starts it: the folder read again, the captions as the table holds them.
+    BuildOutcome Run(const std::filesystem::path& into, bool reuse) {
+        images.Read(source, FileNameCollator("C"));
+        captions.Clear();
+        SeedCaptionTable(captions, images);
+        for (int row = 0; row < captions.RowCount(); ++row)
+            if (auto edit = caption_edits.find(captions.Name(row)); edit != caption_edits.end())
+                captions.SetCaption(row, edit->second);
+        settings.cilcesta = into.string();
+        environment.reuse_images = reuse;
+        view = RecordingView();
+        return BuildGallery(settings, images, captions, view, environment);
+    }
+
+    // Rebuilds the target, and builds a copy of it as it was in full; both must come out the same.
+    void ExpectRebuildEqualsFullBuild(std::size_t expected_made, const std::string& what) {
+        const std::filesystem::path copy = folder / "kopie";
+        std::filesystem::remove_all(copy);
+        std::filesystem::copy(target, copy, std::filesystem::copy_options::recursive);
+        ASSERT_EQ(Run(copy, false), BuildOutcome::Finished) << what;
+        ASSERT_EQ(Run(target, true), BuildOutcome::Finished) << what;
+        EXPECT_EQ(view.summary.photos_made, expected_made) << what;
+        EXPECT_EQ(view.summary.photos_made + view.summary.photos_reused, images.names().size()) << what;
+        EXPECT_EQ(test::GalleryTree(target), test::GalleryTree(copy)) << what;
+    }
+
+    // Writes `bytes` over the file in place (same inode) and sets its modification time back.
+    static void OverwriteKeepingTheTime(const std::filesystem::path& file, const std::string& bytes) {
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        WriteFile(file, bytes);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+
+    std::map<std::string, std::string> caption_edits;
+};
+
+TEST_F(RebuildTest, EveryChangeGivesWhatAFullBuildWrites) {
+    struct Case {
+        const char* what;
+        std::function<void(RebuildTest&)> change;
+        std::size_t made;
+    };
+    const std::string record = ".lumadrin-zaznam";
+    const Case cases[] = {
+        {"nothing changed", [](RebuildTest&) {}, 0},
+        {"a source touched",
+         [](RebuildTest& t) {
+             std::filesystem::last_write_time(t.source / "a.jpg", std::filesystem::file_time_type::clock::now() +
+                                                                      std::chrono::seconds(5));
+         },
+         1},
+        {"a source replaced in place by another photo of the same size and time",
+         [](RebuildTest& t) {
+             // The other photo: the same picture inverted, both files padded after their end to one length.
+             test::Image inverted = test::Texture(48, 32, 3);
+             for (auto& value : inverted.pixels) value = static_cast<std::uint8_t>(255 - value);
+             std::string other = test::Encode(inverted);
+             std::string current = ReadFile(t.source / "a.jpg");
+             const std::size_t length = std::max(other.size(), current.size()) + 16;
+             current.resize(length, '\0');
+             other.resize(length, '\0');
+             OverwriteKeepingTheTime(t.source / "a.jpg", current);
+             t.ExpectRebuildEqualsFullBuild(1, "padding");
+             OverwriteKeepingTheTime(t.source / "a.jpg", other);
+         },
+         1},
+        {"a photo added", [](RebuildTest& t) { t.AddPhoto("aa.jpg", 20, 30); }, 1},
+        {"a photo removed", [](RebuildTest& t) { std::filesystem::remove(t.source / "aa.jpg"); }, 0},
+        {"a caption changed", [](RebuildTest& t) { t.caption_edits["b.jpg"] = Cz("Výhled z věže"); }, 0},
+        {"the thumbnail size changed", [](RebuildTest& t) { t.settings.velikostnahledu = "24"; }, 4},
+        {"the canvas colour changed", [](RebuildTest& t) { t.settings.pozadinahledu = 0x123456; }, 4},
+        {"photos no longer turned", [](RebuildTest& t) { t.settings.otocit = false; }, 4},
+        {"a thumbnail deleted", [](RebuildTest& t) { std::filesystem::remove(t.target / "nahled/c.jpg"); }, 1},
+        {"a large image overwritten with the same size and time",
+         [](RebuildTest& t) {
+             std::string bytes = ReadFile(t.target / "original/b.jpg");
+             bytes[bytes.size() / 2] ^= 0x55;
+             OverwriteKeepingTheTime(t.target / "original/b.jpg", bytes);
+         },
+         1},
+        {"the record deleted", [&record](RebuildTest& t) { std::filesystem::remove(t.target / record); }, 4},
+        {"the record garbage", [&record](RebuildTest& t) { WriteFile(t.target / record, "\x01garbage\n"); }, 4},
+        {"the record cut short",
+         [&record](RebuildTest& t) {
+             const std::string text = ReadFile(t.target / record);
+             WriteFile(t.target / record, text.substr(0, text.size() - 30));
+         },
+         4},
+        {"the record's photo line altered",
+         [&record](RebuildTest& t) {
+             std::string text = ReadFile(t.target / record);
+             text[text.find("\nphoto ") + 8] ^= 1;  // the checksum no longer matches
+             WriteFile(t.target / record, text);
+         },
+         4},
+    };
+    for (int workers : {1, 3}) {
+        environment.workers = workers;
+        caption_edits.clear();
+        settings.velikostnahledu = "20";
+        settings.pozadinahledu = 0x804000;
+        settings.otocit = true;
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directories(target);
+        ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+        EXPECT_EQ(view.summary.photos_made, 4u);
+        for (const Case& c : cases) {
+            c.change(*this);
+            ExpectRebuildEqualsFullBuild(c.made, std::string(c.what) + ", workers " + std::to_string(workers));
+        }
+    }
+}
+
+TEST_F(RebuildTest, AFullBuildOnRequestMakesEveryPhotoAgain) {
+    ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+    const auto first = test::GalleryTree(target);
+    ASSERT_EQ(Run(target, false), BuildOutcome::Finished);
+    EXPECT_EQ(view.summary.photos_made, 4u);
+    EXPECT_EQ(view.summary.photos_reused, 0u);
+    EXPECT_EQ(test::GalleryTree(target), first);
+    ASSERT_EQ(Run(target, true), BuildOutcome::Finished);  // the full build left a record to reuse
+    EXPECT_EQ(view.summary.photos_reused, 4u);
+}
+
+// A photo that changed less than the settle time before it was read could change again unseen within the
+// same tick of the file times: it is made, but not recorded, so the next run makes it again.
+TEST_F(RebuildTest, PhotosChangedJustBeforeTheyWereReadAreMadeAgainNextTime) {
+    environment.source_settle_ns = BuildEnvironment().source_settle_ns;
+    ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+    ExpectRebuildEqualsFullBuild(4, "written just now");
+    environment.source_settle_ns = 0;
+    ExpectRebuildEqualsFullBuild(4, "settled");
+    ExpectRebuildEqualsFullBuild(0, "recorded");
+}
+
+// Two photos whose names differ only in case share their derived files: the later one's images win, so
+// neither is kept from the record.
+TEST_F(RebuildTest, PhotosSharingTheirDerivedFilesAreAlwaysMade) {
+    WriteFile(source / "A.jpg", test::Encode(test::Texture(30, 60, 3)));
+    ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+    ExpectRebuildEqualsFullBuild(2, "A.jpg and a.jpg");
+}
+
+// A run killed (SIGKILL) after photo k leaves a target from which the next run makes what a full build makes,
+// with no scratch file left: the photos it made are made again, the others are still kept.
+TEST_F(RebuildTest, ARunKilledAfterSomePhotosIsMadeWholeByTheNextRun) {
+    for (int workers : {1, 3}) {
+        for (int killed_after : {1, 3}) {
+            const std::string what = "killed after " + std::to_string(killed_after) + ", workers " +
+                                     std::to_string(workers);
+            std::filesystem::remove_all(target);
+            std::filesystem::create_directories(target);
+            environment.workers = workers;
+            ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+            for (const char* name : {"a.jpg", "c.jpg"}) {  // photos 1 and 3 to be made again
+                std::filesystem::last_write_time(
+                    source / name, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+            }
+            std::fflush(nullptr);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                view.on_events = [killed_after](int done) {
+                    if (done == killed_after) ::raise(SIGKILL);
+                };
+                BuildGallery(settings, images, captions, view, environment);
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << what;
+            ExpectRebuildEqualsFullBuild(2, what);
+            for (const auto& [name, bytes] : test::Tree(target))
+                EXPECT_FALSE(name.ends_with(".tmp")) << name << ", " << what;
         }
     }
 }

@@ -3,6 +3,7 @@
 Environment: LUMADRIN_CLI (the terminal front end), LUMADRIN_SOURCE_DIR (the project, for the sample photos).
 """
 import concurrent.futures
+import email.header
 import os
 import pathlib
 import re
@@ -275,7 +276,9 @@ class PhpGalleryTest(unittest.TestCase):
         mail = mails[0]
         headers, _, body = mail.partition(b"\r\n\r\n")
         self.assertIn(b"To: majitel@example.cz", headers)
-        self.assertIn(b"Subject: TitulekBcc: x@evil.test", headers)  # CR/LF gone: no added header
+        subject = re.search(rb"\r\nSubject: ([^\r\n]*(?:\r\n [^\r\n]*)*)\r\n", headers).group(1).decode("ascii")
+        decoded = email.header.make_header(email.header.decode_header(subject))
+        self.assertEqual(str(decoded), "TitulekBcc: x@evil.test")  # CR/LF gone: no added header
         self.assertNotIn(b"\nBcc:", headers)
         self.assertIn(b"from: mail@example.cz", headers)
         self.assertTrue(body.startswith(cp("Pěkné\nTitulekBcc: x@evil.test\nKostel\n")), mail)
@@ -361,7 +364,7 @@ class PhpGalleryTest(unittest.TestCase):
             text = page("zobraz.php?dalsi=1&uk=" + uk)
             self.assertIsNone(shown_photo(text), uk)
             text = page("vlozit.php?diskuse=1&hodnoceni=nikam&uk=" + uk)
-            self.assertIn("Vaše hodnocení bylo odesláno", text, uk)
+            self.assertIn("Vaše hodnocení se nepodařilo uložit", text, uk)
             text = page("vlozit.php?diskuse=1&hodnoceni=&uk=" + uk)
             self.assertIn("src='./nahled/'", text, uk)
             self.assertEqual(discussion_files(), before, uk)
@@ -378,13 +381,13 @@ class PhpGalleryTest(unittest.TestCase):
             self.assertIn(expected, page(path), path)
 
         # A discussion file removed by hand: the photo is shown and counted as a first view, and a rating for
-        # it is stored nowhere (the file is not made again).
+        # it is stored nowhere (the file is not made again), which the visitor is told.
         lost = discussion_file(self.shown, ORDER[2])
         os.remove(lost)
         text = page(views + "uk=2")
         self.assertEqual(shown_photo(text), ORDER[2].lower())
         self.assertIn("zobrazeno1x", text)
-        self.assertIn("Vaše hodnocení bylo odesláno", page("vlozit.php?diskuse=1&uk=2&hodnoceni=ztraceno"))
+        self.assertIn("Vaše hodnocení se nepodařilo uložit", page("vlozit.php?diskuse=1&uk=2&hodnoceni=ztraceno"))
         self.assertFalse(os.path.exists(lost))
 
         # Without popisky.txt no photo has a caption or a discussion file, and the viewer still shows each photo.

@@ -98,7 +98,8 @@ TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
     }
     auto viewer_page = ViewerPage();
     EXPECT_TRUE(Has(viewer_page, Cz("alert(\"Není nic napsáno !\");")));
-    EXPECT_TRUE(Has(viewer_page, Cz("echo \"<span class='ndiskuse'>zobrazeno\".$pocet.\"x</span>\\n\";")));
+    EXPECT_TRUE(Has(viewer_page,
+                    Cz("if ($zapsano) echo \"<span class='ndiskuse'>zobrazeno\".$pocet.\"x</span>\\n\";")));
     EXPECT_TRUE(Has(viewer_page, "<table border=\"0\" width=\"720\">"));
     EXPECT_TRUE(Has(viewer_page, " $radek=explode(\"~\",current($komentare));"));
 }
@@ -117,10 +118,22 @@ TEST_F(PhpScriptsTest, RatingsAreMailedOnlyToAPlausibleAddress) {
     for (const auto& c : cases) {
         settings.email = c.email;
         auto lines = RatingScript();
-        EXPECT_EQ(Has(lines, "@mail($komu,$nadpis,$text,\"from: \".$from);"), c.mails) << c.email;
+        EXPECT_EQ(Has(lines, "if ($pocitat && function_exists(\"mail\")) {"), c.mails) << c.email;
         EXPECT_EQ(Has(lines, "$komu=\"" + c.email + "\";"), c.mails) << c.email;
     }
     EXPECT_TRUE(Has(RatingScript(), Cz("<input type=\"submit\" value=\"zpět\">")));
+}
+
+TEST_F(PhpScriptsTest, OnlyAGalleryWithADiscussionGuardsItsFolder) {
+    // The build makes diskuse/ only with the discussion on; without it there is nothing to guard.
+    settings.diskuse = false;
+    WritePhpScripts(folder.path(), settings, vocabulary_path);
+    EXPECT_FALSE(std::filesystem::exists(folder / "diskuse"));
+    settings.diskuse = true;
+    std::filesystem::create_directory(folder / "diskuse");
+    WritePhpScripts(folder.path(), settings, vocabulary_path);
+    EXPECT_EQ(ReadFile(folder / "diskuse" / ".htaccess"), "Require all denied\r\n");
+    EXPECT_EQ(ReadFile(folder / "diskuse" / "index.html"), "");
 }
 
 TEST(DiscussionStoreTest, FileNameIsTheLowerCasedNameUpToItsFirstDot) {

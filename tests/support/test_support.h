@@ -105,6 +105,14 @@ inline std::map<std::string, std::string> Tree(const std::filesystem::path& fold
     return files;
 }
 
+// The gallery's own files under `folder`: its Tree without the build record, whose file identities differ
+// from one run to the next.
+inline std::map<std::string, std::string> GalleryTree(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files = Tree(folder);
+    files.erase(".lumadrin-zaznam");
+    return files;
+}
+
 // The lines of a generated file, each of which must end in CR LF; a last piece without one is marked.
 inline std::vector<std::string> CrLfLines(const std::string& data) {
     std::vector<std::string> lines;

@@ -1,0 +1,199 @@
+#include "builder/build_record.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+#include <jpeglib.h>
+
+#include "platform/text_file.h"
+#include "settings/text_helpers.h"
+
+namespace lumadrin {
+namespace {
+
+constexpr std::string_view kFormatLine = "lumadrin build record 1";
+
+#ifdef LIBJPEG_TURBO_VERSION_NUMBER
+constexpr long kJpegLibrary = LIBJPEG_TURBO_VERSION_NUMBER;
+#else
+constexpr long kJpegLibrary = JPEG_LIB_VERSION;
+#endif
+
+std::uint64_t Fnv1a64(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+std::string Hex(std::string_view bytes) {
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        hex += kHexDigits[c >> 4];
+        hex += kHexDigits[c & 15];
+    }
+    return hex;
+}
+
+std::string HexNumber(std::uint64_t value) {
+    std::string hex(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4) hex[static_cast<std::size_t>(i)] = kHexDigits[value & 15];
+    return hex;
+}
+
+void AppendFile(std::string& line, const FileIdentity& file) {
+    for (std::uint64_t value : {file.device, file.inode, file.size}) line += ' ' + std::to_string(value);
+    for (std::int64_t value : {file.modified_ns, file.changed_ns}) line += ' ' + std::to_string(value);
+}
+
+// Reads the space-separated fields of one line, each parsed whole; any fault leaves `ok` false for good.
+class FieldReader {
+  public:
+    explicit FieldReader(std::string_view line) : rest_(line) {}
+
+    std::string_view Word() {
+        const std::size_t end = rest_.find(' ');
+        std::string_view word = rest_.substr(0, end);
+        rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+        if (word.empty()) ok_ = false;
+        return word;
+    }
+    template <typename Number>
+    Number Read() {
+        const std::string_view word = Word();
+        Number value{};
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error != std::errc() || end != word.data() + word.size()) ok_ = false;
+        return value;
+    }
+    FileIdentity File() {
+        FileIdentity file;
+        file.device = Read<std::uint64_t>();
+        file.inode = Read<std::uint64_t>();
+        file.size = Read<std::uint64_t>();
+        file.modified_ns = Read<std::int64_t>();
+        file.changed_ns = Read<std::int64_t>();
+        return file;
+    }
+    std::string Unhex() {
+        const std::string_view word = Word();
+        std::string bytes;
+        if (word.size() % 2 != 0) ok_ = false;
+        for (std::size_t i = 0; ok_ && i + 1 < word.size(); i += 2) {
+            unsigned value = 0;
+            const auto [end, error] = std::from_chars(word.data() + i, word.data() + i + 2, value, 16);
+            if (error != std::errc() || end != word.data() + i + 2) ok_ = false;
+            bytes += static_cast<char>(value);
+        }
+        return bytes;
+    }
+    bool Done() const { return ok_ && rest_.empty(); }
+
+  private:
+    std::string_view rest_;
+    bool ok_ = true;
+};
+
+// The record's photos from its text; false when the text is no whole record of `fingerprint`.
+bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& record) {
+    // The last line holds the count of photo lines and the checksum of everything before it.
+    if (!text.ends_with('\n')) return false;
+    const std::size_t last = text.rfind('\n', text.size() - 2);
+    if (last == std::string_view::npos) return false;
+    const std::string_view body = text.substr(0, last + 1);
+    FieldReader end(text.substr(last + 1, text.size() - last - 2));
+    if (end.Word() != "end") return false;
+    const auto count = end.Read<std::size_t>();
+    const std::string_view checksum = end.Word();
+    if (!end.Done() || checksum != HexNumber(Fnv1a64(body))) return false;
+
+    std::size_t at = 0;
+    auto next_line = [&body, &at] {
+        const std::size_t end_of_line = body.find('\n', at);
+        const std::string_view line = body.substr(at, end_of_line - at);
+        at = end_of_line + 1;
+        return line;
+    };
+    if (next_line() != kFormatLine) return false;
+    if (at >= body.size() || next_line() != "derivation " + fingerprint) return false;
+    std::size_t photos = 0;
+    while (at < body.size()) {
+        FieldReader line(next_line());
+        if (line.Word() != "photo") return false;
+        const std::string name = line.Unhex();
+        RecordedPhoto photo;
+        photo.source = line.File();
+        photo.large_size.width = line.Read<std::int32_t>();
+        photo.large_size.height = line.Read<std::int32_t>();
+        photo.large = line.File();
+        photo.thumbnail = line.File();
+        if (!line.Done() || name.empty()) return false;
+        record.Set(name, photo);
+        ++photos;
+    }
+    return photos == count;
+}
+
+}  // namespace
+
+std::string DerivationFingerprint(const DerivationParams& params, bool turn_photos) {
+    return "version " + std::to_string(kDerivationVersion) + " jpeg " + std::to_string(kJpegLibrary) +
+           " large " + std::to_string(params.large_side) + " q" + std::to_string(params.large_quality) +
+           " thumbnail " + std::to_string(params.thumbnail_side) + " q" +
+           std::to_string(params.thumbnail_quality) + " canvas " + ColorToHtml(params.canvas_color) +
+           " upright " + (turn_photos ? "1" : "0");
+}
+
+BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::string& fingerprint) {
+    std::string text;
+    BuildRecord record(fingerprint);
+    if (!ReadWholeFile(target / kFileName, text) || !Parse(text, fingerprint, record))
+        return BuildRecord(fingerprint);
+    return record;
+}
+
+const RecordedPhoto* BuildRecord::Find(const std::string& derived_name) const {
+    const auto found = index_.find(derived_name);
+    return found == index_.end() ? nullptr : &photos_[found->second].second;
+}
+
+void BuildRecord::Set(const std::string& derived_name, const RecordedPhoto& photo) {
+    const auto [found, added] = index_.emplace(derived_name, photos_.size());
+    if (added) {
+        photos_.emplace_back(derived_name, photo);
+    } else {
+        photos_[found->second].second = photo;
+    }
+}
+
+std::string BuildRecord::Serialize() const {
+    std::string text;
+    text.reserve(64 + photos_.size() * 200);
+    text.append(kFormatLine).append("\nderivation ").append(fingerprint_).append("\n");
+    for (const auto& [name, photo] : photos_) {
+        text.append("photo ").append(Hex(name));
+        AppendFile(text, photo.source);
+        text.append(" ")
+            .append(std::to_string(photo.large_size.width))
+            .append(" ")
+            .append(std::to_string(photo.large_size.height));
+        AppendFile(text, photo.large);
+        AppendFile(text, photo.thumbnail);
+        text += '\n';
+    }
+    const std::string checksum = HexNumber(Fnv1a64(text));
+    text.append("end ").append(std::to_string(photos_.size())).append(" ").append(checksum).append("\n");
+    return text;
+}
+
+void BuildRecord::Write(const std::filesystem::path& target) const {
+    ReplaceFile(target / kFileName, Serialize(), target, /*durable=*/true);
+}
+
+}  // namespace lumadrin

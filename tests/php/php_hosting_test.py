@@ -1,0 +1,557 @@
+"""The PHP gallery as hosting runs it: Apache httpd with mod_php, nginx with php-fpm, and PHP's built-in server
+for comparison, each started here on 127.0.0.1 from a configuration in a temporary folder and stopped at the end.
+
+The galleries of one server share its document root:
+  galerie/          the diskuse folder writable by the server
+  pevna/galerie/    diskuse/ and its files belong to another user than the server's and are not writable by it
+  bez/galerie/      Apache only: the host ignores .htaccess files (stock Debian: AllowOverride None)
+  omezene/galerie/  Apache only: the host allows .htaccess files, but not access rules in them
+
+As root the servers run as www-data (Apache refuses to run as root); the galleries' own files stay root's.
+Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR (see php_gallery_test.py).
+"""
+import concurrent.futures
+import email
+import email.header
+import email.policy
+import http.client
+import os
+import pathlib
+import pwd
+import re
+import resource
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
+from php_gallery_test import CAPTIONS, ORDER, build_gallery, cp, discussion_file, free_port, q
+
+TITLE = "Léto \"výhled\" & <moře> 'ráno' — dlouhý název galerie, který se do jednoho zakódovaného slova nevejde"
+OWNER = "majitel@example.cz"
+PHP_MESSAGE = re.compile(rb"PHP (Fatal error|Parse error|Warning|Notice|Deprecated)|Call to undefined")
+APACHE_MODULES = "/usr/lib/apache2/modules"
+# Debian keeps the servers in /usr/sbin, which a user's PATH may lack.
+APACHE = shutil.which("apache2", path=os.environ.get("PATH", "") + ":/usr/sbin")
+NGINX = shutil.which("nginx", path=os.environ.get("PATH", "") + ":/usr/sbin")
+AS_ROOT = os.geteuid() == 0
+SERVER_USER = "www-data" if AS_ROOT else pwd.getpwuid(os.getuid()).pw_name
+STORED = cp("Vaše hodnocení bylo odesláno")
+NOT_STORED = cp("Vaše hodnocení se nepodařilo uložit")
+VIEW_NOT_COUNTED = cp("zobrazení nejde započítat: server nemůže zapisovat do složky diskuse")
+
+
+def php_fpm():
+    found = sorted(pathlib.Path("/usr/sbin").glob("php-fpm*"))
+    return str(found[-1]) if found else None
+
+
+def apache_php_module():
+    found = sorted(pathlib.Path(APACHE_MODULES).glob("libphp*.so"))
+    return str(found[-1]) if found else None
+
+
+def wait_for_port(port, process, what):
+    deadline = time.time() + 15
+    while time.time() < deadline:
+        if process.poll() is not None:
+            raise RuntimeError("%s ended at start (exit %s)" % (what, process.returncode))
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    raise RuntimeError("%s did not start" % what)
+
+
+def stop(process, sig=signal.SIGTERM):
+    if process.poll() is None:
+        process.send_signal(sig)
+    try:
+        process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class Server:
+    """What every server here shares: a work folder with the PHP settings, the PHP error log and a sendmail stand-in
+    that keeps each mail as a file. PHP runs with its stock default_charset, as hosts have it."""
+
+    name = ""
+
+    def __init__(self, work, www, mail=True):
+        self.work = work
+        self.www = www
+        os.makedirs(work)
+        self.mail_dir = os.path.join(work, "mail")
+        os.makedirs(self.mail_dir)
+        os.chmod(self.mail_dir, 0o777)
+        self.php_log = os.path.join(work, "php-errors.log")
+        pathlib.Path(self.php_log).touch(mode=0o666)
+        os.chmod(self.php_log, 0o666)
+        sendmail = os.path.join(work, "sendmail")
+        with open(sendmail, "w") as f:
+            f.write('#!/bin/sh\ncat > "%s/$(date +%%s%%N)-$$.eml"\n' % self.mail_dir)
+        os.chmod(sendmail, 0o755)
+        self.ini_dir = os.path.join(work, "php")
+        os.makedirs(self.ini_dir)
+        with open(os.path.join(self.ini_dir, "php.ini"), "w") as f:
+            f.write("error_reporting=32767\ndisplay_errors=0\nlog_errors=1\nerror_log=%s\nsendmail_path=%s\n"
+                    % (self.php_log, sendmail))
+            if not mail:
+                f.write("disable_functions=mail\n")
+        self.port = free_port()
+        self.processes = []
+
+    def start(self):
+        raise NotImplementedError
+
+    def stop(self):
+        for process in reversed(self.processes):
+            stop(process, getattr(self, "stop_signal", signal.SIGTERM))
+
+    def request(self, method, path, body=None, headers=None):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
+        try:
+            connection.request(method, "/" + path, body=body, headers=headers or {})
+            response = connection.getresponse()
+            return response.status, response.read()
+        finally:
+            connection.close()
+
+    def mails(self):
+        return [pathlib.Path(self.mail_dir, name).read_bytes() for name in sorted(os.listdir(self.mail_dir))]
+
+    def log_text(self):
+        return pathlib.Path(self.php_log).read_bytes()
+
+
+class BuiltInServer(Server):
+    """`file_size_limit`: no file grows past that many bytes; a write that would fails half-way, as on a full
+    disk."""
+
+    name = "php -S"
+
+    def __init__(self, work, www, mail=True, file_size_limit=None):
+        super().__init__(work, www, mail)
+        self.file_size_limit = file_size_limit
+
+    def limit_file_size(self):
+        if self.file_size_limit:
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # the write fails instead of ending the process
+            resource.setrlimit(resource.RLIMIT_FSIZE, (self.file_size_limit, self.file_size_limit))
+
+    def start(self):
+        self.processes.append(subprocess.Popen(
+            ["php", "-S", "127.0.0.1:%d" % self.port, "-t", self.www, "-c", self.ini_dir],
+            cwd=self.www, env=dict(os.environ, PHP_CLI_SERVER_WORKERS="4"), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=self.limit_file_size,
+            **({"user": SERVER_USER, "group": SERVER_USER, "extra_groups": []} if AS_ROOT else {})))
+        wait_for_port(self.port, self.processes[-1], self.name)
+
+    def stop(self):
+        # The workers are processes of their own: end the server's whole group.
+        for process in self.processes:
+            if process.poll() is None:
+                os.killpg(process.pid, signal.SIGTERM)
+            process.wait(timeout=15)
+
+
+class ApacheServer(Server):
+    name = "Apache"
+    stop_signal = signal.SIGTERM
+
+    def config(self):
+        modules = ["mpm_prefork", "authz_core", "dir", "mime", "autoindex"]
+        lines = ["LoadModule %s_module %s/mod_%s.so" % (m, APACHE_MODULES, m) for m in modules]
+        lines.append("LoadModule php_module " + apache_php_module())
+        if AS_ROOT:
+            lines += ["User " + SERVER_USER, "Group " + SERVER_USER]
+        lines += [
+            "ServerRoot " + self.work, "ServerName 127.0.0.1", "Listen 127.0.0.1:%d" % self.port,
+            "PidFile %s/apache.pid" % self.work, "ErrorLog %s/apache-error.log" % self.work,
+            "DefaultRuntimeDir " + self.work, "LogLevel warn", "TypesConfig /etc/mime.types",
+            "StartServers 4", "MinSpareServers 4", "MaxSpareServers 8", "MaxRequestWorkers 16",
+            "PHPIniDir " + self.ini_dir,
+            "DocumentRoot " + self.www,
+            "DirectoryIndex index.html index.php",
+            "<Directory />", "AllowOverride None", "Require all denied", "</Directory>",
+            # As Debian's stock site: folders are listed where no index page is.
+            "<Directory %s>" % self.www, "Options Indexes FollowSymLinks", "AllowOverride All",
+            "Require all granted", "</Directory>",
+            "<Directory %s/bez>" % self.www, "AllowOverride None", "</Directory>",
+            "<Directory %s/omezene>" % self.www, "AllowOverride FileInfo Indexes", "</Directory>",
+            '<FilesMatch "\\.php$">', "SetHandler application/x-httpd-php", "</FilesMatch>",
+        ]
+        return "\n".join(lines) + "\n"
+
+    def start(self):
+        conf = os.path.join(self.work, "apache.conf")
+        with open(conf, "w") as f:
+            f.write(self.config())
+        # Apache ends its whole process group when it stops: it gets a session of its own.
+        self.processes.append(subprocess.Popen([APACHE, "-f", conf, "-DFOREGROUND"], cwd=self.work,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                               start_new_session=True))
+        wait_for_port(self.port, self.processes[-1], self.name)
+
+
+class NginxServer(Server):
+    """nginx in front of php-fpm over a socket in the work folder, with the one rule README gives for diskuse/."""
+
+    name = "nginx + php-fpm"
+    stop_signal = signal.SIGQUIT
+
+    def start(self):
+        socket_path = os.path.join(self.work, "fpm.sock")
+        fpm_conf = os.path.join(self.work, "php-fpm.conf")
+        with open(fpm_conf, "w") as f:
+            f.write("[global]\npid=%s/php-fpm.pid\nerror_log=%s/php-fpm.log\ndaemonize=no\n"
+                    "[galerie]\nlisten=%s\nlisten.mode=0666\npm=static\npm.max_children=4\n"
+                    % (self.work, self.work, socket_path))
+            if AS_ROOT:
+                f.write("user=%s\ngroup=%s\n" % (SERVER_USER, SERVER_USER))
+        self.processes.append(subprocess.Popen([php_fpm(), "-F", "-y", fpm_conf, "-c", self.ini_dir],
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                               start_new_session=True))
+        deadline = time.time() + 15
+        while not os.path.exists(socket_path):
+            if time.time() > deadline or self.processes[-1].poll() is not None:
+                raise RuntimeError("php-fpm did not start")
+            time.sleep(0.05)
+        temp = os.path.join(self.work, "nginx-temp")
+        os.makedirs(temp)
+        conf = os.path.join(self.work, "nginx.conf")
+        with open(conf, "w") as f:
+            f.write("""daemon off;
+worker_processes 2;
+pid {work}/nginx.pid;
+error_log {work}/nginx-error.log warn;
+{user}
+events {{ worker_connections 256; }}
+http {{
+  include /etc/nginx/mime.types;
+  access_log off;
+  client_body_temp_path {temp}/body;
+  fastcgi_temp_path {temp}/fastcgi;
+  proxy_temp_path {temp}/proxy;
+  uwsgi_temp_path {temp}/uwsgi;
+  scgi_temp_path {temp}/scgi;
+  server {{
+    listen 127.0.0.1:{port};
+    root {www};
+    index index.html;
+    location ~ /diskuse/ {{ deny all; }}
+    location ~ \\.php$ {{
+      include /etc/nginx/fastcgi_params;
+      fastcgi_param SCRIPT_FILENAME $document_root$fastcgi_script_name;
+      fastcgi_pass unix:{socket};
+    }}
+  }}
+}}
+""".format(work=self.work, temp=temp, port=self.port, www=self.www, socket=socket_path,
+           user="user %s %s;" % (SERVER_USER, SERVER_USER) if AS_ROOT else ""))
+        self.processes.append(subprocess.Popen(
+            [NGINX, "-p", self.work + "/", "-c", conf, "-e", os.path.join(self.work, "nginx-start.log")],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
+        wait_for_port(self.port, self.processes[-1], self.name)
+
+
+GALLERIES = {"galerie": "galerie", "pevna": "pevna/galerie", "bez": "bez/galerie", "omezene": "omezene/galerie"}
+BUILT = {}
+
+
+def setUpModule():
+    BUILT["work"] = tempfile.mkdtemp(prefix="lumadrin-hosting-")
+    os.chmod(BUILT["work"], 0o755)  # the server's user reads the galleries below
+    BUILT["gallery"] = os.path.join(BUILT["work"], "built", "galerie")
+    os.makedirs(os.path.dirname(BUILT["gallery"]))
+    try:
+        build_gallery(BUILT["gallery"], "php=1", "dalsi=1", "exif=1", "diskuse=1", "email=" + OWNER,
+                      "nazev=" + TITLE)
+    except Exception:
+        tearDownModule()
+        raise
+
+
+def tearDownModule():
+    # Folders made read-only for the test are given back their write bits first, so they can be removed.
+    for folder, _, _ in os.walk(BUILT["work"]):
+        os.chmod(folder, 0o755)
+    shutil.rmtree(BUILT["work"], ignore_errors=True)
+
+
+def lay_out(www):
+    """The built gallery copied under every name of GALLERIES: diskuse/ writable by the server's user in
+    "galerie" and the other two, not writable in "pevna"."""
+    for key, relative in GALLERIES.items():
+        gallery = os.path.join(www, relative)
+        shutil.copytree(BUILT["gallery"], gallery)
+        for folder, _, _ in os.walk(os.path.dirname(gallery)):
+            os.chmod(folder, 0o755)
+        diskuse = pathlib.Path(gallery, "diskuse")
+        if key == "pevna":
+            # Uploaded as another user: only readable by the server. As root the files stay root's.
+            for path in diskuse.iterdir():
+                path.chmod(0o444)
+            diskuse.chmod(0o555)
+        elif AS_ROOT:
+            for path in [diskuse, *diskuse.iterdir()]:
+                shutil.chown(path, SERVER_USER, SERVER_USER)
+
+
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write_file(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def read_counter(gallery, name):
+    return read_file(discussion_file(gallery, name))
+
+
+class HostingTests:
+    """Run against each kind of server; `server_class` is set by the classes at the end of the file."""
+
+    server_class = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp(prefix=cls.server_class.__name__ + "-", dir=BUILT["work"])
+        os.chmod(cls.root, 0o755)
+        cls.www = os.path.join(cls.root, "www")
+        lay_out(cls.www)
+        cls.server = cls.server_class(os.path.join(cls.root, "server"), cls.www)
+        cls.no_mail = cls.server_class(os.path.join(cls.root, "server-no-mail"), cls.www, mail=False)
+        cls.servers = [cls.server, cls.no_mail]
+        started = []
+        try:
+            for server in cls.servers:
+                server.start()
+                started.append(server)
+        except Exception:
+            for server in started:
+                server.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        for server in cls.servers:
+            server.stop()
+        for server in cls.servers:
+            log = server.log_text()
+            assert not PHP_MESSAGE.search(log), log[:3000]
+
+    def gallery(self, key="galerie"):
+        return os.path.join(self.www, GALLERIES[key])
+
+    def fetch(self, path, server=None, method="GET", body=None, headers=None, status=200):
+        got, page = (server or self.server).request(method, path, body, headers)
+        self.assertEqual(got, status, (self.server.name, method, path[:200], page[:500]))
+        self.assertNotRegex(page, PHP_MESSAGE)
+        return page
+
+    def view(self, index, key="galerie", method="GET"):
+        return self.fetch("%s/zobrazg.php?uk=%d&dalsi=1&diskuse=1&navrat=index.html" % (GALLERIES[key], index),
+                          method=method)
+
+    def post_rating(self, index, text, key="galerie", server=None, **values):
+        """The rating form of the viewer page as a browser sends it: posted, windows-1250, form-encoded."""
+        fields = dict(uk=str(index), navrat="index.html", nahled="./nahled", original="./original", dalsi="1",
+                      diskuse="1", popis=CAPTIONS[ORDER[index]], nadpis=TITLE, exif="", hodnoceni=text)
+        fields.update(values)
+        body = urllib.parse.urlencode(fields, encoding="cp1250")
+        return self.fetch(GALLERIES[key] + "/vlozit.php", server=server, method="POST", body=body,
+                          headers={"Content-Type": "application/x-www-form-urlencoded",
+                                   "User-Agent": "Lumadrin-test/1.0"})
+
+    def ratings(self, index, key="galerie"):
+        return read_counter(self.gallery(key), ORDER[index]).split(b"\n")[1:-1]
+
+    def count(self, index, key="galerie"):
+        return int(read_counter(self.gallery(key), ORDER[index]).split(b"\r\n")[0])
+
+    # -- storing -----------------------------------------------------------------------------------------------
+
+    def test_views_and_posted_and_linked_ratings_are_stored(self):
+        start = self.count(0)
+        page = self.view(0)
+        self.assertIn(cp("zobrazeno%dx" % (start + 1)), page)
+        self.assertIn(b'<form action="vlozit.php" method="post"', page)
+        self.assertIn(b'maxlength="2000"', page)
+        self.assertIn(STORED, self.post_rating(0, "Krásné \"místo\" & <výhled>\r\ndruhý řádek"))
+        # A link of the old form, with the rating in the query, still works.
+        page = self.fetch("galerie/vlozit.php?uk=0&diskuse=1&hodnoceni=" + q("odkazem"))
+        self.assertIn(STORED, page)
+        self.assertEqual(self.count(0), start + 3)
+        texts = [line.split(b"~")[0] for line in self.ratings(0)]
+        self.assertEqual(texts[-2:], [cp("Krásné &quot;místo&quot; &amp; &lt;výhled&gt; druhý řádek"), b"odkazem"])
+        self.assertIn(cp("<div class='hr2'>Krásné &quot;místo&quot; &amp; &lt;výhled&gt; druhý řádek</div>"),
+                      self.view(0))
+
+    def test_not_writable_discussion_says_so_and_changes_nothing(self):
+        gallery = self.gallery("pevna")
+        before = {p.name: p.read_bytes() for p in pathlib.Path(gallery, "diskuse").iterdir()}
+        page = self.view(1, key="pevna")
+        self.assertIn(VIEW_NOT_COUNTED, page)
+        self.assertNotIn(b"zobrazeno1x", page)
+        self.assertTrue(page.rstrip().endswith(b"</html>"))
+        for send in (lambda: self.post_rating(1, "Ztracené?", key="pevna"),
+                     lambda: self.fetch("pevna/galerie/vlozit.php?uk=1&diskuse=1&hodnoceni=" + q("ztracené"))):
+            page = send()
+            self.assertIn(NOT_STORED, page)
+            self.assertNotIn(STORED, page)
+            self.assertTrue(page.rstrip().endswith(b"</html>"))
+        self.assertEqual({p.name: p.read_bytes() for p in pathlib.Path(gallery, "diskuse").iterdir()}, before)
+
+    def test_head_requests_count_and_store_nothing(self):
+        start, ratings = self.count(2), len(self.ratings(2))
+        self.view(2, method="HEAD")
+        self.fetch("galerie/vlozit.php?uk=2&diskuse=1&hodnoceni=kontrola", method="HEAD")
+        self.assertEqual((self.count(2), len(self.ratings(2))), (start, ratings))
+        self.view(2)
+        self.assertEqual(self.count(2), start + 1)
+
+    def test_long_rating_is_cut_not_lost(self):
+        words = "Příliš žluťoučký kůň úpěl ďábelské ódy. "
+        text = (words * 120)[:4500]
+        page = self.post_rating(3, text)
+        self.assertIn(STORED, page)
+        self.assertEqual(self.ratings(3)[-1].split(b"~")[0], cp(text[:2000].strip()))
+        # An old-style link as long as a request line may be: cut the same way.
+        linked = "ž" * 2200
+        self.assertIn(STORED, self.fetch("galerie/vlozit.php?uk=3&diskuse=1&hodnoceni=" + q(linked)))
+        self.assertEqual(self.ratings(3)[-1].split(b"~")[0], cp(linked[:2000]))
+
+    # -- mail --------------------------------------------------------------------------------------------------
+
+    def test_owner_mail_is_plain_windows_1250_text(self):
+        self.post_rating(4, "Pěkný \"výhled\" & <moře>\r\nmoc", nadpis=TITLE + "\r\nBcc: x@evil.test")
+        mails = [m for m in self.server.mails() if b"Bcc" in m]
+        self.assertEqual(len(mails), 1)
+        raw = mails[0]
+        head = raw.partition(b"\r\n\r\n")[0]
+        self.assertNotRegex(head, rb"(?im)^bcc:")
+        self.assertRegex(head, rb"(?m)^Subject: =\?windows-1250\?B\?")
+        self.assertTrue(all(b < 0x80 for b in head), head)  # the header is ASCII: the subject is encoded
+        message = email.message_from_bytes(raw, policy=email.policy.compat32)
+        self.assertEqual(message["To"], OWNER)
+        self.assertEqual(message["From"], "mail@example.cz")
+        self.assertEqual(message["Content-Type"], "text/plain; charset=windows-1250")
+        self.assertEqual(message["Content-Transfer-Encoding"], "8bit")
+        subject = str(email.header.make_header(email.header.decode_header(message["Subject"])))
+        self.assertEqual(subject, TITLE + "Bcc: x@evil.test")
+        body = message.get_payload(decode=True).decode("cp1250").replace("\r\n", "\n").split("\n")
+        self.assertEqual(body[:3], ["Pěkný \"výhled\" & <moře> moc", TITLE + "Bcc: x@evil.test",
+                                    CAPTIONS[ORDER[4]]])
+        self.assertRegex(body[3], r"^\d+\.\d+\.\d{4} \d+:\d+~127\.0\.0\.1~Lumadrin-test/1\.0$")
+
+    def test_rating_is_stored_where_mail_is_disabled(self):
+        before = len(self.ratings(5))
+        page = self.post_rating(5, "bez pošty", server=self.no_mail)
+        self.assertIn(STORED, page)
+        self.assertTrue(page.rstrip().endswith(b"</html>"))
+        self.assertEqual(self.ratings(5)[before:][0].split(b"~")[0], cp("bez pošty"))
+        self.assertEqual(self.no_mail.mails(), [])
+
+    # -- parallel visitors -------------------------------------------------------------------------------------
+
+    def test_parallel_views_and_ratings_lose_nothing(self):
+        start, ratings = self.count(1), len(self.ratings(1))
+        jobs = [(lambda i=i: self.post_rating(1, "souběžné %03d" % i)) if i % 5 == 0 else (lambda: self.view(1))
+                for i in range(100)]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=10) as pool:
+            list(pool.map(lambda job: job(), jobs))
+        self.assertEqual(self.count(1), start + 100)
+        added = sorted(line.split(b"~")[0] for line in self.ratings(1)[ratings:])
+        self.assertEqual(added, [cp("souběžné %03d" % i) for i in range(0, 100, 5)])
+
+
+class WebServerTests(HostingTests):
+    """What only a real web server decides: which files of the gallery it hands out."""
+
+    def assert_discussion_hidden(self, key, status):
+        folder = GALLERIES[key] + "/diskuse/"
+        name = urllib.parse.quote(os.path.basename(discussion_file(self.gallery(key), ORDER[0])))
+        for path in (folder + name, folder + ".htaccess"):
+            self.assertEqual(self.server.request("GET", path)[0], status, (self.server.name, key, path))
+        listing_status, listing = self.server.request("GET", folder)
+        self.assertNotIn(b"Index of", listing, key)
+        self.assertNotIn(name.encode(), listing, key)
+        self.assertIn(listing_status, (status, 200), key)
+        # The gallery itself still works: the scripts read the files directly.
+        self.assertIn(b"zobrazeno", self.view(0, key=key))
+
+
+class BuiltInServerTest(HostingTests, unittest.TestCase):
+    server_class = BuiltInServer
+
+    def test_full_disk_takes_back_what_it_could_not_write_whole(self):
+        limit = 8192
+        server = BuiltInServer(os.path.join(self.root, "server-full"), self.www, file_size_limit=limit)
+        self.servers.append(server)  # stopped and its log checked with the others
+        server.start()
+
+        def discussion_of_size(counter, size):
+            text, fields = b"%d\r\n" % counter, b"~1.1.2020 1:1~1.2.3.4~ua\n"
+            while size - len(text) > 100:
+                text += b"x" * 40 + fields
+            return text + b"y" * (size - len(text) - len(fields)) + fields
+
+        # The counter gains a digit, one byte more than the file may hold: the old text stays whole.
+        at_limit = discussion_file(self.gallery("bez"), ORDER[0])
+        write_file(at_limit, discussion_of_size(9, limit))
+        status, page = server.request("GET", "bez/galerie/zobrazg.php?uk=0&diskuse=1")
+        self.assertEqual(status, 200)
+        self.assertIn(VIEW_NOT_COUNTED, page)
+        self.assertEqual(read_file(at_limit), discussion_of_size(9, limit))
+        # A rating with room for only its first 20 bytes: those are taken back.
+        near_limit = discussion_file(self.gallery("bez"), ORDER[1])
+        write_file(near_limit, discussion_of_size(5, limit - 20))
+        body = urllib.parse.urlencode({"uk": "1", "diskuse": "1", "hodnoceni": "plný disk " * 10},
+                                      encoding="cp1250")
+        status, page = server.request("POST", "bez/galerie/vlozit.php", body,
+                                      {"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(status, 200)
+        self.assertIn(NOT_STORED, page)
+        self.assertEqual(read_file(near_limit), b"6" + discussion_of_size(5, limit - 20)[1:])
+
+
+@unittest.skipUnless(APACHE and apache_php_module(), "apache2 with mod_php is not installed")
+class ApacheTest(WebServerTests, unittest.TestCase):
+    server_class = ApacheServer
+
+    def test_discussion_files_are_not_served(self):
+        self.assert_discussion_hidden("galerie", 403)
+        # A host that allows .htaccess files but not access rules in them refuses the folder with 500.
+        self.assert_discussion_hidden("omezene", 500)
+
+    def test_stock_apache_lists_no_discussion(self):
+        # Where .htaccess files are ignored the files can be fetched by name, but the folder is not listed.
+        status, listing = self.server.request("GET", "bez/galerie/diskuse/")
+        self.assertEqual(status, 200)
+        self.assertEqual(listing, b"")
+        self.assertIn(b"Index of", self.server.request("GET", "bez/galerie/nahled/")[1])  # where none is laid
+
+
+@unittest.skipUnless(NGINX and php_fpm(), "nginx or php-fpm is not installed")
+class NginxTest(WebServerTests, unittest.TestCase):
+    server_class = NginxServer
+
+    def test_discussion_files_are_not_served(self):
+        self.assert_discussion_hidden("galerie", 403)
+
+
+if __name__ == "__main__":
+    unittest.main()
