@@ -1,7 +1,7 @@
 #include "ui/about_window.h"
 
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 
 #include "php/program_identity.h"

@@ -5,10 +5,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -105,8 +105,8 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     client->setObjectName(QStringLiteral("client"));
     window_layout->addWidget(client);
     // The table takes what the window gains or loses, down to a row or two.
-    auto* layout =
-        new TAnchorLayout(client, QSize(kEditorClientWidth, kEditorClientHeight), QSize(0, kTableHeight - 30));
+    auto* layout = new TAnchorLayout(client, QSize(kEditorClientWidth, kEditorClientHeight),
+                                     QSize(0, kTableHeight - 30));
 
     Panel1 = new QFrame(client);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -224,8 +224,7 @@ void Tseznamform::vl1Click() {
 
 void Tseznamform::ulo6it1Click() {
     vl1->CommitEdit();
-    const auto file =
-        dialogs_.SaveTextFileName(this, form_.SourceFieldFolder(), Ui("textový soubor"));
+    const auto file = dialogs_.SaveTextFileName(this, form_.SourceFieldFolder(), Ui("textový soubor"));
     if (file) {
         try {
             SaveCaptionList(*file, table_);
@@ -239,8 +238,7 @@ void Tseznamform::ulo6it1Click() {
 
 void Tseznamform::nast1Click() {
     vl1->CommitEdit();
-    const auto file =
-        dialogs_.OpenTextFileName(this, form_.SourceFieldFolder(), Ui("textové soubory"));
+    const auto file = dialogs_.OpenTextFileName(this, form_.SourceFieldFolder(), Ui("textové soubory"));
     if (!file) return;
     CaptionListLoad outcome{};
     try {

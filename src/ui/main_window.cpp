@@ -8,13 +8,13 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QProgressBar>
-#include <QScrollArea>
-#include <QVBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -22,9 +22,9 @@
 
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
+#include "ui/anchor_layout.h"
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
-#include "ui/anchor_layout.h"
 #include "ui/qt_text.h"
 #include "ui/run_summary_text.h"
 #include "ui/screen_fit.h"
@@ -44,7 +44,7 @@ constexpr int kLabelHeight = 14;
 constexpr int kCheckBoxHeight = 17;
 constexpr int kMenuHeight = 25;      // the options start right below it
 constexpr int kProgressHeight = 16;  // above the status line
-constexpr int kStatusTop = 529;     // the status line, to the bottom
+constexpr int kStatusTop = 529;      // the status line, to the bottom
 constexpr int kProgressTop = kStatusTop - kProgressHeight;
 constexpr int kButtonsTop = 465;    // the row of the build's buttons, below the groups and the list
 constexpr int kButtonsWidth = 260;  // "Vytvořit galerii" and "Storno" with their margins
@@ -337,6 +337,7 @@ void TForm1::CreateControls(int client_width) {
 
     // Reading order: the folders and the name with "popisky" beside it, the general group's left column then
     // its right one, the two photo groups, the list, the PHP options, the settings files, and the build.
+    // clang-format off
     const QList<QWidget*> tab_order{
         zdrojcestale, zdrojcestab, cilcestale, cilcestab, nazevle, popiskyb, sirkastrankyspin, pozadishape,
         textshape, otocitchb, sloupcespin, vicestranekchb, radkyspin, nazvychb, otevritvprohlizecichb,
@@ -344,6 +345,7 @@ void TForm1::CreateControls(int client_width) {
         flb1, phpchb, dalsichb, nahledychb, nazevgaleriechb, nazevobrazkuchb, diskusechb, exifchb, kamerachb,
         rozlisenichb, velikostchb, caschb, clonachb, isochb, bleskchb, emaille, ulozitnb, nacistnb,
         vytvoritgaleriib, stornob, status_text_};
+    // clang-format on
     // Qt leaves a control that takes no focus out of the order it is given; the status line takes it only
     // while it holds a link.
     status_text_->setFocusPolicy(Qt::StrongFocus);

@@ -196,13 +196,12 @@ class TForm1 : public QWidget, public BuildRunView {
     QAction* odstranitzgalerie1 = nullptr;
     QPushButton* vytvoritgaleriib = nullptr;
     QPushButton* stornob = nullptr;
-    QCheckBox* stornochb = nullptr;  // never visible: the cancel flag of a running build
+    QCheckBox* stornochb = nullptr;   // never visible: the cancel flag of a running build
     QAction* stornoescape = nullptr;  // Escape during a run: as "Storno"
     QPushButton* ulozitnb = nullptr;
     QPushButton* nacistnb = nullptr;
     QProgressBar* pb1 = nullptr;
     QStatusBar* sb1 = nullptr;
-
 
   private:
     void CreateControls(int client_width);
@@ -241,7 +240,7 @@ class TForm1 : public QWidget, public BuildRunView {
     CaptionTable captions_;
     TAnchorLayout* body_layout_ = nullptr;  // the options and the list, between the menu and the progress bar
     TStatusLine* status_text_ = nullptr;    // the one panel of sb1
-    std::int32_t color_dialog_color_ = 0;  // the colour last confirmed in the colour dialog
+    std::int32_t color_dialog_color_ = 0;   // the colour last confirmed in the colour dialog
     bool shown_ = false;
     bool running_ = false;
     bool closing_saved_ = false;

@@ -18,9 +18,8 @@ QString RunSummaryText(const RunSummary& summary, bool target_as_link) {
             const QString target = PathToQString(summary.target);
             if (!target_as_link) return text + Ui(", galerie je v ") + target;
             const QString index = PathToQString(summary.target / "index.html");
-            return text.toHtmlEscaped() + Ui(", galerie je v ") + QStringLiteral("<a href=\"%1\">%2</a>")
-                                                                       .arg(index.toHtmlEscaped(),
-                                                                            target.toHtmlEscaped());
+            return text.toHtmlEscaped() + Ui(", galerie je v ") +
+                   QStringLiteral("<a href=\"%1\">%2</a>").arg(index.toHtmlEscaped(), target.toHtmlEscaped());
         }
         case BuildOutcome::Cancelled:
             return Ui("Přerušeno");

@@ -125,9 +125,9 @@ void TColorSwatch::mousePressEvent(QMouseEvent* event) {
 }
 
 void TColorSwatch::keyPressEvent(QKeyEvent* event) {
-    const bool choose = event->modifiers() == Qt::NoModifier &&
-                        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-                         event->key() == Qt::Key_Enter);
+    const bool choose =
+        event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
     if (!choose) {
         QWidget::keyPressEvent(event);
         return;
@@ -214,8 +214,8 @@ void TStatusLine::SetLinkText(const QString& rich, const QString& plain, const Q
 }
 
 void TStatusLine::keyPressEvent(QKeyEvent* event) {
-    const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                      event->key() == Qt::Key_Space;
+    const bool open =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
     if (open && !link_.isEmpty() && event->modifiers() == Qt::NoModifier) {
         event->accept();
         emit linkActivated(link_);

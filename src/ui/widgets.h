@@ -75,9 +75,9 @@ class TMouseCheckBox : public QCheckBox {
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A rectangle filled with a colour value (0x00BBGGRR); any mouse button pressed on it, or Space or Enter while
-// it has the focus, reports Pressed(). Its tooltip is the colour's HTML form, refreshed when the pointer moves
-// over it.
+// A rectangle filled with a colour value (0x00BBGGRR); any mouse button pressed on it, or Space or Enter
+// while it has the focus, reports Pressed(). Its tooltip is the colour's HTML form, refreshed when the
+// pointer moves over it.
 class TColorSwatch : public QWidget {
     Q_OBJECT
   public:
@@ -129,8 +129,8 @@ class TFolderList : public QListWidget {
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The status line's text. While it holds a link (set with SetLink), it is a Tab stop, and Enter or Space opens
-// the link as a click on it does (linkActivated).
+// The status line's text. While it holds a link (set with SetLink), it is a Tab stop, and Enter or Space
+// opens the link as a click on it does (linkActivated).
 class TStatusLine : public QLabel {
     Q_OBJECT
   public:

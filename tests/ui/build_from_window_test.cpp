@@ -147,7 +147,6 @@ class BuildFromWindowTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b.StatusLine()));
         QTest::keyClick(b.StatusLine(), Qt::Key_Return);
         QCOMPARE(b.w.dialogs.opened, (std::vector<std::filesystem::path>{b.target / "index.html"}));
-
     }
 
     // How the status line words each end: Czech plural forms of the count, the photos kept by a run that
@@ -157,7 +156,7 @@ class BuildFromWindowTest : public QObject {
         using lumadrin::ui::PhotoCount;
         using lumadrin::ui::RunSummaryText;
         const std::pair<std::size_t, const char*> counts[] = {
-            {0, "0 fotografií"}, {1, "1 fotografie"}, {2, "2 fotografie"},  {4, "4 fotografie"},
+            {0, "0 fotografií"}, {1, "1 fotografie"},   {2, "2 fotografie"},  {4, "4 fotografie"},
             {5, "5 fotografií"}, {21, "21 fotografií"}, {60, "60 fotografií"}};
         for (const auto& [count, text] : counts) QCOMPARE(PhotoCount(count), U(text));
 
@@ -174,10 +173,12 @@ class BuildFromWindowTest : public QObject {
              "Hotovo: 60 fotografií (3 nově, 57 beze změny), galerie je v /g",
              "Hotovo: 60 fotografií (3 nově, 57 beze změny), galerie je v <a href=\"/g/index.html\">/g</a>"},
             {{BuildOutcome::Cancelled, 1, 0, "/g", ""}, "Přerušeno", "Přerušeno"},
-            {{BuildOutcome::TargetUnusable, 0, 0, "", lumadrin::Cz("Cesta není platná.")}, "Cesta není platná.",
+            {{BuildOutcome::TargetUnusable, 0, 0, "", lumadrin::Cz("Cesta není platná.")},
+             "Cesta není platná.",
              "Cesta není platná."},
             {{BuildOutcome::Failed, 2, 0, "/g", lumadrin::Cz("Soubor /g/a & b.jpg\nnelze číst")},
-             "Soubor /g/a & b.jpg nelze číst", "Soubor /g/a &amp; b.jpg nelze číst"},
+             "Soubor /g/a & b.jpg nelze číst",
+             "Soubor /g/a &amp; b.jpg nelze číst"},
         };
         for (const auto& c : cases) {
             QCOMPARE(RunSummaryText(c.summary, false), U(c.plain));

@@ -351,8 +351,9 @@ class MainWindowTest : public QObject {
               &GallerySettings::ramecek, &GallerySettings::php, &GallerySettings::dalsi,
               &GallerySettings::nazevgalerie, &GallerySettings::nazevobrazku, &GallerySettings::diskuse,
               &GallerySettings::exif, &GallerySettings::kamera, &GallerySettings::rozliseni,
-              &GallerySettings::velikost, &GallerySettings::cas, &GallerySettings::clona, &GallerySettings::iso,
-              &GallerySettings::blesk, &GallerySettings::nahledypruchozi, &GallerySettings::otocit})
+              &GallerySettings::velikost, &GallerySettings::cas, &GallerySettings::clona,
+              &GallerySettings::iso, &GallerySettings::blesk, &GallerySettings::nahledypruchozi,
+              &GallerySettings::otocit})
             s.*flag = !(s.*flag);
         w->zdrojcestale->setText(U("/fotky"));
         w->cilcestale->setText(U("/galerie"));
@@ -587,6 +588,7 @@ class MainWindowTest : public QObject {
             QVERIFY(stops.size() < 200);
             QTest::keyClick(focused, Qt::Key_Tab);
         }
+        // clang-format off
         const QList<QWidget*> expected{
             w->zdrojcestale, w->zdrojcestab, w->cilcestale, w->cilcestab, w->nazevle, w->popiskyb,
             w->sirkastrankyspin, w->pozadishape, w->textshape, w->otocitchb, w->sloupcespin, w->vicestranekchb,
@@ -595,6 +597,7 @@ class MainWindowTest : public QObject {
             w->dalsichb, w->nahledychb, w->nazevgaleriechb, w->nazevobrazkuchb, w->diskusechb, w->exifchb,
             w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb, w->bleskchb,
             w->emaille, w->ulozitnb, w->nacistnb, w->vytvoritgaleriib};
+        // clang-format on
         QCOMPARE(stops, expected);  // "Storno" is disabled until a run
 
         w.dialogs.color_answers = {0x0000FF, std::nullopt};

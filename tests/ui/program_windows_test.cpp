@@ -277,7 +277,7 @@ class ProgramWindowsTest : public QObject {
         QCOMPARE(editor.vl1->columnWidth(1), 373);
         QVERIFY(!editor.autochb->isEnabled() && !editor.prvnislovochb->isEnabled());
         QCOMPARE(editor.autochb->checkState(), Qt::PartiallyChecked);
-        QCOMPARE(editor.seznam1->actions().size(), 4);  // uložit, načíst, the separator, zavřít
+        QCOMPARE(editor.seznam1->actions().size(), 4);     // uložit, načíst, the separator, zavřít
         QCOMPARE(editor.npovda1->text(), U("&nápověda"));  // shown as "nápověda", Alt+N opens it
         ExpectTidyLayout(&editor);
         editor.hide();
@@ -297,7 +297,8 @@ class ProgramWindowsTest : public QObject {
         const auto escape = [](QWidget* window) {
             QApplication::setActiveWindow(window);
             QVERIFY(QTest::qWaitForWindowActive(window));
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                            Qt::Key_Escape);
             QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
         };
         QVERIFY(w.obrazekform->ShowPhoto(p.photos.path() / "fotky" / "a.jpg", false));

@@ -40,20 +40,21 @@ bool DesignFits(QSize designed) {
     return room.expandedTo(designed) == room;
 }
 
-// The window with its frame (a title bar's room where the platform draws none) lies inside the available area.
+// The window with its frame (a title bar's room where the platform draws none) lies inside the available
+// area.
 void ExpectWhole(QWidget* window, QSize designed) {
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QRect inner = window->geometry();
-    const QRect frame = window->frameGeometry() == inner ? inner.marginsAdded(Frame()) : window->frameGeometry();
-    QVERIFY2(Available().contains(frame),
-             qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
-                            .arg(window->objectName())
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())
-                            .arg(Available().width())
-                            .arg(Available().height())));
+    const QRect frame =
+        window->frameGeometry() == inner ? inner.marginsAdded(Frame()) : window->frameGeometry();
+    QVERIFY2(Available().contains(frame), qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                                                         .arg(window->objectName())
+                                                         .arg(frame.x())
+                                                         .arg(frame.y())
+                                                         .arg(frame.width())
+                                                         .arg(frame.height())
+                                                         .arg(Available().width())
+                                                         .arg(Available().height())));
     if (DesignFits(designed)) QCOMPARE(window->size(), designed);
 }
 
@@ -76,15 +77,14 @@ class ScreenFitTest : public QObject {
               Available().width(), Available().height());
     }
 
-    // The main window at both widths: the menu, the build's buttons, the progress bar and the status line stay
-    // in the window; the options scroll when the design is taller than the screen.
+    // The main window at both widths: the menu, the build's buttons, the progress bar and the status line
+    // stay in the window; the options scroll when the design is taller than the screen.
     void mainWindowOpensWhole() {
         for (const bool php_width : {false, true}) {
             lumadrin::testing::WindowUnderTest w(php_width);
             w->show();
             ExpectWhole(w.form.get(), QSize(php_width ? 742 : 492, 548));
-            for (QWidget* bar :
-                 QList<QWidget*>{w->menubar, w->vytvoritgaleriib, w->stornob, w->pb1, w->sb1})
+            for (QWidget* bar : QList<QWidget*>{w->menubar, w->vytvoritgaleriib, w->stornob, w->pb1, w->sb1})
                 ExpectInside(bar, w.form.get());
         }
     }
@@ -124,12 +124,11 @@ class ScreenFitTest : public QObject {
         const int bottom = image.height() - 1;
         for (const QPoint edge : {QPoint(0, bottom / 2), QPoint(right, bottom / 2), QPoint(right / 2, 0),
                                   QPoint(right / 2, bottom)})
-            QVERIFY2(qGray(image.pixel(edge)) < 64,
-                     qPrintable(QStringLiteral("%1,%2 of %3x%4")
-                                    .arg(edge.x())
-                                    .arg(edge.y())
-                                    .arg(image.width())
-                                    .arg(image.height())));
+            QVERIFY2(qGray(image.pixel(edge)) < 64, qPrintable(QStringLiteral("%1,%2 of %3x%4")
+                                                                   .arg(edge.x())
+                                                                   .arg(edge.y())
+                                                                   .arg(image.width())
+                                                                   .arg(image.height())));
         QCOMPARE(image.pixel(right / 2, bottom / 2), QColor(Qt::white).rgb());
     }
 };
