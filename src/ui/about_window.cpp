@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 
 #include "php/program_identity.h"
 #include "platform/version.h"

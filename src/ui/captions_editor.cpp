@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>

@@ -1,7 +1,8 @@
 #include "ui/preview_window.h"
 
 #include <QKeyEvent>
-#include <QScreen>
+#include <QResizeEvent>
+#include <QTimer>
 #include <exception>
 
 #include "ui/anchor_layout.h"
@@ -27,6 +28,10 @@ Tobrazekform::Tobrazekform(TDialogs& dialogs, QWidget* parent)
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip(Ui("Zavřít"));
     connect(Image1, &TFittedImage::Clicked, this, &Tobrazekform::Image1Click);
+    sharpen_ = new QTimer(this);
+    sharpen_->setSingleShot(true);
+    sharpen_->setInterval(200);
+    connect(sharpen_, &QTimer::timeout, this, &Tobrazekform::Sharpen);
     FitToScreen(this, designed);
 }
 
@@ -37,10 +42,26 @@ bool Tobrazekform::ShowPhoto(const std::filesystem::path& photo, bool upright) {
         dialogs_.Error(parentWidget(), MessageAbout(photo, e.what()));
         return false;
     }
+    photo_ = photo;
+    upright_ = upright;
     setWindowTitle(Ui("orientační náhled:") + QLatin1Char(' ') + PathToQString(photo.filename()));
     show();
     raise();
     return true;
+}
+
+void Tobrazekform::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!photo_.empty()) sharpen_->start();
+}
+
+void Tobrazekform::Sharpen() {
+    if (Image1->ImageSize().width() >= Image1->PictureRect().width()) return;
+    try {
+        Image1->SetPicture(LoadPreviewPicture(photo_, Image1->size(), upright_));
+    } catch (const std::exception&) {
+        // Read a moment ago; gone or changed since, the picture shown stays as it is.
+    }
 }
 
 void Tobrazekform::Image1Click() {

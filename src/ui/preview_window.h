@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <filesystem>
 
+class QTimer;
+
 namespace lumadrin::ui {
 
 class TDialogs;
@@ -32,9 +34,17 @@ class Tobrazekform : public QWidget {
   protected:
     // Escape closes (hides) the window, as a click on the picture does.
     void keyPressEvent(QKeyEvent* event) override;
+    // A larger window shows the photo enlarged at once, and decoded again for its new size a moment after
+    // the resizing stops.
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void Sharpen();
+
     TDialogs& dialogs_;
+    QTimer* sharpen_ = nullptr;
+    std::filesystem::path photo_;  // the photo shown
+    bool upright_ = false;
 };
 
 }  // namespace lumadrin::ui

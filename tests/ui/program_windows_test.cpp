@@ -349,6 +349,7 @@ class ProgramWindowsTest : public QObject {
         preview.resize(640 + 300, 505 + 120);
         QCOMPARE(preview.Image1->geometry(), QRect(0, 25, 940, 600));
         QCOMPARE(preview.Image1->PictureRect(), FitPicture({3000, 2000}, {940, 600}));
+        QTRY_COMPARE(preview.Image1->ImageSize(), QSize(900, 600));  // decoded again for the larger box
     }
 
     void fromAnEmptyProgramToAGalleryWithCaptionsThroughTheWindowsOnly() {
