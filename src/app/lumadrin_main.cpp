@@ -1,6 +1,7 @@
 // lumadrin: the desktop program.
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -17,8 +18,9 @@
 
 namespace {
 
-// The values of a hidden option ("--screenshot FILE", "--screenshot-windows FOLDER CAPTIONS"), used by
-// tools/screenshot: the pictures are saved once the main window is shown, and the program closes.
+// The values of a hidden option ("--screenshot FILE", "--screenshot-screen FILE", "--screenshot-windows
+// FOLDER CAPTIONS"), used by tools/screenshot: the pictures (the main window, the whole screen with it, the
+// other windows) are saved once the main window is shown, and the program closes.
 QStringList HiddenOption(int argc, char** argv, const char* name, int values) {
     for (int i = 1; i + values < argc; ++i) {
         if (std::strcmp(argv[i], name) != 0) continue;
@@ -60,11 +62,14 @@ int main(int argc, char** argv) {
     form.show();
 
     const QStringList main_picture = HiddenOption(argc, argv, "--screenshot", 1);
+    const QStringList screen_picture = HiddenOption(argc, argv, "--screenshot-screen", 1);
     const QStringList window_pictures = HiddenOption(argc, argv, "--screenshot-windows", 2);
-    if (!main_picture.isEmpty() || !window_pictures.isEmpty()) {
+    if (!main_picture.isEmpty() || !screen_picture.isEmpty() || !window_pictures.isEmpty()) {
         QTimer::singleShot(500, &form, [&] {
             bool saved = true;
             if (!main_picture.isEmpty()) saved &= form.grab().save(main_picture[0], "PNG");
+            if (!screen_picture.isEmpty())
+                saved &= form.screen()->grabWindow(0).save(screen_picture[0], "PNG");
             if (!window_pictures.isEmpty()) {
                 saved &= lumadrin::app::SaveWindowScreenshots(
                     form, windows, window_pictures[0], lumadrin::ui::PathFromQString(window_pictures[1]));

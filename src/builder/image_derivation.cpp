@@ -7,6 +7,7 @@
 
 #include "builder/jpeg_codec.h"
 #include "builder/source_decoding.h"
+#include "builder/sparse_decoding.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "settings/text_helpers.h"
@@ -98,6 +99,12 @@ class RowSampler {
         for (; next_ < rows_.size() && rows_[next_] == source_y; ++next_) encoder_.WriteRow(row_.data());
     }
 
+    // Marks the source rows and columns this image samples.
+    void MarkWanted(std::vector<bool>& rows, std::vector<bool>& columns, std::int32_t pixel_size) const {
+        for (const std::int32_t row : rows_) rows[static_cast<std::size_t>(row)] = true;
+        for (const std::int32_t offset : column_offsets_) columns[static_cast<std::size_t>(offset / pixel_size)] = true;
+    }
+
     std::string Finish() {
         if (turned_) WriteTurnedRows();
         FillRowWithCanvas();
@@ -172,7 +179,7 @@ bool SwapsSides(int orientation) {
 }
 
 DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params,
-                         int orientation) {
+                         int orientation, PixelDecoding decoding) {
     CheckJpegSide(params.large_side);
     CheckJpegSide(params.thumbnail_side);
 
@@ -192,8 +199,10 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
     photo.large_size = FitSize(shown_width, shown_height, params.large_side);
     const FittedSize thumbnail_size = FitSize(shown_width, shown_height, params.thumbnail_side);
 
+    const bool sparse = decoding == PixelDecoding::kWantedPixels && format == DecodedFormat::kRgb &&
+                        PrepareSparseDecoding(cinfo);
     decoder.Start();
-    const auto pixel_size = static_cast<std::int32_t>(cinfo.output_components);
+    const auto pixel_size = sparse ? std::int32_t{3} : static_cast<std::int32_t>(cinfo.output_components);
     const JSAMPLE* gray_levels = GrayLevels(cinfo, format);
 
     // Both images are made as the source rows pass, so the decoded photo is never held whole: memory stays at
@@ -203,6 +212,25 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
     RowSampler thumbnail(width, height, pixel_size, thumbnail_size,
                          {params.thumbnail_side, params.thumbnail_side}, ColorFromValue(params.canvas_color),
                          params.thumbnail_quality, orientation);
+
+    if (sparse) {
+        // Only the pixels the two images sample are colour-converted.
+        std::vector<bool> wanted_rows(static_cast<std::size_t>(height));
+        std::vector<bool> column_wanted(static_cast<std::size_t>(width));
+        large.MarkWanted(wanted_rows, column_wanted, pixel_size);
+        thumbnail.MarkWanted(wanted_rows, column_wanted, pixel_size);
+        std::vector<std::int32_t> wanted_columns;
+        for (std::int32_t x = 0; x < width; ++x)
+            if (column_wanted[static_cast<std::size_t>(x)]) wanted_columns.push_back(x);
+        ReadWantedPixels(decoder, wanted_rows, wanted_columns, [&](std::int32_t y, const std::uint8_t* row) {
+            large.Take(y, row, format, gray_levels);
+            thumbnail.Take(y, row, format, gray_levels);
+        });
+        decoder.Finish();
+        photo.large_jpeg = large.Finish();
+        photo.thumbnail_jpeg = thumbnail.Finish();
+        return photo;
+    }
 
     const auto row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(pixel_size);
     std::vector<JSAMPLE> chunk(row_bytes * kRowsPerRead);

@@ -54,8 +54,11 @@ void CheckJpegSide(std::int32_t side);
 // `orientation` is the photo's EXIF orientation (1 to 8): with 2 to 8 both images are turned and mirrored
 // upright, their sizes fitted to the upright sides (swapped for 5 to 8); 1 or anything else shows the photo
 // as stored.
+// `decoding` chooses how the source pixels are read: only those the two images sample are colour-converted
+// where the photo's form allows (the default), or libjpeg converts every pixel; the bytes are the same.
+enum class PixelDecoding { kWantedPixels, kEveryPixel };
 DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params,
-                         int orientation = 1);
+                         int orientation = 1, PixelDecoding decoding = PixelDecoding::kWantedPixels);
 
 // True for the orientations that make a photo's width its height (5 to 8).
 bool SwapsSides(int orientation);

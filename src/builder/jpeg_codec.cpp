@@ -152,6 +152,16 @@ std::int32_t JpegDecoder::ReadRows(JSAMPARRAY rows, std::int32_t max_rows) {
     return static_cast<std::int32_t>(read);
 }
 
+void JpegDecoder::ReadRawRows(JSAMPIMAGE planes, std::int32_t rows) {
+    jpeg_decompress_struct* cinfo = &object_.cinfo;
+    JDIMENSION read = 0;
+    JDIMENSION* read_out = &read;
+    Run([cinfo, planes, rows, read_out] {
+        *read_out = jpeg_read_raw_data(cinfo, planes, static_cast<JDIMENSION>(rows));
+    });
+    if (read == 0) throw Failure(name_ + ": Premature end of JPEG file");
+}
+
 void JpegDecoder::Finish() {
     jpeg_decompress_struct* cinfo = &object_.cinfo;
     Run([cinfo] { jpeg_finish_decompress(cinfo); });

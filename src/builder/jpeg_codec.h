@@ -54,6 +54,9 @@ class JpegDecoder {
     // Reads up to `max_rows` decoded rows into `rows`; returns how many were read (at least one until the
     // last row has been read).
     std::int32_t ReadRows(JSAMPARRAY rows, std::int32_t max_rows);
+    // With raw_data_out set before Start(): reads the next row of blocks of every component (max_v_samp_factor
+    // x 8 rows) into `planes`, undownsampled and not colour-converted.
+    void ReadRawRows(JSAMPIMAGE planes, std::int32_t rows);
     // Reads the rest of the file, so damage after the last row is reported as well.
     void Finish();
 

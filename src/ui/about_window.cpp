@@ -1,12 +1,13 @@
 #include "ui/about_window.h"
 
+#include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 
 #include "php/program_identity.h"
 #include "platform/version.h"
 #include "ui/dialogs.h"
 #include "ui/qt_text.h"
+#include "ui/screen_fit.h"
 #include "ui/widgets.h"
 
 namespace lumadrin::ui {
@@ -60,7 +61,15 @@ Toprogramuf::Toprogramuf(TDialogs& dialogs, QWidget* parent)
 
     connect(Label3, &TClickLabel::Clicked, this, &Toprogramuf::Label3Click);
     connect(Label4, &TClickLabel::Clicked, this, &Toprogramuf::Label4Click);
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    FitToScreen(this, size());
+}
+
+void Toprogramuf::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Toprogramuf::Label3Click() {

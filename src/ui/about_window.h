@@ -32,6 +32,10 @@ class Toprogramuf : public QWidget {
     void Label3Click();
     void Label4Click();
 
+  protected:
+    // Escape closes (hides) the window.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     TDialogs& dialogs_;
 };

@@ -4,21 +4,26 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScreen>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
+#include "ui/anchor_layout.h"
 #include "ui/dialogs.h"
 #include "ui/fitted_image.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/screen_fit.h"
 #include "ui/widgets.h"
 
 namespace lumadrin::ui {
@@ -26,10 +31,40 @@ namespace {
 
 constexpr int kNameColumn = 0;
 constexpr int kCaptionColumn = 1;
+constexpr int kTableHeight = 214;
+constexpr int kMinimumCaptionWidth = 60;
 
 }  // namespace
 
 TCaptionGrid::TCaptionGrid(QWidget* parent) : QTableWidget(parent) {}
+
+void TCaptionGrid::MoveToNextRow() {
+    if (currentRow() + 1 < rowCount()) setCurrentCell(currentRow() + 1, kCaptionColumn);
+}
+
+void TCaptionGrid::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && state() != QAbstractItemView::EditingState) {
+        event->accept();
+        MoveToNextRow();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void TCaptionGrid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    // A wider window widens the captions; the names keep their column, which the user can widen by its edge.
+    const int gained = event->size().width() - event->oldSize().width();
+    if (event->oldSize().width() > 0 && gained != 0)
+        setColumnWidth(kCaptionColumn, std::max(kMinimumCaptionWidth, columnWidth(kCaptionColumn) + gained));
+}
+
+void TCaptionGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableWidget::closeEditor(editor, hint);
+    // The cell editor ends an edit by Enter with this hint (Escape reverts, Tab moves on by itself).
+    if (hint == QAbstractItemDelegate::SubmitModelCache) MoveToNextRow();
+}
 
 void TCaptionGrid::CommitEdit() {
     if (state() != QAbstractItemView::EditingState) return;
@@ -51,30 +86,37 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     setModal(true);
 
     MainMenu1 = new QMenuBar(this);
-    seznam1 = MainMenu1->addMenu(Ui("seznam"));
-    ulo6it1 = seznam1->addAction(Ui("uložit"));
-    nast1 = seznam1->addAction(Ui("načíst"));
+    // The menus open from the keyboard by Alt and their underlined letters (Alt+S, Alt+N), or by F10.
+    seznam1 = MainMenu1->addMenu(Ui("&seznam"));
+    ulo6it1 = seznam1->addAction(Ui("&uložit"));
+    ulo6it1->setShortcut(QKeySequence::Save);
+    nast1 = seznam1->addAction(Ui("&načíst"));
+    nast1->setShortcut(QKeySequence::Open);
     seznam1->addSeparator();
-    zavt1 = seznam1->addAction(Ui("zavřít"));
-    npovda1 = MainMenu1->addAction(Ui("nápověda"));  // no help is written yet
-    const int menu_height = MainMenu1->sizeHint().height();
-    MainMenu1->setGeometry(0, 0, kEditorClientWidth, menu_height);
-    setFixedSize(kEditorClientWidth, menu_height + kEditorClientHeight);
+    zavt1 = seznam1->addAction(Ui("&zavřít"));
+    npovda1 = MainMenu1->addAction(Ui("&nápověda"));  // no help is written yet
+    auto* window_layout = new QVBoxLayout(this);
+    window_layout->setContentsMargins(0, 0, 0, 0);
+    window_layout->setSpacing(0);
+    window_layout->setMenuBar(MainMenu1);
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setGeometry(0, menu_height, kEditorClientWidth, kEditorClientHeight);
+    window_layout->addWidget(client);
+    // The table takes what the window gains or loses, down to a row or two.
+    auto* layout = new TAnchorLayout(client, QSize(kEditorClientWidth, kEditorClientHeight),
+                                     QSize(0, kTableHeight - 30));
 
     Panel1 = new QFrame(client);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(2);
-    Panel1->setGeometry(0, 5, kEditorPreviewWidth + 4, kEditorPreviewHeight + 4);
+    layout->Put(Panel1, {0, 5, kEditorPreviewWidth + 4, kEditorPreviewHeight + 4});
     Image1 = new TFittedImage(Panel1);
     Image1->setGeometry(2, 2, kEditorPreviewWidth, kEditorPreviewHeight);
 
     // Shown as designed but without effect: the preview length of captions is not implemented.
     popisnahledugb = new QGroupBox(Ui("délka popisu náhledu"), client);
-    popisnahledugb->setGeometry(330, 5, 121, 81);
+    layout->Put(popisnahledugb, {330, 5, 121, 81});
     autochb = new QCheckBox(Ui("automaticky"), popisnahledugb);
     autochb->setGeometry(8, 24, 108, 17);
     autochb->setTristate(true);
@@ -84,16 +126,16 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     prvnislovochb->setGeometry(8, 50, 108, 17);
     prvnislovochb->setEnabled(false);
 
+    vl1 = new TCaptionGrid(client);
     seznampb = new QProgressBar(client);
     seznampb->setTextVisible(false);
     seznampb->setValue(0);
-    seznampb->setGeometry(0, kEditorClientHeight - 19 - 16, kEditorClientWidth, 16);
     seznamsb = new QStatusBar(client);
     seznamsb->setSizeGripEnabled(false);
-    seznamsb->setGeometry(0, kEditorClientHeight - 19, kEditorClientWidth, 19);
-
-    vl1 = new TCaptionGrid(client);
-    vl1->setGeometry(0, seznampb->y() - 214, kEditorClientWidth, 214);
+    const int bars_top = kEditorClientHeight - 19 - 16;
+    layout->Put(vl1, {0, bars_top - kTableHeight, kEditorClientWidth, kTableHeight}, kGrows);
+    layout->Put(seznampb, {0, bars_top, kEditorClientWidth, 16}, kFollowsBottom | kGrowsWide);
+    layout->Put(seznamsb, {0, bars_top + 16, kEditorClientWidth, 19}, kFollowsBottom | kGrowsWide);
     vl1->setColumnCount(2);
     vl1->setHorizontalHeaderLabels({Ui("obrázek"), Ui("popis")});
     vl1->verticalHeader()->hide();
@@ -115,7 +157,7 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     connect(nast1, &QAction::triggered, this, &Tseznamform::nast1Click);
     connect(zavt1, &QAction::triggered, this, &Tseznamform::zavt1Click);
 
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    FitToScreen(this, QSize(kEditorClientWidth, MainMenu1->sizeHint().height() + kEditorClientHeight));
 }
 
 void Tseznamform::ShowTable() {
@@ -125,6 +167,7 @@ void Tseznamform::ShowTable() {
     for (int row = 0; row < table_.RowCount(); ++row) {
         auto* name = new QTableWidgetItem(FromCp1250(table_.Name(row + 1)));
         name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        name->setToolTip(name->text());  // a long name is cut by its column
         vl1->setItem(row, kNameColumn, name);
         vl1->setItem(row, kCaptionColumn, new QTableWidgetItem(FromCp1250(table_.Caption(row + 1))));
     }
@@ -172,16 +215,15 @@ void Tseznamform::vl1Click() {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(photo, ec)) return;
     try {
-        Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), form_.otocitchb->isChecked()));
+        Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), form_.TurnsPhotosUpright()));
     } catch (const std::exception& e) {
-        dialogs_.Error(this, FromCp1250(e.what()));
+        dialogs_.Error(this, MessageAbout(photo, e.what()));
     }
 }
 
 void Tseznamform::ulo6it1Click() {
     vl1->CommitEdit();
-    const auto file =
-        dialogs_.SaveTextFileName(this, PathOfText(form_.zdrojcestale->Text1250()), Ui("textový soubor"));
+    const auto file = dialogs_.SaveTextFileName(this, form_.SourceFieldFolder(), Ui("textový soubor"));
     if (file) {
         try {
             SaveCaptionList(*file, table_);
@@ -195,8 +237,7 @@ void Tseznamform::ulo6it1Click() {
 
 void Tseznamform::nast1Click() {
     vl1->CommitEdit();
-    const auto file =
-        dialogs_.OpenTextFileName(this, PathOfText(form_.zdrojcestale->Text1250()), Ui("textové soubory"));
+    const auto file = dialogs_.OpenTextFileName(this, form_.SourceFieldFolder(), Ui("textové soubory"));
     if (!file) return;
     CaptionListLoad outcome{};
     try {

@@ -34,11 +34,20 @@ inline constexpr int kEditorPreviewWidth = 320;
 inline constexpr int kEditorPreviewHeight = 240;
 
 // The name/caption grid. An edit still open in a cell can be taken into the table before a command reads it.
+// Enter moves to the next row's caption, whether a caption is being edited (it is kept) or not.
 class TCaptionGrid : public QTableWidget {
     Q_OBJECT
   public:
     explicit TCaptionGrid(QWidget* parent);
     void CommitEdit();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+  private:
+    void MoveToNextRow();
 };
 
 class Tseznamform : public QDialog {

@@ -30,6 +30,8 @@ class TFittedImage : public QWidget {
     explicit TFittedImage(QWidget* parent);
     void SetPicture(PreviewPicture picture);
     QSize PictureSize() const { return picture_.size; }
+    // The size of the picture as decoded and scaled for the box it was loaded for.
+    QSize ImageSize() const { return picture_.image.size(); }
     // Where the picture is painted, in the box's coordinates.
     QRect PictureRect() const { return FitPicture(picture_.size, size()); }
 

@@ -4,19 +4,21 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "builder/caption_table.h"
+#include "ui/anchor_layout.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/screen_fit.h"
 #include "ui/widgets.h"
 
 namespace lumadrin::ui {
@@ -72,7 +74,6 @@ bool OffersFileSystem(const QString& root) {
 QPushButton* MakeConfirmButton(QWidget* parent) {
     auto* button =
         new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), Ui("potvrdit"), parent);
-    button->setGeometry(190, 5, 85, 25);
     button->setCursor(Qt::PointingHandCursor);
     QFont bold = button->font();
     bold.setBold(true);
@@ -99,6 +100,19 @@ QString ShortenedPath(const QString& path, const QFontMetrics& metrics, int widt
     return metrics.elidedText(path, Qt::ElideMiddle, width);
 }
 
+std::vector<std::filesystem::path> OfferedDriveRoots(const QStringList& mounted_roots) {
+    std::vector<std::filesystem::path> roots{std::filesystem::path("/")};
+    for (const QString& mounted : mounted_roots) {
+        if (!OffersFileSystem(mounted)) continue;
+        const std::filesystem::path root = NormalFolder(PathFromQString(mounted));
+        std::error_code ec;
+        if (!std::filesystem::is_directory(root, ec)) continue;  // a file mounted over another
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    }
+    std::sort(roots.begin(), roots.end());
+    return roots;
+}
+
 TFolderPicker::TFolderPicker(TDialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
@@ -106,18 +120,22 @@ TFolderPicker::TFolderPicker(TDialogs& dialogs, QWidget* parent)
       collator_(RegionalSettingsFromEnvironment().collation_locale) {
     setWindowTitle(Ui("Vybrat umístění:"));
     setAttribute(Qt::WA_WindowPropagation);  // the main window's font
-    setFixedSize(kPickerClientWidth, kPickerClientHeight);
-
+    // The folder list takes what the window gains or loses, down to a few lines.
+    auto* layout = new TAnchorLayout(this, QSize(kPickerClientWidth, kPickerClientHeight), QSize(0, 350));
     DriveComboBox1 = new QComboBox(this);
-    DriveComboBox1->setGeometry(5, 10, 145, 19);
     DriveComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    layout->Put(DriveComboBox1, {5, 10, 145, 19});
     folder_list_ = new TFolderList(this);
-    folder_list_->setGeometry(5, 35, 281, 470);
     folder_list_->setIconSize(QSize(16, 16));
     folder_list_->setItemDelegate(new LevelIndentDelegate(folder_list_));
+    layout->Put(folder_list_, {5, 35, 281, 470}, kGrows);
     path_label_ = new QLabel(this);
-    path_label_->setGeometry(5, 508, 282, 14);
+    layout->Put(path_label_, {5, 508, 282, 14}, kFollowsBottom | kGrowsWide);
     confirm_ = MakeConfirmButton(this);
+    layout->Put(confirm_, {190, 5, 85, 25}, kFollowsRight);
+    // Tab goes from the folders to "potvrdit" and the drives.
+    setTabOrder(folder_list_, confirm_);
+    setTabOrder(confirm_, DriveComboBox1);
 
     connect(DriveComboBox1, &QComboBox::activated, this, &TFolderPicker::DriveComboBox1Change);
     connect(folder_list_, &TFolderList::Opened, this, &TFolderPicker::FolderListOpen);
@@ -128,7 +146,7 @@ TFolderPicker::TFolderPicker(TDialogs& dialogs, QWidget* parent)
     RefreshDrives();
     ShowFolderLines(Subfolders(folder_, ec));
 
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    FitToScreen(this, QSize(kPickerClientWidth, kPickerClientHeight));
 }
 
 bool TFolderPicker::OpenFolder(const std::filesystem::path& requested) {
@@ -200,12 +218,21 @@ void TFolderPicker::ShowFolderLines(const std::vector<std::string>& subfolders) 
         add_line(closed_icon, PathToQString(std::filesystem::path(name)), level, folder_ / name);
     folder_list_->setCurrentRow(current_row);
 
-    path_label_->setText(
-        ShortenedPath(PathToQString(folder_), path_label_->fontMetrics(), path_label_->width()));
-    path_label_->setToolTip(PathToQString(folder_));
+    ShowPath();
     const int drive = DriveOf(folder_);
     if (drive >= 0) drives_[static_cast<std::size_t>(drive)].last_folder = folder_;
     SelectDriveOfFolder();
+}
+
+void TFolderPicker::ShowPath() {
+    path_label_->setText(
+        ShortenedPath(PathToQString(folder_), path_label_->fontMetrics(), path_label_->width()));
+    path_label_->setToolTip(PathToQString(folder_));
+}
+
+void TFolderPicker::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ShowPath();
 }
 
 void TFolderPicker::FolderListOpen(int row) {
@@ -222,15 +249,10 @@ void TFolderPicker::RefreshDrives() {
     };
     const std::filesystem::path home = NormalFolder(PathFromQString(QDir::homePath()));
     drives.push_back({home, remembered(home), true});
-    std::vector<std::filesystem::path> roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !OffersFileSystem(volume.rootPath())) continue;
-        const std::filesystem::path root = NormalFolder(PathFromQString(volume.rootPath()));
-        std::error_code ec;
-        if (!std::filesystem::is_directory(root, ec)) continue;  // a file mounted over another
-        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
-    }
-    std::sort(roots.begin(), roots.end());
+    QStringList mounted;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid()) mounted << volume.rootPath();
+    const std::vector<std::filesystem::path> roots = OfferedDriveRoots(mounted);
     for (const auto& root : roots) drives.push_back({root, remembered(root), false});
     drives_ = std::move(drives);
 
@@ -280,7 +302,18 @@ std::optional<std::string> TFolderPicker::FolderText() {
 
 void TFolderPicker::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) RefreshDrives();
+    if (event->spontaneous()) return;
+    RefreshDrives();
+    // Up and Down move through the folders, not to another drive.
+    folder_list_->setFocus();
+}
+
+void TFolderPicker::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // --- the source picker ---
@@ -310,13 +343,11 @@ void Tcestaform::FormClose() {
     const auto text = FolderText();
     if (!text) return;
     form_.ReadSourceList(Folder());  // the fields and the list name the same folder again
-    form_.zdrojcestale->SetText1250(*text);
-    form_.cilcestale->SetText1250(*text);
+    form_.TakeSourceFolder(*text);
     if (form_.SourceList().empty()) {
         dialogs_.Warning(this, Ui("Ve vybraném umístění není žádný obrázek !"), WarningButton::Ok);
-    } else if (!form_.Running()) {
-        // A run enables "popisky" itself when it ends.
-        form_.popiskyb->setEnabled(true);
+    } else {
+        form_.OfferCaptions();
     }
 }
 
@@ -352,7 +383,7 @@ void Tcestadirform::vytvoitadres1Click() {
 }
 
 void Tcestadirform::closeEvent(QCloseEvent* event) {
-    if (const auto text = FolderText()) form_.cilcestale->SetText1250(*text);
+    if (const auto text = FolderText()) form_.TakeTargetFolder(*text);
     event->accept();
 }
 

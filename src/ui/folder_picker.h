@@ -5,6 +5,7 @@
 // Glossary: cesta path, cestaform the source picker, cestadirform the target picker, dlb1 / dirdlb1 the
 // folder list, cestalabel / cestadirlabel the path shown, potvrdit confirm, dirpopup the folder list's menu,
 // vytvoitadres1 "create folder", DriveComboBox1 the drive chooser.
+#include <QStringList>
 #include <QWidget>
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,11 @@ inline constexpr int kPickerClientHeight = 523;
 // The full path shortened to `width` pixels: the first levels after the root give way to "…" one by one,
 // keeping the root and the last levels readable.
 QString ShortenedPath(const QString& path, const QFontMetrics& metrics, int width);
+
+// The drives the chooser offers besides the home folder: the root "/" always (a container or a sandbox may
+// list no file system mounted there), then the mounted file systems in `mounted_roots` that are folders and
+// not the system's own (devices, kernel, run-time state), each once, sorted.
+std::vector<std::filesystem::path> OfferedDriveRoots(const QStringList& mounted_roots);
 
 class TFolderPicker : public QWidget {
     Q_OBJECT
@@ -60,7 +66,12 @@ class TFolderPicker : public QWidget {
     // The folder as the gallery's texts hold it; a message box and std::nullopt when they cannot.
     std::optional<std::string> FolderText();
 
+    // The folder list takes the focus each time the picker opens.
     void showEvent(QShowEvent* event) override;
+    // Escape closes the picker as its close button does.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The path is shortened again to the label's new width.
+    void resizeEvent(QResizeEvent* event) override;
 
     TDialogs& dialogs_;
     TFolderList* folder_list_ = nullptr;
@@ -76,6 +87,7 @@ class TFolderPicker : public QWidget {
     // The names of the visible subfolders, in the order of the photo list.
     std::vector<std::string> Subfolders(const std::filesystem::path& folder, std::error_code& ec) const;
     void ShowFolderLines(const std::vector<std::string>& subfolders);
+    void ShowPath();
     void SelectDriveOfFolder();
     int DriveOf(const std::filesystem::path& folder) const;
 

@@ -9,19 +9,24 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <type_traits>
 
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
+#include "ui/anchor_layout.h"
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
 #include "ui/qt_text.h"
+#include "ui/run_summary_text.h"
+#include "ui/screen_fit.h"
 #include "ui/widgets.h"
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -36,6 +41,12 @@ constexpr const char* kSettingsFileName = "lumadrin.ini";
 constexpr int kFieldHeight = 21;
 constexpr int kLabelHeight = 14;
 constexpr int kCheckBoxHeight = 17;
+constexpr int kMenuHeight = 25;      // the options start right below it
+constexpr int kProgressHeight = 16;  // above the status line
+constexpr int kStatusTop = 529;      // the status line, to the bottom
+constexpr int kProgressTop = kStatusTop - kProgressHeight;
+constexpr int kButtonsTop = 465;    // the row of the build's buttons, below the groups and the list
+constexpr int kButtonsWidth = 260;  // "Vytvořit galerii" and "Storno" with their margins
 
 QFont WindowFont() {
     QFont font;
@@ -114,18 +125,17 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
     InitUiResources();
     setWindowTitle(Ui("Vytvoř webovou galerii"));
     setFont(WindowFont());
-    CreateControls();
+    CreateControls(startup.php_argument ? kWideOuterWidth - kFrameWidth : kNarrowOuterWidth - kFrameWidth);
+    BindSettings();
 
     // 1. The first argument decides the width; its tick on "php" is replaced by the stored value below.
-    const int outer_width = startup.php_argument ? kWideOuterWidth : kNarrowOuterWidth;
-    setFixedSize(outer_width - kFrameWidth, kClientHeight);
-    pb1->setGeometry(0, 513, width(), 16);
-    sb1->setGeometry(0, 529, width(), 19);
-    menubar->setGeometry(0, 0, width(), 27);
     // What lies beyond the right edge (at the narrow width the PHP options and the settings buttons) is
     // hidden rather than merely cut off: Tab must not stop on a box that Space would then tick unseen.
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!child->isWindow() && !rect().contains(child->geometry())) child->hide();
+    const QRect designed_body(QPoint(0, 0), body_layout_->Designed());
+    for (int i = 0; i < body_layout_->count(); ++i) {
+        QWidget* control = body_layout_->itemAt(i)->widget();
+        if (control && !designed_body.contains(body_layout_->DesignedPlace(control))) control->hide();
+    }
     if (startup.php_argument) phpchb->setChecked(true);
 
     // 2. The stored options.
@@ -141,7 +151,12 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
         dialogs_.Error(this, FromCp1250(e.what()));
     }
 
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    const QSize designed(body_layout_->Designed().width(), kClientHeight);
+    FitToScreen(this, designed);
+    // Lower than designed, the options scroll up and down; the scroll bar's width is added where the screen
+    // has room, so that they need not scroll sideways too.
+    if (height() < designed.height())
+        FitToScreen(this, designed + QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0));
 }
 
 TForm1::~TForm1() {
@@ -149,7 +164,30 @@ TForm1::~TForm1() {
     disconnect(zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::FollowSourceField);
 }
 
-void TForm1::CreateControls() {
+void TForm1::CreateControls(int client_width) {
+    // The menu bar on top, the progress bar and the status line at the bottom, and between them the options
+    // and the list, which scroll when the screen is smaller than the window as designed.
+    auto* window_layout = new QVBoxLayout(this);
+    window_layout->setContentsMargins(0, 0, 0, 0);
+    window_layout->setSpacing(0);
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    auto* body = new QWidget;
+    body_layout_ = new TAnchorLayout(body, QSize(client_width, kButtonsTop - kMenuHeight));
+    // The build's buttons stay in view below the options, however low the window.
+    auto* buttons = new QWidget(this);
+    auto* buttons_layout = new TAnchorLayout(buttons, QSize(client_width, kProgressTop - kButtonsTop),
+                                             QSize(client_width - kButtonsWidth, 0));
+    // Places a control of the window at its designed place in window coordinates.
+    const auto place = [this](QWidget* control, QRect designed, unsigned anchors = kStays) {
+        body_layout_->Put(control, designed.translated(0, -kMenuHeight), anchors);
+    };
+    const auto place_button = [buttons_layout](QWidget* control, QRect designed) {
+        buttons_layout->Put(control, designed.translated(0, -kButtonsTop));
+    };
+
     menubar = new QToolBar(this);
     menubar->setMovable(false);
     menubar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -159,11 +197,12 @@ void TForm1::CreateControls() {
     Action1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Action1->setShortcutContext(Qt::WindowShortcut);
     menubar->addAction(Action1);
+    menubar->setFixedHeight(kMenuHeight);
     connect(Action1, &QAction::triggered, this, &TForm1::Action1Execute);
 
     // General options.
-    parametrygb = new QGroupBox(Ui("Obecné parametry"), this);
-    parametrygb->setGeometry(5, 25, 485, 260);
+    parametrygb = new QGroupBox(Ui("Obecné parametry"), body);
+    place(parametrygb, {5, 25, 485, 260});
     QWidget* g = parametrygb;
     zdrojcestale = MakeLabelledField(g, "Kde se nacházejí obrázky:", 8, 34, 386);
     zdrojcestab = MakeButton(g, "procházet", QStyle::SP_DirOpenIcon, {400, 32, 80, 25});
@@ -190,17 +229,18 @@ void TForm1::CreateControls() {
     otocitchb = MakeCheckBox(g, "otočit fotografie podle EXIF", 8, 242, 200);
 
     // Sits over the right end of the general group, beside the gallery name, but belongs to the window.
-    popiskyb = MakeButton(this, "popisky", QStyle::SP_FileDialogDetailedView, {405, 142, 80, 26});
+    popiskyb = MakeButton(body, "popisky", QStyle::SP_FileDialogDetailedView, {});
+    place(popiskyb, {405, 142, 80, 26});
     popiskyb->setEnabled(false);
 
-    velkyobrazekgb = new QGroupBox(Ui("Parametry velký obrázek"), this);
-    velkyobrazekgb->setGeometry(5, 295, 150, 170);
+    velkyobrazekgb = new QGroupBox(Ui("Parametry velký obrázek"), body);
+    place(velkyobrazekgb, {5, 295, 150, 170});
     velikostobrazkule = MakeLabelledField(velkyobrazekgb, "Velikost obrázku (max x,y):", 8, 33, 134);
     MakeLabel(velkyobrazekgb, "Jpeg komprese:", 8, 64, 134);
     obrazekkompresespin = MakeSpin(velkyobrazekgb, kQualityRange, {8, 79, 60, kFieldHeight});
 
-    nahledgb = new QGroupBox(Ui("Parametry náhled"), this);
-    nahledgb->setGeometry(160, 295, 150, 170);
+    nahledgb = new QGroupBox(Ui("Parametry náhled"), body);
+    place(nahledgb, {160, 295, 150, 170});
     velikostnahledle = MakeLabelledField(nahledgb, "Velikost náhledu (x,y):", 8, 33, 134);
     MakeLabel(nahledgb, "Barva pozadí plátna:", 8, 64, 134);
     nahledshape = MakeSwatch(nahledgb, 8, 79);
@@ -208,8 +248,8 @@ void TForm1::CreateControls() {
     MakeLabel(nahledgb, "Jpeg komprese:", 8, 112, 134);
     nahledkompresespin = MakeSpin(nahledgb, kQualityRange, {8, 127, 60, kFieldHeight});
 
-    phpgb = new QGroupBox(Ui("Možnosti php"), this);
-    phpgb->setGeometry(500, 25, 240, 361);
+    phpgb = new QGroupBox(Ui("Možnosti php"), body);
+    place(phpgb, {500, 25, 240, 361}, kFollowsRight);
     // Top to bottom; the seven EXIF items are indented under "Zobrazovat exif".
     const struct {
         QCheckBox** box;
@@ -239,8 +279,8 @@ void TForm1::CreateControls() {
     }
     emaille = MakeLabelledField(phpgb, "Hodnocení obrázků zasílat na email:", 10, 321, 220);
 
-    flb1 = new TFileList(this);
-    flb1->setGeometry(315, 300, 175, 165);
+    flb1 = new TFileList(body);
+    place(flb1, {315, 300, 175, 165}, kGrows);
     flb1->setIconSize(QSize(16, 16));
     flb1->setToolTip(Ui("dvojklik zobrazí náhled, pravé tlačítko menu"));
     flb1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -250,30 +290,66 @@ void TForm1::CreateControls() {
     connect(flb1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { seznampopup->popup(flb1->viewport()->mapToGlobal(at)); });
 
-    vytvoritgaleriib = MakeButton(this, "Vytvořit galerii", QStyle::SP_DialogApplyButton, {5, 470, 160, 36});
+    vytvoritgaleriib = MakeButton(buttons, "Vytvořit galerii", QStyle::SP_DialogApplyButton, {});
+    place_button(vytvoritgaleriib, {5, 470, 160, 36});
     QFont bold = vytvoritgaleriib->font();
     bold.setPixelSize(13);
     bold.setBold(true);
     vytvoritgaleriib->setFont(bold);
-    stornob = new QPushButton(Ui("Storno"), this);
-    stornob->setGeometry(180, 475, 75, 25);
+    stornob = new QPushButton(Ui("Storno"), buttons);
+    place_button(stornob, {180, 475, 75, 25});
     stornob->setCursor(Qt::PointingHandCursor);
     stornob->setEnabled(false);
     stornochb = new QCheckBox(this);
     stornochb->hide();
+    stornoescape = new QAction(this);
+    stornoescape->setShortcut(QKeySequence(Qt::Key_Escape));
+    stornoescape->setShortcutContext(Qt::WindowShortcut);
+    stornoescape->setEnabled(false);
+    addAction(stornoescape);
+    connect(stornoescape, &QAction::triggered, this, &TForm1::stornobClick);
 
-    ulozitnb = MakeButton(this, "uložit nastavení", QStyle::SP_DialogSaveButton, {505, 395, 111, 25});
-    nacistnb = MakeButton(this, "načíst nastavení", QStyle::SP_DialogOpenButton, {505, 425, 111, 25});
+    ulozitnb = MakeButton(body, "uložit nastavení", QStyle::SP_DialogSaveButton, {});
+    place(ulozitnb, {505, 395, 111, 25}, kFollowsRight);
+    nacistnb = MakeButton(body, "načíst nastavení", QStyle::SP_DialogOpenButton, {});
+    place(nacistnb, {505, 425, 111, 25}, kFollowsRight);
+    scroller->setWidget(body);
 
     pb1 = new QProgressBar(this);
     pb1->setTextVisible(false);
     pb1->setRange(0, 100);
     pb1->setValue(0);
+    pb1->setFixedHeight(kProgressHeight);
     sb1 = new QStatusBar(this);
     sb1->setSizeGripEnabled(false);
-    status_text_ = new QLabel(sb1);
+    sb1->setFixedHeight(kClientHeight - kStatusTop);
+    window_layout->addWidget(menubar);
+    window_layout->addWidget(scroller, 1);
+    window_layout->addWidget(buttons);
+    window_layout->addWidget(pb1);
+    window_layout->addWidget(sb1);
+    status_text_ = new TStatusLine(sb1);
     status_text_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    connect(status_text_, &QLabel::linkActivated, this,
+            [this](const QString& index) { dialogs_.OpenWithDesktop(PathFromQString(index)); });
     sb1->addWidget(status_text_, 1);
+
+    // Reading order: the folders and the name with "popisky" beside it, the general group's left column then
+    // its right one, the two photo groups, the list, the PHP options, the settings files, and the build.
+    // clang-format off
+    const QList<QWidget*> tab_order{
+        zdrojcestale, zdrojcestab, cilcestale, cilcestab, nazevle, popiskyb, sirkastrankyspin, pozadishape,
+        textshape, otocitchb, sloupcespin, vicestranekchb, radkyspin, nazvychb, otevritvprohlizecichb,
+        velikostobrazkule, obrazekkompresespin, velikostnahledle, nahledshape, ramecekchb, nahledkompresespin,
+        flb1, phpchb, dalsichb, nahledychb, nazevgaleriechb, nazevobrazkuchb, diskusechb, exifchb, kamerachb,
+        rozlisenichb, velikostchb, caschb, clonachb, isochb, bleskchb, emaille, ulozitnb, nacistnb,
+        vytvoritgaleriib, stornob, status_text_};
+    // clang-format on
+    // Qt leaves a control that takes no focus out of the order it is given; the status line takes it only
+    // while it holds a link.
+    status_text_->setFocusPolicy(Qt::StrongFocus);
+    for (qsizetype i = 1; i < tab_order.size(); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
+    status_text_->SetPlainText(QString());
 
     connect(zdrojcestab, &QPushButton::clicked, this, &TForm1::zdrojcestabClick);
     connect(cilcestab, &QPushButton::clicked, this, &TForm1::cilcestabClick);
@@ -300,76 +376,74 @@ void TForm1::CreateControls() {
         connect(field, &TTextField::Refused, this, &TForm1::TypedTextRefused);
 }
 
+void TForm1::BindSettings() {
+    using S = GallerySettings;
+    settings_table_ = {
+        TextBinding{nazevle, &S::nazev},
+        SpinBinding{sirkastrankyspin, &S::sirkastranky},
+        SpinBinding{sloupcespin, &S::sloupce},
+        SpinBinding{radkyspin, &S::radky},
+        SwatchBinding{pozadishape, &S::pozadistranky},
+        SwatchBinding{textshape, &S::barvatextu},
+        BoxBinding{vicestranekchb, &S::vicestranek},  // the rows rule follows mouse clicks only
+        BoxBinding{nazvychb, &S::nazvy},
+        BoxBinding{otevritvprohlizecichb, &S::otevrit},
+        BoxBinding{otocitchb, &S::otocit},
+        TextBinding{velikostobrazkule, &S::velikostobrazku},
+        TextBinding{velikostnahledle, &S::velikostnahledu},
+        SwatchBinding{nahledshape, &S::pozadinahledu},
+        BoxBinding{ramecekchb, &S::ramecek},
+        SpinBinding{obrazekkompresespin, &S::kompreseobrazek},
+        SpinBinding{nahledkompresespin, &S::kompresenahled},
+        BoxBinding{phpchb, &S::php},
+        BoxBinding{dalsichb, &S::dalsi},
+        BoxBinding{nazevgaleriechb, &S::nazevgalerie},
+        BoxBinding{nazevobrazkuchb, &S::nazevobrazku},
+        BoxBinding{diskusechb, &S::diskuse},
+        BoxBinding{exifchb, &S::exif},  // runs the EXIF rule only when a load really changes it
+        BoxBinding{kamerachb, &S::kamera},
+        BoxBinding{rozlisenichb, &S::rozliseni},
+        BoxBinding{velikostchb, &S::velikost},
+        BoxBinding{caschb, &S::cas},
+        BoxBinding{clonachb, &S::clona},
+        BoxBinding{isochb, &S::iso},
+        BoxBinding{bleskchb, &S::blesk},
+        TextBinding{emaille, &S::email},
+        BoxBinding{nahledychb, &S::nahledypruchozi},
+    };
+}
+
 GallerySettings TForm1::Settings() const {
     GallerySettings s;
-    s.nazev = nazevle->Text1250();
-    s.sirkastranky = kPageWidthRange.Clamp(sirkastrankyspin->Value());
-    s.sloupce = kColumnsRange.Clamp(sloupcespin->Value());
-    s.radky = kRowsRange.Clamp(radkyspin->Value());
-    s.pozadistranky = pozadishape->Color();
-    s.barvatextu = textshape->Color();
-    s.vicestranek = vicestranekchb->isChecked();
-    s.nazvy = nazvychb->isChecked();
-    s.otevrit = otevritvprohlizecichb->isChecked();
-    s.otocit = otocitchb->isChecked();
-    s.velikostobrazku = velikostobrazkule->Text1250();
-    s.velikostnahledu = velikostnahledle->Text1250();
-    s.pozadinahledu = nahledshape->Color();
-    s.ramecek = ramecekchb->isChecked();
-    s.kompreseobrazek = kQualityRange.Clamp(obrazekkompresespin->Value());
-    s.kompresenahled = kQualityRange.Clamp(nahledkompresespin->Value());
-    s.php = phpchb->isChecked();
-    s.dalsi = dalsichb->isChecked();
-    s.nazevgalerie = nazevgaleriechb->isChecked();
-    s.nazevobrazku = nazevobrazkuchb->isChecked();
-    s.diskuse = diskusechb->isChecked();
-    s.exif = exifchb->isChecked();
-    s.kamera = kamerachb->isChecked();
-    s.rozliseni = rozlisenichb->isChecked();
-    s.velikost = velikostchb->isChecked();
-    s.cas = caschb->isChecked();
-    s.clona = clonachb->isChecked();
-    s.iso = isochb->isChecked();
-    s.blesk = bleskchb->isChecked();
-    s.email = emaille->Text1250();
-    s.nahledypruchozi = nahledychb->isChecked();
+    for (const SettingBinding& binding : settings_table_) {
+        std::visit(
+            [&s](const auto& b) {
+                using B = std::decay_t<decltype(b)>;
+                if constexpr (std::is_same_v<B, TextBinding>) s.*b.field = b.control->Text1250();
+                if constexpr (std::is_same_v<B, SpinBinding>)
+                    s.*b.field = b.control->Range().Clamp(b.control->Value());
+                if constexpr (std::is_same_v<B, BoxBinding>) s.*b.field = b.control->isChecked();
+                if constexpr (std::is_same_v<B, SwatchBinding>) s.*b.field = b.control->Color();
+            },
+            binding);
+    }
     s.zdrojcesta = zdrojcestale->Text1250();
     s.cilcesta = cilcestale->Text1250();
     return s;
 }
 
 void TForm1::PutSettings(const GallerySettings& s) {
-    nazevle->SetText1250(s.nazev);
-    sirkastrankyspin->SetValue(s.sirkastranky);
-    sloupcespin->SetValue(s.sloupce);
-    radkyspin->SetValue(s.radky);
-    pozadishape->SetColor(s.pozadistranky);
-    textshape->SetColor(s.barvatextu);
-    vicestranekchb->setChecked(s.vicestranek);  // the rows rule follows mouse clicks only
-    nazvychb->setChecked(s.nazvy);
-    otevritvprohlizecichb->setChecked(s.otevrit);
-    otocitchb->setChecked(s.otocit);
-    velikostobrazkule->SetText1250(s.velikostobrazku);
-    velikostnahledle->SetText1250(s.velikostnahledu);
-    nahledshape->SetColor(s.pozadinahledu);
-    ramecekchb->setChecked(s.ramecek);
-    obrazekkompresespin->SetValue(s.kompreseobrazek);
-    nahledkompresespin->SetValue(s.kompresenahled);
-    phpchb->setChecked(s.php);
-    dalsichb->setChecked(s.dalsi);
-    nazevgaleriechb->setChecked(s.nazevgalerie);
-    nazevobrazkuchb->setChecked(s.nazevobrazku);
-    diskusechb->setChecked(s.diskuse);
-    exifchb->setChecked(s.exif);  // runs the EXIF rule only when the state really changes
-    kamerachb->setChecked(s.kamera);
-    rozlisenichb->setChecked(s.rozliseni);
-    velikostchb->setChecked(s.velikost);
-    caschb->setChecked(s.cas);
-    clonachb->setChecked(s.clona);
-    isochb->setChecked(s.iso);
-    bleskchb->setChecked(s.blesk);
-    emaille->SetText1250(s.email);
-    nahledychb->setChecked(s.nahledypruchozi);
+    for (const SettingBinding& binding : settings_table_) {
+        std::visit(
+            [&s](const auto& b) {
+                using B = std::decay_t<decltype(b)>;
+                if constexpr (std::is_same_v<B, TextBinding>) b.control->SetText1250(s.*b.field);
+                if constexpr (std::is_same_v<B, SpinBinding>) b.control->SetValue(s.*b.field);
+                if constexpr (std::is_same_v<B, BoxBinding>) b.control->setChecked(s.*b.field);
+                if constexpr (std::is_same_v<B, SwatchBinding>) b.control->SetColor(s.*b.field);
+            },
+            binding);
+    }
 }
 
 void TForm1::ReadSourceList(const std::filesystem::path& folder) {
@@ -385,11 +459,33 @@ void TForm1::ReadSourceList(const std::filesystem::path& folder) {
             names += QStringLiteral("\n") + QString::fromStdString(name);
         dialogs_.Warning(
             this,
-            Ui("Tyto soubory nejsou v seznamu, protože jejich jména obsahují znaky, které kódování "
-               "Windows-1250 nezná:") +
+            Ui("Tyto soubory ze složky %1 nejsou v seznamu, protože jejich jména obsahují znaky, které "
+               "kódování Windows-1250 nezná:")
+                    .arg(PathToQString(folder)) +
                 names,
             WarningButton::Ok);
     }
+}
+
+void TForm1::TakeSourceFolder(const std::string& folder) {
+    zdrojcestale->SetText1250(folder);
+    cilcestale->SetText1250(folder);
+}
+
+void TForm1::TakeTargetFolder(const std::string& folder) {
+    cilcestale->SetText1250(folder);
+}
+
+void TForm1::OfferCaptions() {
+    if (!running_) popiskyb->setEnabled(true);
+}
+
+bool TForm1::TurnsPhotosUpright() const {
+    return otocitchb->isChecked();
+}
+
+std::filesystem::path TForm1::SourceFieldFolder() const {
+    return PathOfText(zdrojcestale->Text1250());
 }
 
 void TForm1::FollowSourceField() {
@@ -445,6 +541,7 @@ void TForm1::Guarded(const std::function<void()>& handler) {
 void TForm1::SetRunState(RunState state) {
     const bool running = state == RunState::Running;
     stornob->setEnabled(running);
+    stornoescape->setEnabled(running);
     vytvoritgaleriib->setEnabled(!running);
     popiskyb->setEnabled(!running);
 }
@@ -459,7 +556,7 @@ void TForm1::SetProgressPosition(int position) {
 }
 
 void TForm1::SetStatusText(const std::string& text) {
-    status_text_->setText(FromCp1250(text));
+    status_text_->SetPlainText(FromCp1250(text));
 }
 
 bool TForm1::CancelRequested() {
@@ -494,6 +591,12 @@ void TForm1::ShowError(const std::string& text) {
 
 void TForm1::OpenInBrowser(const std::filesystem::path& file) {
     dialogs_.OpenWithDesktop(file);
+}
+
+void TForm1::RunEnded(const RunSummary& summary) {
+    const bool finished = summary.outcome == BuildOutcome::Finished;
+    status_text_->SetLinkText(RunSummaryText(summary, true), RunSummaryText(summary, false),
+                              finished ? PathToQString(summary.target / "index.html") : QString());
 }
 
 // --- Handlers ---

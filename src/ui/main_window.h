@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
@@ -35,10 +38,12 @@ namespace lumadrin::ui {
 
 class TCompanionWindows;
 class TDialogs;
+class TAnchorLayout;
 class TColorSwatch;
 class TFileList;
 class TMouseCheckBox;
 class TSpinField;
+class TStatusLine;
 class TTextField;
 
 // What start-up needs from outside the window.
@@ -94,8 +99,54 @@ class TForm1 : public QWidget, public BuildRunView {
     void ShowNotice(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void OpenInBrowser(const std::filesystem::path& file) override;
+    // The status line says how the run ended; after a finished run its target opens the gallery.
+    void RunEnded(const RunSummary& summary) override;
 
-    // The controls, named as in the design of the window.
+    // What the other windows ask of this one.
+    // The source picker's folder goes into the source field and, as the default target, the target field.
+    void TakeSourceFolder(const std::string& folder);
+    // The target picker's folder goes into the target field.
+    void TakeTargetFolder(const std::string& folder);
+    // "popisky" is enabled: there are captions to write (a run going on enables it when it ends).
+    void OfferCaptions();
+    // Whether photos are shown turned upright, as the gallery will show them (otocit).
+    bool TurnsPhotosUpright() const;
+    // The folder the source field names, where the caption list dialogs open.
+    std::filesystem::path SourceFieldFolder() const;
+
+  signals:
+    // The window has closed for good (after a run that was going on when the user closed it): the program
+    // ends.
+    void Closed();
+
+  public slots:
+    void zdrojcestabClick();
+    void cilcestabClick();
+    void popiskybClick();
+    void Action1Execute();
+    void vytvoritgaleriibClick();
+    void stornobClick();
+    void flb1DblClick();
+    void zobrazitobrzek1Click();
+    void odstranitzgalerie1Click();
+    void ulozitnbClick();
+    void nacistnbClick();
+    void vicestranekchbMouseUp();
+    void exifchbClick();
+    void pozadishapeMouseDown();
+    void textshapeMouseDown();
+    void nahledshapeMouseDown();
+    // The exit handlers of velikostnahledle, sirkastrankyspin and sloupcespin: the fit check.
+    void velikostnahledleExit();
+    void sirkastrankyspinExit();
+    void sloupcespinExit();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // The controls, named as in the design of the window. The other windows go through the functions above;
+    // the tests reach the controls through a derived class.
     QToolBar* menubar = nullptr;
     QAction* Action1 = nullptr;
     QGroupBox* parametrygb = nullptr;
@@ -145,45 +196,18 @@ class TForm1 : public QWidget, public BuildRunView {
     QAction* odstranitzgalerie1 = nullptr;
     QPushButton* vytvoritgaleriib = nullptr;
     QPushButton* stornob = nullptr;
-    QCheckBox* stornochb = nullptr;  // never visible: the cancel flag of a running build
+    QCheckBox* stornochb = nullptr;   // never visible: the cancel flag of a running build
+    QAction* stornoescape = nullptr;  // Escape during a run: as "Storno"
     QPushButton* ulozitnb = nullptr;
     QPushButton* nacistnb = nullptr;
     QProgressBar* pb1 = nullptr;
     QStatusBar* sb1 = nullptr;
 
-  signals:
-    // The window has closed for good (after a run that was going on when the user closed it): the program
-    // ends.
-    void Closed();
-
-  public slots:
-    void zdrojcestabClick();
-    void cilcestabClick();
-    void popiskybClick();
-    void Action1Execute();
-    void vytvoritgaleriibClick();
-    void stornobClick();
-    void flb1DblClick();
-    void zobrazitobrzek1Click();
-    void odstranitzgalerie1Click();
-    void ulozitnbClick();
-    void nacistnbClick();
-    void vicestranekchbMouseUp();
-    void exifchbClick();
-    void pozadishapeMouseDown();
-    void textshapeMouseDown();
-    void nahledshapeMouseDown();
-    // The exit handlers of velikostnahledle, sirkastrankyspin and sloupcespin: the fit check.
-    void velikostnahledleExit();
-    void sirkastrankyspinExit();
-    void sloupcespinExit();
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
   private:
-    void CreateControls();
+    void CreateControls(int client_width);
+    // The settings table: each stored option and the control that holds it, read by Settings() and written
+    // by PutSettings().
+    void BindSettings();
     // Lists the folder the source field names, unless it is listed already.
     void FollowSourceField();
     void FormClose();
@@ -193,7 +217,19 @@ class TForm1 : public QWidget, public BuildRunView {
     // Runs a handler; a failure ends it with a message box showing its text.
     void Guarded(const std::function<void()>& handler);
 
+    template <typename Control, typename Value>
+    struct Binding {
+        Control* control;
+        Value GallerySettings::*field;
+    };
+    using TextBinding = Binding<TTextField, std::string>;
+    using SpinBinding = Binding<TSpinField, std::int32_t>;
+    using BoxBinding = Binding<QCheckBox, bool>;
+    using SwatchBinding = Binding<TColorSwatch, std::int32_t>;
+    using SettingBinding = std::variant<TextBinding, SpinBinding, BoxBinding, SwatchBinding>;
+
     TDialogs& dialogs_;
+    std::vector<SettingBinding> settings_table_;
     TCompanionWindows* companions_ = nullptr;
     std::filesystem::path settings_folder_;
     std::filesystem::path jazykcesta_;
@@ -202,8 +238,9 @@ class TForm1 : public QWidget, public BuildRunView {
     SourceImageList images_;
     std::optional<std::filesystem::path> listed_folder_;
     CaptionTable captions_;
-    QLabel* status_text_ = nullptr;        // the one panel of sb1
-    std::int32_t color_dialog_color_ = 0;  // the colour last confirmed in the colour dialog
+    TAnchorLayout* body_layout_ = nullptr;  // the options and the list, between the menu and the progress bar
+    TStatusLine* status_text_ = nullptr;    // the one panel of sb1
+    std::int32_t color_dialog_color_ = 0;   // the colour last confirmed in the colour dialog
     bool shown_ = false;
     bool running_ = false;
     bool closing_saved_ = false;

@@ -1,9 +1,11 @@
 #pragma once
 // obrazekform: a source photo shown larger than a thumbnail, fitted into 640 x 480 and centred. Not modal;
-// a click on the picture or the close button hides it; previewing another photo replaces the picture.
+// a click on the picture, Escape or the close button hides it; previewing another photo replaces the picture.
 // Glossary: obrazek picture; Image1 the fitted picture.
 #include <QWidget>
 #include <filesystem>
+
+class QTimer;
 
 namespace lumadrin::ui {
 
@@ -29,8 +31,20 @@ class Tobrazekform : public QWidget {
   public slots:
     void Image1Click();
 
+  protected:
+    // Escape closes (hides) the window, as a click on the picture does.
+    void keyPressEvent(QKeyEvent* event) override;
+    // A larger window shows the photo enlarged at once, and decoded again for its new size a moment after
+    // the resizing stops.
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void Sharpen();
+
     TDialogs& dialogs_;
+    QTimer* sharpen_ = nullptr;
+    std::filesystem::path photo_;  // the photo shown
+    bool upright_ = false;
 };
 
 }  // namespace lumadrin::ui

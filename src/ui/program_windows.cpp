@@ -1,7 +1,5 @@
 #include "ui/program_windows.h"
 
-#include <QCheckBox>
-
 #include "ui/about_window.h"
 #include "ui/captions_editor.h"
 #include "ui/folder_picker.h"
@@ -50,7 +48,7 @@ void TProgramWindows::ShowAbout() {
 }
 
 void TProgramWindows::ShowPreview(const std::filesystem::path& photo) {
-    obrazekform->ShowPhoto(photo, form_.otocitchb->isChecked());
+    obrazekform->ShowPhoto(photo, form_.TurnsPhotosUpright());
 }
 
 }  // namespace lumadrin::ui

@@ -25,4 +25,11 @@ QString PathToQString(const std::filesystem::path& path) {
     return QFile::decodeName(path.native().c_str());
 }
 
+QString MessageAbout(const std::filesystem::path& path, std::string_view message) {
+    const QString text = FromCp1250(message);
+    const QString shown = PathToQString(path);
+    if (text.contains(shown)) return text;
+    return shown + QStringLiteral(": ") + text;
+}
+
 }  // namespace lumadrin::ui

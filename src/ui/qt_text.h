@@ -23,6 +23,10 @@ inline QString Ui(const char* utf8) {
 // The message shown when a typed character cannot be held by the gallery's texts.
 QString UnmappableMessage(char32_t character);
 
+// A failure's message (Windows-1250) about the file or folder `path`, led by the path when the message does
+// not name it already (a decoder's "Premature end of JPEG file").
+QString MessageAbout(const std::filesystem::path& path, std::string_view message);
+
 // File-system paths chosen in dialogs and paths shown in widgets.
 std::filesystem::path PathFromQString(const QString& path);
 QString PathToQString(const std::filesystem::path& path);

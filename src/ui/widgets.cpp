@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <limits>
 
@@ -94,6 +96,7 @@ void TMouseCheckBox::mouseReleaseEvent(QMouseEvent* event) {
 
 TColorSwatch::TColorSwatch(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TColorSwatch::SetColor(std::int32_t color) {
@@ -103,13 +106,34 @@ void TColorSwatch::SetColor(std::int32_t color) {
 
 void TColorSwatch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ColorFromValue(color_));
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The edge is the black left around a filled inside: a line drawn on the last logical pixel falls
+    // outside the widget at fractional scale factors (1.5), and the swatch would lose its right and bottom.
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), ColorFromValue(color_));
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        focus.backgroundColor = ColorFromValue(color_);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void TColorSwatch::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    emit Pressed();
+}
+
+void TColorSwatch::keyPressEvent(QKeyEvent* event) {
+    const bool choose =
+        event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+    if (!choose) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    setToolTip(QString::fromLatin1(ColorToHtml(color_)));
     emit Pressed();
 }
 
@@ -166,6 +190,38 @@ void TFolderList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+TStatusLine::TStatusLine(QWidget* parent) : QLabel(parent) {
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    SetPlainText(QString());
+}
+
+void TStatusLine::SetPlainText(const QString& text) {
+    link_.clear();
+    setFocusPolicy(Qt::NoFocus);
+    setTextFormat(Qt::PlainText);
+    setToolTip(QString());
+    setText(text);
+}
+
+void TStatusLine::SetLinkText(const QString& rich, const QString& plain, const QString& link) {
+    link_ = link;
+    setFocusPolicy(link.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+    setTextFormat(Qt::RichText);
+    setToolTip(plain);
+    setText(rich);
+}
+
+void TStatusLine::keyPressEvent(QKeyEvent* event) {
+    const bool open =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (open && !link_.isEmpty() && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        emit linkActivated(link_);
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {

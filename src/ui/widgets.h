@@ -75,8 +75,9 @@ class TMouseCheckBox : public QCheckBox {
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A rectangle filled with a colour value (0x00BBGGRR); any mouse button pressed on it reports Pressed(). Its
-// tooltip is the colour's HTML form, refreshed when the pointer moves over it.
+// A rectangle filled with a colour value (0x00BBGGRR); any mouse button pressed on it, or Space or Enter
+// while it has the focus, reports Pressed(). Its tooltip is the colour's HTML form, refreshed when the
+// pointer moves over it.
 class TColorSwatch : public QWidget {
     Q_OBJECT
   public:
@@ -91,6 +92,7 @@ class TColorSwatch : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     std::int32_t color_ = 0xFFFFFF;
@@ -125,6 +127,24 @@ class TFolderList : public QListWidget {
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The status line's text. While it holds a link (set with SetLink), it is a Tab stop, and Enter or Space
+// opens the link as a click on it does (linkActivated).
+class TStatusLine : public QLabel {
+    Q_OBJECT
+  public:
+    explicit TStatusLine(QWidget* parent);
+    // Plain text and no link.
+    void SetPlainText(const QString& text);
+    // Rich text holding `link`; `plain` is its whole text as a tooltip (a long line is cut by the window).
+    void SetLinkText(const QString& rich, const QString& plain, const QString& link);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QString link_;
 };
 
 // A label that reports a click of the left button on it.

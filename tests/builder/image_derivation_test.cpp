@@ -168,6 +168,17 @@ TEST_F(ImageDerivationTest, MatchesWholePictureReference) {
         {"gray_progressive_enlarge", Texture(41, 67, 1), {.progressive = true}, {150, 90, 70, 95, 0}},
         {"one_pixel", Texture(1, 1, 3), {}, {17, 8, 75, 85, 0xFFFFFF}},
         {"thin", Texture(3, 500, 3), {}, {100, 40, 75, 85, 0x804000}},
+        // Every chroma sampling, at widths and heights that end mid-block and where the chroma is only a
+        // few samples wide (two or less: libjpeg replicates instead of interpolating).
+        {"sampled_422", Texture(333, 217, 3), {.luma_h = 2, .luma_v = 1}, {120, 50, 75, 85, 0x804000}},
+        {"sampled_444", Texture(97, 61, 3), {.luma_h = 1, .luma_v = 1}, {60, 40, 75, 85, 0x804000}},
+        {"sampled_440", Texture(97, 61, 3), {.luma_h = 1, .luma_v = 2}, {60, 40, 75, 85, 0x804000}},
+        {"sampled_420_enlarge_odd", Texture(35, 33, 3), {.progressive = true}, {100, 70, 75, 85, 0x804000}},
+        {"sampled_422_enlarge", Texture(37, 18, 3), {.luma_h = 2, .luma_v = 1}, {90, 40, 75, 85, 0}},
+        {"chroma_three_wide", Texture(5, 40, 3), {}, {30, 20, 75, 85, 0x804000}},
+        {"chroma_two_wide", Texture(4, 40, 3), {}, {30, 20, 75, 85, 0x804000}},
+        {"chroma_one_high", Texture(40, 2, 3), {}, {30, 20, 75, 85, 0x804000}},
+        {"tall_420", Texture(21, 300, 3), {}, {200, 60, 75, 85, 0x804000}},
         // libjpeg warns about an unknown JFIF revision, but nothing is damaged: no failure.
         {"jfif_revision_3", Texture(64, 48, 3), {.jfif_major = 3}, {48, 32, 75, 85, 0x804000}},
     };
@@ -182,6 +193,13 @@ TEST_F(ImageDerivationTest, MatchesWholePictureReference) {
 
         const DerivedPhoto again = DerivePhoto(path, c.params);
         EXPECT_TRUE(again.large_jpeg == photo.large_jpeg && again.thumbnail_jpeg == photo.thumbnail_jpeg);
+        // Colour-converting only the sampled pixels gives what libjpeg's conversion of every pixel gives.
+        for (int orientation : {1, 6, 7}) {
+            const DerivedPhoto every = DerivePhoto(path, c.params, orientation, PixelDecoding::kEveryPixel);
+            const DerivedPhoto wanted = DerivePhoto(path, c.params, orientation);
+            EXPECT_TRUE(every.large_jpeg == wanted.large_jpeg && every.thumbnail_jpeg == wanted.thumbnail_jpeg)
+                << "orientation " << orientation;
+        }
     }
 }
 

@@ -102,6 +102,10 @@ struct EncodeOptions {
     bool comment = false;  // a COM marker that must not reach the outputs
     int jfif_major = 1;
     bool jfif = true;  // false: no APP0 header, as cameras write their files
+    // The luma sampling of a colour photo against its chroma: 2x2 (4:2:0, libjpeg's default), 2x1 (4:2:2),
+    // 1x1 (4:4:4), 1x2 (4:4:0).
+    int luma_h = 2;
+    int luma_v = 2;
 };
 
 inline std::string Encode(const Image& image, const EncodeOptions& options = {}) {
@@ -119,6 +123,10 @@ inline std::string Encode(const Image& image, const EncodeOptions& options = {})
     jpeg_set_defaults(&cinfo);
     if (options.float_dct) cinfo.dct_method = JDCT_FLOAT;
     jpeg_set_quality(&cinfo, options.quality, TRUE);
+    if (image.components == 3) {
+        cinfo.comp_info[0].h_samp_factor = options.luma_h;
+        cinfo.comp_info[0].v_samp_factor = options.luma_v;
+    }
     if (options.progressive) jpeg_simple_progression(&cinfo);
     cinfo.JFIF_major_version = static_cast<UINT8>(options.jfif_major);
     cinfo.write_JFIF_header = options.jfif ? TRUE : FALSE;

@@ -16,6 +16,7 @@
 #include "platform/folder_lock.h"
 #include "ui/folder_picker.h"
 #include "ui/qt_text.h"
+#include "ui/run_summary_text.h"
 #include "ui/widgets.h"
 #include "window_fixture.h"
 
@@ -50,22 +51,31 @@ struct BuildSetUp {
         return n;
     }
 
-    void ExpectIdle() const {
+    // Idle again, the status line saying how the run ended (its whole text is the tooltip).
+    void ExpectIdle(const QString& status) const {
         QVERIFY(!w->Running());
         QVERIFY(!w->stornob->isEnabled());
         QVERIFY(w->vytvoritgaleriib->isEnabled());
         QVERIFY(w->popiskyb->isEnabled());
         QCOMPARE(w->pb1->value(), 0);
-        QVERIFY(w->sb1->findChild<QLabel*>()->text().isEmpty());
+        QCOMPARE(StatusLine()->toolTip(), status);
         QVERIFY(!w->stornochb->isChecked());
     }
+
+    QLabel* StatusLine() const { return w->sb1->findChild<QLabel*>(); }
+    // Keys reach the window's shortcuts and focused controls only while it is the active window.
+    void Activate() const {
+        QApplication::setActiveWindow(w.form.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    }
+    QString Target() const { return QString::fromStdString(target.string()); }
 
     WindowUnderTest w;
     std::filesystem::path source = w.photos.path() / "fotky";
     std::filesystem::path target = w.photos.path() / "galerie";
 };
 
-QStringList ListedPhotos(const lumadrin::ui::TForm1& form) {
+QStringList ListedPhotos(const lumadrin::testing::FormUnderTest& form) {
     QStringList names;
     for (int i = 0; i < form.flb1->count(); ++i) names << form.flb1->item(i)->text();
     return names;
@@ -119,7 +129,7 @@ class BuildFromWindowTest : public QObject {
         QCOMPARE(seen.value, 0);
         QCOMPARE(seen.status, U("a.jpg"));
         QVERIFY(seen.cancel && !seen.build && !seen.captions);
-        b.ExpectIdle();
+        b.ExpectIdle(U("Hotovo: 3 fotografie, galerie je v ") + b.Target());
         QCOMPARE(b.DerivedCount(), 3);
         for (const char* file : {"index.html", "stylzfk.css", "popisky.txt", "nastaveni.ini"})
             QVERIFY2(std::filesystem::exists(b.target / file), file);
@@ -127,19 +137,81 @@ class BuildFromWindowTest : public QObject {
                 std::string::npos);
         QCOMPARE(b.w.dialogs.opened, (std::vector<std::filesystem::path>{b.target / "index.html"}));
         QVERIFY(b.w.dialogs.boxes.empty());
+
+        // The target in the status line opens the gallery, from the keyboard too.
+        b.w.dialogs.opened.clear();
+        QCOMPARE(b.StatusLine()->focusPolicy(), Qt::StrongFocus);
+        b.Activate();
+        b.w->vytvoritgaleriib->setFocus();
+        QTest::keyClick(b.w->vytvoritgaleriib, Qt::Key_Tab);  // "Storno" is disabled
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b.StatusLine()));
+        QTest::keyClick(b.StatusLine(), Qt::Key_Return);
+        QCOMPARE(b.w.dialogs.opened, (std::vector<std::filesystem::path>{b.target / "index.html"}));
     }
 
-    void stornoClickedDuringTheRunStopsItBeforeTheNextPhoto() {
-        BuildSetUp b;
-        b.AtFirstPump([&] { QTest::mouseClick(b.w->stornob, Qt::LeftButton); });
-        b.w->vytvoritgaleriibClick();
+    // How the status line words each end: Czech plural forms of the count, the photos kept by a run that
+    // found them made, the target as a link (its text escaped), a failure's message on one line.
+    void statusLineTextForEachEnd() {
+        using lumadrin::BuildOutcome;
+        using lumadrin::ui::PhotoCount;
+        using lumadrin::ui::RunSummaryText;
+        const std::pair<std::size_t, const char*> counts[] = {
+            {0, "0 fotografií"}, {1, "1 fotografie"},   {2, "2 fotografie"},  {4, "4 fotografie"},
+            {5, "5 fotografií"}, {21, "21 fotografií"}, {60, "60 fotografií"}};
+        for (const auto& [count, text] : counts) QCOMPARE(PhotoCount(count), U(text));
 
-        b.ExpectIdle();
-        QCOMPARE(b.DerivedCount(), 1);
-        QVERIFY(!std::filesystem::exists(b.target / "nastaveni.ini"));
-        QVERIFY(!std::filesystem::exists(b.target / "stylzfk.css"));
-        QVERIFY(b.w.dialogs.opened.empty());
-        QVERIFY(b.w.dialogs.boxes.empty());
+        const struct {
+            lumadrin::RunSummary summary;
+            const char* plain;
+            const char* rich;
+        } cases[] = {
+            {{BuildOutcome::Finished, 60, 0, "/tmp/Léto <2>", ""},
+             "Hotovo: 60 fotografií, galerie je v /tmp/Léto <2>",
+             "Hotovo: 60 fotografií, galerie je v <a href=\"/tmp/Léto &lt;2&gt;/index.html\">/tmp/Léto "
+             "&lt;2&gt;</a>"},
+            {{BuildOutcome::Finished, 3, 57, "/g", ""},
+             "Hotovo: 60 fotografií (3 nově, 57 beze změny), galerie je v /g",
+             "Hotovo: 60 fotografií (3 nově, 57 beze změny), galerie je v <a href=\"/g/index.html\">/g</a>"},
+            {{BuildOutcome::Cancelled, 1, 0, "/g", ""}, "Přerušeno", "Přerušeno"},
+            {{BuildOutcome::TargetUnusable, 0, 0, "", lumadrin::Cz("Cesta není platná.")},
+             "Cesta není platná.",
+             "Cesta není platná."},
+            {{BuildOutcome::Failed, 2, 0, "/g", lumadrin::Cz("Soubor /g/a & b.jpg\nnelze číst")},
+             "Soubor /g/a & b.jpg nelze číst",
+             "Soubor /g/a &amp; b.jpg nelze číst"},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(RunSummaryText(c.summary, false), U(c.plain));
+            QCOMPARE(RunSummaryText(c.summary, true), U(c.rich));
+        }
+    }
+
+    // "Storno", or Escape anywhere in the window, stops the run before its next photo.
+    void stornoClickedDuringTheRunStopsItBeforeTheNextPhoto() {
+        for (const bool escape : {false, true}) {
+            BuildSetUp b;
+            b.Activate();
+            b.AtFirstPump([&] {
+                if (escape) {
+                    QTest::keyClick(b.w->nazevle, Qt::Key_Escape);
+                } else {
+                    QTest::mouseClick(b.w->stornob, Qt::LeftButton);
+                }
+            });
+            b.w->vytvoritgaleriibClick();
+
+            b.ExpectIdle(U("Přerušeno"));
+            QCOMPARE(b.DerivedCount(), 1);
+            QVERIFY(!std::filesystem::exists(b.target / "nastaveni.ini"));
+            QVERIFY(!std::filesystem::exists(b.target / "stylzfk.css"));
+            QCOMPARE(b.StatusLine()->focusPolicy(), Qt::NoFocus);
+            QVERIFY(b.w.dialogs.opened.empty());
+            QVERIFY(b.w.dialogs.boxes.empty());
+        }
+        BuildSetUp b;
+        b.Activate();
+        QTest::keyClick(b.w->nazevle, Qt::Key_Escape);  // asks nothing while no run goes
+        QVERIFY(!b.w->stornochb->isChecked());
     }
 
     void stornoAfterTheLastPollDoesNotStopTheNextRun() {
@@ -166,7 +238,7 @@ class BuildFromWindowTest : public QObject {
             QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(b.w.dialogs.boxes[0].error);
             QCOMPARE(b.w.dialogs.boxes[0].text, U("'abc' is not a valid integer value"));
-            b.ExpectIdle();
+            b.ExpectIdle(U("'abc' is not a valid integer value"));
         }
         {
             BuildSetUp b;
@@ -176,7 +248,7 @@ class BuildFromWindowTest : public QObject {
             QVERIFY(!b.w.dialogs.boxes[0].error);
             QVERIFY(b.w.dialogs.boxes[0].button == WarningButton::Yes);
             QCOMPARE(b.w.dialogs.boxes[0].text, U("Cesta není platná."));
-            b.ExpectIdle();
+            b.ExpectIdle(U("Cesta není platná."));
         }
     }
 
@@ -192,7 +264,7 @@ class BuildFromWindowTest : public QObject {
                         " právě zapisuje jiné vytváření galerie. Zkuste to znovu, až skončí.")
                            .c_str()));
             QVERIFY(std::filesystem::is_empty(b.target));
-            b.ExpectIdle();
+            b.ExpectIdle(b.w.dialogs.boxes[0].text);
         }
         {
             BuildSetUp b;
@@ -209,7 +281,7 @@ class BuildFromWindowTest : public QObject {
                   "zařízení)"));
             QCOMPARE(b.DerivedCount(), 3);
             QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
-            b.ExpectIdle();
+            b.ExpectIdle(U("Hotovo: 3 fotografie, galerie je v ") + b.Target());
         }
     }
 

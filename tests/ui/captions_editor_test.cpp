@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "platform/cp1250.h"
@@ -120,6 +121,40 @@ class CaptionsEditorTest : public QObject {
         QCOMPARE(s.p.dialogs.text_dialogs[1].filter_name, U("textové soubory"));
         QCOMPARE(s.p.dialogs.text_dialogs[1].folder, s.photo_folder);
         QVERIFY(s.p.dialogs.boxes.empty());
+    }
+
+    // Ctrl+S and Ctrl+O save and load, Alt+S opens the menu, Enter goes down the rows (keeping an open edit).
+    void keyboardSavesLoadsOpensTheMenuAndMovesDownTheRows() {
+        EditorSetUp s({"a.jpg", "b.jpg", "c.jpg"});
+        Tseznamform& editor = s.Open();
+        QApplication::setActiveWindow(&editor);
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor.vl1));
+        QCOMPARE(editor.vl1->currentRow(), 0);
+        QTest::keyClick(editor.vl1, Qt::Key_Return);
+        QCOMPARE(editor.vl1->currentRow(), 1);
+        QLineEdit* field = StartEdit(editor, 1, U("Brno"));
+        QVERIFY(field);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.p->Captions().Caption(2), std::string("Brno"));
+        QCOMPARE(editor.vl1->currentRow(), 2);
+        QTest::keyClick(editor.vl1, Qt::Key_Return);  // the last row stays
+        QCOMPARE(editor.vl1->currentRow(), 2);
+
+        const fs::path list = s.p.photos.path() / "popisky.txt";
+        s.p.dialogs.save_answer = list;
+        QTest::keyClick(editor.vl1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ReadFile(list), std::string("a.jpg~a\r\nb.jpg~Brno\r\nc.jpg~c\r\n"));
+        WriteFile(list, "c.jpg~Praha\r\n");
+        s.p.dialogs.open_answer = list;
+        QTest::keyClick(editor.vl1, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(s.Captions(), (QStringList{U("a"), U("Brno"), U("Praha")}));
+
+        QTest::keyClick(editor.vl1, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(editor.seznam1->isVisible());
+        editor.seznam1->close();
+        QCOMPARE(s.p.dialogs.text_dialogs.size(), std::size_t{2});
     }
 
     void refusedLoadsAreReportedAndLeaveTheTable() {

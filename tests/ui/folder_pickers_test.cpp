@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QStringList ListedPhotos(const lumadrin::ui::TForm1& form) {
+QStringList ListedPhotos(const lumadrin::testing::FormUnderTest& form) {
     QStringList names;
     for (int i = 0; i < form.flb1->count(); ++i) names << form.flb1->item(i)->text();
     return names;
@@ -274,6 +274,30 @@ class FolderPickerTest : public QObject {
         picker.DriveComboBox1Change(home_entry);
         QCOMPARE(picker.Folder(), home.path() / "sub");
         QVERIFY(p.dialogs.boxes.empty());
+    }
+
+    // "/" and the home folder are offered whatever the mount table lists: nothing at all (a sandbox), only
+    // the system's own file systems, or "/" among others.
+    void driveChooserAlwaysOffersTheRootAndTheHomeFolder() {
+        ScratchFolder media;
+        const QString medium = PathToQString(media.path());
+        const struct {
+            QStringList mounted;
+            std::vector<fs::path> offered;
+        } cases[] = {
+            {{}, {"/"}},
+            {{U("/proc"), U("/sys"), U("/dev/shm"), U("/run/user/0")}, {"/"}},
+            {{medium, U("/"), medium + U("/"), U("/no/such/mount")}, {"/", media.path()}},
+        };
+        for (const auto& c : cases) QCOMPARE(lumadrin::ui::OfferedDriveRoots(c.mounted), c.offered);
+
+        ScratchFolder home;
+        ScopedEnv env("HOME", home.path().string());
+        ProgramUnderTest p;
+        auto& picker = *p.windows.cestaform;
+        p.windows.ShowSourcePicker();
+        QCOMPARE(picker.DriveComboBox1->itemText(0), PathToQString(home.path()));
+        QVERIFY(picker.DriveComboBox1->findText(U("/")) > 0);
     }
 
     void longPathsAreShortenedKeepingTheRootAndTheLastLevels() {

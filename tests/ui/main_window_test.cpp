@@ -330,6 +330,40 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->pozadishape->toolTip(), U("#000080"));
     }
 
+    // Every field of the record, each changed from its default, goes into the window and comes back.
+    void everySettingTravelsThroughTheWindowAndBack() {
+        WindowUnderTest w;
+        GallerySettings s;
+        s.nazev = Cz("Výlet");
+        s.sirkastranky = 1000;
+        s.sloupce = 7;
+        s.radky = 9;
+        s.pozadistranky = 0x010203;
+        s.barvatextu = 0x040506;
+        s.velikostobrazku = "800";
+        s.velikostnahledu = "120";
+        s.pozadinahledu = 0x070809;
+        s.kompreseobrazek = 55;
+        s.kompresenahled = 66;
+        s.email = "a@b.cz";
+        for (bool GallerySettings::*flag :
+             {&GallerySettings::vicestranek, &GallerySettings::nazvy, &GallerySettings::otevrit,
+              &GallerySettings::ramecek, &GallerySettings::php, &GallerySettings::dalsi,
+              &GallerySettings::nazevgalerie, &GallerySettings::nazevobrazku, &GallerySettings::diskuse,
+              &GallerySettings::exif, &GallerySettings::kamera, &GallerySettings::rozliseni,
+              &GallerySettings::velikost, &GallerySettings::cas, &GallerySettings::clona,
+              &GallerySettings::iso, &GallerySettings::blesk, &GallerySettings::nahledypruchozi,
+              &GallerySettings::otocit})
+            s.*flag = !(s.*flag);
+        w->zdrojcestale->setText(U("/fotky"));
+        w->cilcestale->setText(U("/galerie"));
+        s.zdrojcesta = "/fotky";  // the folders come from their fields; a load leaves them
+        s.cilcesta = "/galerie";
+        w->PutSettings(s);
+        QCOMPARE(w->Settings(), s);
+        QVERIFY(!(s == GallerySettings{}));
+    }
+
     void settingsFilesThroughTheWindow() {
         WindowUnderTest w;
         ShowActive(*w);
@@ -441,6 +475,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->SourceList().size(), std::size_t{2});
         QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
         QVERIFY(w.dialogs.boxes[0].text.contains(U("Жuk.jpg")));
+        QVERIFY(w.dialogs.boxes[0].text.contains(lumadrin::ui::PathToQString(set)));  // and the folder
 
         // Nothing selected: preview and removal do nothing.
         w->zobrazitobrzek1->trigger();
@@ -539,6 +574,68 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // Tab follows the window's reading order: "popisky" right after the gallery name, the colour swatches in
+    // their columns; Space or Enter on a swatch opens the colour dialog as a click does.
+    void tabOrderFollowsTheLayoutAndReachesTheSwatches() {
+        WindowUnderTest w(true);
+        ShowActive(*w);
+        w->popiskyb->setEnabled(true);
+        w->zdrojcestale->setFocus();
+        QList<QWidget*> stops;
+        for (QWidget* focused = QApplication::focusWidget(); focused && !stops.contains(focused);
+             focused = QApplication::focusWidget()) {
+            stops << focused;
+            QVERIFY(stops.size() < 200);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        // clang-format off
+        const QList<QWidget*> expected{
+            w->zdrojcestale, w->zdrojcestab, w->cilcestale, w->cilcestab, w->nazevle, w->popiskyb,
+            w->sirkastrankyspin, w->pozadishape, w->textshape, w->otocitchb, w->sloupcespin, w->vicestranekchb,
+            w->radkyspin, w->nazvychb, w->otevritvprohlizecichb, w->velikostobrazkule, w->obrazekkompresespin,
+            w->velikostnahledle, w->nahledshape, w->ramecekchb, w->nahledkompresespin, w->flb1, w->phpchb,
+            w->dalsichb, w->nahledychb, w->nazevgaleriechb, w->nazevobrazkuchb, w->diskusechb, w->exifchb,
+            w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb, w->bleskchb,
+            w->emaille, w->ulozitnb, w->nacistnb, w->vytvoritgaleriib};
+        // clang-format on
+        QCOMPARE(stops, expected);  // "Storno" is disabled until a run
+
+        w.dialogs.color_answers = {0x0000FF, std::nullopt};
+        w->textshape->setFocus();
+        QTest::keyClick(w->textshape, Qt::Key_Space);
+        QCOMPARE(w->textshape->Color(), 0x0000FF);
+        w->nahledshape->setFocus();
+        QTest::keyClick(w->nahledshape, Qt::Key_Return);
+        QCOMPARE(w.dialogs.color_initials.size(), std::size_t{2});
+    }
+
+    // A larger window gives its room to the photo list; the build buttons stay under it, the PHP options and
+    // the settings buttons at the right edge, the progress bar and the status line at the bottom. A window
+    // lower than designed scrolls its options and keeps the bars.
+    void resizingGrowsThePhotoList() {
+        WindowUnderTest w(true);
+        ShowActive(*w);
+        const auto in_window = [&w](const QWidget* control) {
+            return QRect(control->mapTo(w.form.get(), QPoint(0, 0)), control->size());
+        };
+        w->resize(742 + 200, 548 + 150);
+        QCOMPARE(in_window(w->flb1), QRect(315, 300, 175 + 200, 165 + 150));
+        QCOMPARE(in_window(w->vytvoritgaleriib), QRect(5, 470 + 150, 160, 36));
+        QCOMPARE(in_window(w->phpgb), QRect(500 + 200, 25, 240, 361));
+        QCOMPARE(in_window(w->nacistnb), QRect(505 + 200, 425, 111, 25));
+        QCOMPARE(in_window(w->parametrygb), QRect(5, 25, 485, 260));
+        QCOMPARE(in_window(w->sb1), QRect(0, 529 + 150, 742 + 200, 19));
+
+        w->resize(742, 300);
+        QCOMPARE(in_window(w->pb1), QRect(0, 300 - 35, 742, 16));
+        QCOMPARE(in_window(w->sb1), QRect(0, 300 - 19, 742, 19));
+        w->nacistnb->setFocus();  // Tab to a control below the edge scrolls it into view
+        QTest::keyClick(w->nacistnb, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->vytvoritgaleriib));
+        const QRect button = in_window(w->vytvoritgaleriib);
+        QVERIFY2(button.top() >= 25 && button.bottom() < 300 - 35, qPrintable(QString::number(button.top())));
+    }
+
     void buttonsAndShortcutReachTheCompanionWindows() {
         WindowUnderTest w;
         ShowActive(*w);
@@ -555,12 +652,17 @@ class MainWindowTest : public QObject {
         WindowUnderTest w(true);
         ShowActive(*w);
         QCOMPARE(w->size(), QSize(742, 548));
-        QCOMPARE(w->popiskyb->geometry(), QRect(405, 142, 80, 26));
-        QCOMPARE(w->flb1->geometry(), QRect(315, 300, 175, 165));
-        QCOMPARE(w->vytvoritgaleriib->geometry(), QRect(5, 470, 160, 36));
-        QCOMPARE(w->stornob->geometry(), QRect(180, 475, 75, 25));
-        QCOMPARE(w->pb1->geometry(), QRect(0, 513, 742, 16));
-        QCOMPARE(w->sb1->geometry(), QRect(0, 529, 742, 19));
+        const auto in_window = [&w](const QWidget* control) {
+            return QRect(control->mapTo(w.form.get(), QPoint(0, 0)), control->size());
+        };
+        QCOMPARE(in_window(w->parametrygb), QRect(5, 25, 485, 260));
+        QCOMPARE(in_window(w->popiskyb), QRect(405, 142, 80, 26));
+        QCOMPARE(in_window(w->flb1), QRect(315, 300, 175, 165));
+        QCOMPARE(in_window(w->phpgb), QRect(500, 25, 240, 361));
+        QCOMPARE(in_window(w->vytvoritgaleriib), QRect(5, 470, 160, 36));
+        QCOMPARE(in_window(w->stornob), QRect(180, 475, 75, 25));
+        QCOMPARE(in_window(w->pb1), QRect(0, 513, 742, 16));
+        QCOMPARE(in_window(w->sb1), QRect(0, 529, 742, 19));
 
         for (auto* label : w->findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty()) continue;
@@ -579,7 +681,7 @@ class MainWindowTest : public QObject {
             QVERIFY2(needed <= button->width(), qPrintable(button->text()));
         }
         // Within each group, and among the window's own controls, nothing overlaps or leaves its parent.
-        QList<QWidget*> parents{w.form.get()};
+        QList<QWidget*> parents{w->popiskyb->parentWidget(), w->vytvoritgaleriib->parentWidget()};
         for (auto* group : w->findChildren<QGroupBox*>()) parents << group;
         for (QWidget* parent : parents) {
             QList<QWidget*> children;
@@ -601,10 +703,8 @@ class MainWindowTest : public QObject {
             }
         }
         // "popisky" sits over the group's right end without covering any of its controls.
-        for (auto* child : w->parametrygb->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const QRect in_window(child->mapTo(w.form.get(), QPoint(0, 0)), child->size());
-            QVERIFY(!in_window.intersects(w->popiskyb->geometry()));
-        }
+        for (auto* child : w->parametrygb->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY(!in_window(child).intersects(in_window(w->popiskyb)));
     }
 
     void standardButtonsAreCzech() {

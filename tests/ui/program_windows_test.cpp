@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +139,8 @@ class ProgramWindowsTest : public QObject {
         p->zobrazitobrzek1->trigger();
         QCOMPARE(p.dialogs.boxes.size(), std::size_t{1});
         QVERIFY(p.dialogs.boxes[0].error);
+        QVERIFY2(p.dialogs.boxes[0].text.startsWith(PathToQString(photo_folder / "d-broken.jpg")),
+                 qPrintable(p.dialogs.boxes[0].text));  // the box names the photo it speaks of
         QVERIFY(!preview.isVisible());
 
         const struct {
@@ -150,6 +153,7 @@ class ProgramWindowsTest : public QObject {
                                p->flb1->visualItemRect(p->flb1->item(photo.row)).center());
             QVERIFY(preview.isVisible());  // the second and third replace the picture in the open window
             QCOMPARE(preview.Image1->PictureRect(), photo.rect);
+            QCOMPARE(preview.windowTitle(), U("orientační náhled: ") + p->flb1->item(photo.row)->text());
         }
         QCOMPARE(preview.Image1->PictureSize(), QSize(480, 640));
         QCOMPARE(p.dialogs.boxes.size(), std::size_t{1});
@@ -273,13 +277,79 @@ class ProgramWindowsTest : public QObject {
         QCOMPARE(editor.vl1->columnWidth(1), 373);
         QVERIFY(!editor.autochb->isEnabled() && !editor.prvnislovochb->isEnabled());
         QCOMPARE(editor.autochb->checkState(), Qt::PartiallyChecked);
-        QCOMPARE(editor.seznam1->actions().size(), 4);  // uložit, načíst, the separator, zavřít
-        QCOMPARE(editor.npovda1->text(), U("nápověda"));
+        QCOMPARE(editor.seznam1->actions().size(), 4);     // uložit, načíst, the separator, zavřít
+        QCOMPARE(editor.npovda1->text(), U("&nápověda"));  // shown as "nápověda", Alt+N opens it
         ExpectTidyLayout(&editor);
         editor.hide();
 
         w.oprogramuf->show();
         ExpectTidyLayout(w.oprogramuf);
+    }
+
+    // Escape closes the preview, the about window and the pickers (a picker as its close button does: its
+    // folder goes into the fields); a picker opens with the focus in its folder list.
+    void escapeClosesTheCompanionWindowsAndPickersOpenOnTheirFolders() {
+        ProgramUnderTest p;
+        fs::create_directories(p.photos.path() / "fotky");
+        WriteJpeg(p.photos.path() / "fotky" / "a.jpg", Filled(64, 48, {200, 120, 40}));
+        p->show();
+        auto& w = p.windows;
+        const auto escape = [](QWidget* window) {
+            QApplication::setActiveWindow(window);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                            Qt::Key_Escape);
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+        };
+        QVERIFY(w.obrazekform->ShowPhoto(p.photos.path() / "fotky" / "a.jpg", false));
+        escape(w.obrazekform);
+        w.ShowAbout();
+        escape(w.oprogramuf);
+
+        w.ShowSourcePicker();
+        QVERIFY(QTest::qWaitForWindowActive(w.cestaform));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cestaform->dlb1));
+        w.cestaform->OpenFolder(p.photos.path() / "fotky");
+        escape(w.cestaform);
+        QCOMPARE(p->zdrojcestale->text(), PathToQString(p.photos.path() / "fotky"));
+        QCOMPARE(p->popiskyb->isEnabled(), true);
+
+        w.ShowTargetPicker();
+        QVERIFY(QTest::qWaitForWindowActive(w.cestadirform));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cestadirform->dirdlb1));
+        QTest::keyClick(w.cestadirform->dirdlb1, Qt::Key_Up);  // moves in the folder list, not the drives
+        QCOMPARE(w.cestadirform->dirdlb1->currentRow(), w.cestadirform->dirdlb1->count() - 2);
+        escape(w.cestadirform);
+        QCOMPARE(p->cilcestale->text(), PathToQString(w.cestadirform->Folder()));
+    }
+
+    // A larger window gives its room to the folder list, the captions table and the previewed picture.
+    void resizingGrowsTheFolderListTheCaptionsTableAndThePreview() {
+        ProgramUnderTest p;
+        WriteJpeg(p.photos.path() / "a.jpg", Filled(3000, 2000, {200, 120, 40}));
+        p->show();
+        auto& w = p.windows;
+        w.cestaform->show();
+        w.cestaform->resize(292 + 100, 523 + 80);
+        QCOMPARE(w.cestaform->dlb1->geometry(), QRect(5, 35, 281 + 100, 470 + 80));
+        QCOMPARE(w.cestaform->cestalabel->geometry(), QRect(5, 508 + 80, 282 + 100, 14));
+        QCOMPARE(w.cestaform->potvrditb1->geometry(), QRect(190 + 100, 5, 85, 25));
+
+        auto& editor = *w.seznamform;
+        editor.show();
+        const QSize editor_size = editor.size();
+        editor.resize(editor_size + QSize(200, 150));
+        QCOMPARE(editor.vl1->size(), QSize(452 + 200, 214 + 150));
+        QCOMPARE(editor.vl1->columnWidth(0), 75);
+        QCOMPARE(editor.vl1->columnWidth(1), 373 + 200);
+        QCOMPARE(editor.seznamsb->geometry().bottom(), editor.client->height() - 1);
+
+        auto& preview = *w.obrazekform;
+        QVERIFY(preview.ShowPhoto(p.photos.path() / "a.jpg", false));
+        preview.resize(640 + 300, 505 + 120);
+        QCOMPARE(preview.Image1->geometry(), QRect(0, 25, 940, 600));
+        QCOMPARE(preview.Image1->PictureRect(), FitPicture({3000, 2000}, {940, 600}));
+        QTRY_COMPARE(preview.Image1->ImageSize(), QSize(900, 600));  // decoded again for the larger box
     }
 
     void fromAnEmptyProgramToAGalleryWithCaptionsThroughTheWindowsOnly() {

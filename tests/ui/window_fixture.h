@@ -117,6 +117,67 @@ inline void WritePhoto(const std::filesystem::path& path, QColor color = Qt::dar
     image.save(QString::fromStdString(path.string()), "JPG");
 }
 
+// The main window with its controls in reach of the tests (the other windows go through its functions).
+class FormUnderTest : public ui::TForm1 {
+  public:
+    using TForm1::Action1;
+    using TForm1::bleskchb;
+    using TForm1::caschb;
+    using TForm1::cilcestab;
+    using TForm1::cilcestale;
+    using TForm1::clonachb;
+    using TForm1::dalsichb;
+    using TForm1::diskusechb;
+    using TForm1::emaille;
+    using TForm1::exifchb;
+    using TForm1::flb1;
+    using TForm1::isochb;
+    using TForm1::kamerachb;
+    using TForm1::menubar;
+    using TForm1::nacistnb;
+    using TForm1::nahledgb;
+    using TForm1::nahledkompresespin;
+    using TForm1::nahledshape;
+    using TForm1::nahledychb;
+    using TForm1::nazevgaleriechb;
+    using TForm1::nazevle;
+    using TForm1::nazevobrazkuchb;
+    using TForm1::nazvychb;
+    using TForm1::obrazekkompresespin;
+    using TForm1::odstranitzgalerie1;
+    using TForm1::otevritvprohlizecichb;
+    using TForm1::otocitchb;
+    using TForm1::parametrygb;
+    using TForm1::pb1;
+    using TForm1::phpchb;
+    using TForm1::phpgb;
+    using TForm1::popiskyb;
+    using TForm1::pozadishape;
+    using TForm1::radkylabel;
+    using TForm1::radkyspin;
+    using TForm1::ramecekchb;
+    using TForm1::rozlisenichb;
+    using TForm1::sb1;
+    using TForm1::seznampopup;
+    using TForm1::sirkastrankyspin;
+    using TForm1::sloupcespin;
+    using TForm1::stornob;
+    using TForm1::stornochb;
+    using TForm1::stornoescape;
+    using TForm1::textshape;
+    using TForm1::TForm1;
+    using TForm1::ulozitnb;
+    using TForm1::velikostchb;
+    using TForm1::velikostnahledle;
+    using TForm1::velikostobrazkule;
+    using TForm1::velkyobrazekgb;
+    using TForm1::vicestranekchb;
+    using TForm1::vytvoritgaleriib;
+    using TForm1::zdrojcestab;
+    using TForm1::zdrojcestale;
+    using TForm1::zobrazitobrzek1;
+};
+
 // A main window over a fresh settings folder, started from a working folder of the test's choosing.
 class WindowUnderTest {
   public:
@@ -128,19 +189,19 @@ class WindowUnderTest {
         ui::TStartup startup;
         startup.php_argument = php_argument;
         startup.settings_folder = home.path();
-        form = std::make_unique<ui::TForm1>(startup, dialogs);
+        form = std::make_unique<FormUnderTest>(startup, dialogs);
         form->SetCompanions(&companions);
     }
 
-    ui::TForm1& operator*() const { return *form; }
-    ui::TForm1* operator->() const { return form.get(); }
+    FormUnderTest& operator*() const { return *form; }
+    FormUnderTest* operator->() const { return form.get(); }
 
     KeepWorkingFolder keep_working_folder;  // first: restored last
     ScratchFolder home;
     ScratchFolder photos;
     FakeDialogs dialogs;
     FakeCompanions companions;
-    std::unique_ptr<ui::TForm1> form;
+    std::unique_ptr<FormUnderTest> form;
 };
 
 // The main window with its real companion windows (pickers, captions editor, preview, about), created after

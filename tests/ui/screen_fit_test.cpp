@@ -1,0 +1,137 @@
+// Every window opens whole on the screen it gets, whatever its size and scale factor: run once per screen
+// (1920 x 1080 and 1366 x 768) and scale factor (1, 1.5, 2), set from outside through the offscreen
+// platform's screen and QT_SCALE_FACTOR. At a screen large enough for the design, the windows open at their
+// designed size; the colour swatches keep all four edges at every scale.
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "ui/about_window.h"
+#include "ui/captions_editor.h"
+#include "ui/folder_picker.h"
+#include "ui/preview_window.h"
+#include "ui/screen_fit.h"
+#include "ui/widgets.h"
+#include "window_fixture.h"
+
+using lumadrin::testing::ProgramUnderTest;
+using lumadrin::testing::WritePhoto;
+namespace fs = std::filesystem;
+
+namespace {
+
+QRect Available() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QMargins Frame() {
+    return lumadrin::ui::FrameAllowance(*QGuiApplication::primaryScreen());
+}
+
+// Whether a window of `designed` size with the frame allowance fits the available area.
+bool DesignFits(QSize designed) {
+    const QSize room = Available().size().shrunkBy(Frame());
+    return room.expandedTo(designed) == room;
+}
+
+// The window with its frame (a title bar's room where the platform draws none) lies inside the available
+// area.
+void ExpectWhole(QWidget* window, QSize designed) {
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect inner = window->geometry();
+    const QRect frame =
+        window->frameGeometry() == inner ? inner.marginsAdded(Frame()) : window->frameGeometry();
+    QVERIFY2(Available().contains(frame), qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                                                         .arg(window->objectName())
+                                                         .arg(frame.x())
+                                                         .arg(frame.y())
+                                                         .arg(frame.width())
+                                                         .arg(frame.height())
+                                                         .arg(Available().width())
+                                                         .arg(Available().height())));
+    if (DesignFits(designed)) QCOMPARE(window->size(), designed);
+}
+
+// Every part of `control` is inside the window's own area.
+void ExpectInside(QWidget* control, QWidget* window) {
+    const QRect in_window(control->mapTo(window, QPoint(0, 0)), control->size());
+    QVERIFY2(control->isVisible() && window->rect().contains(in_window), control->metaObject()->className());
+}
+
+}  // namespace
+
+class ScreenFitTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QApplication::setQuitOnLastWindowClosed(false);
+        qInfo("screen %dx%d, scale %s, available %dx%d", QGuiApplication::primaryScreen()->size().width(),
+              QGuiApplication::primaryScreen()->size().height(), qgetenv("QT_SCALE_FACTOR").constData(),
+              Available().width(), Available().height());
+    }
+
+    // The main window at both widths: the menu, the build's buttons, the progress bar and the status line
+    // stay in the window; the options scroll when the design is taller than the screen.
+    void mainWindowOpensWhole() {
+        for (const bool php_width : {false, true}) {
+            lumadrin::testing::WindowUnderTest w(php_width);
+            w->show();
+            ExpectWhole(w.form.get(), QSize(php_width ? 742 : 492, 548));
+            for (QWidget* bar : QList<QWidget*>{w->menubar, w->vytvoritgaleriib, w->stornob, w->pb1, w->sb1})
+                ExpectInside(bar, w.form.get());
+        }
+    }
+
+    void companionWindowsOpenWhole() {
+        ProgramUnderTest p;
+        WritePhoto(p.photos.path() / "a.jpg");
+        p->show();
+        auto& w = p.windows;
+        for (lumadrin::ui::TFolderPicker* picker :
+             {static_cast<lumadrin::ui::TFolderPicker*>(w.cestaform),
+              static_cast<lumadrin::ui::TFolderPicker*>(w.cestadirform)}) {
+            picker->show();
+            ExpectWhole(picker, QSize(292, 523));
+            picker->hide();
+        }
+        w.seznamform->show();
+        ExpectWhole(w.seznamform, QSize(452, w.seznamform->MainMenu1->height() + 504));
+        ExpectInside(w.seznamform->seznamsb, w.seznamform);
+        w.seznamform->hide();
+        QVERIFY(w.obrazekform->ShowPhoto(p.photos.path() / "a.jpg", false));
+        ExpectWhole(w.obrazekform, QSize(640, 505));
+        w.obrazekform->hide();
+        w.oprogramuf->show();
+        ExpectWhole(w.oprogramuf, QSize(312, 173));
+    }
+
+    // Each edge of a swatch is drawn on the device's pixels, fractional scale factors included.
+    void swatchesKeepTheirFourEdges() {
+        lumadrin::testing::WindowUnderTest w;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        auto* swatch = w->findChildren<lumadrin::ui::TColorSwatch*>().constFirst();
+        swatch->SetColor(0xFFFFFF);
+        const QImage image = swatch->grab().toImage();
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        for (const QPoint edge : {QPoint(0, bottom / 2), QPoint(right, bottom / 2), QPoint(right / 2, 0),
+                                  QPoint(right / 2, bottom)})
+            QVERIFY2(qGray(image.pixel(edge)) < 64, qPrintable(QStringLiteral("%1,%2 of %3x%4")
+                                                                   .arg(edge.x())
+                                                                   .arg(edge.y())
+                                                                   .arg(image.width())
+                                                                   .arg(image.height())));
+        QCOMPARE(image.pixel(right / 2, bottom / 2), QColor(Qt::white).rgb());
+    }
+};
+
+QTEST_MAIN(ScreenFitTest)
+#include "screen_fit_test.moc"
