@@ -55,22 +55,33 @@ struct RawPlanes {
     }
 };
 
-// The chroma value at full-resolution column x from one chroma row, as libjpeg's 2x1 fancy upsampling
-// computes it (`width` chroma samples, more than two).
-int HorizontalFancy(const JSAMPLE* row, std::int32_t x, std::int32_t width) {
-    const std::int32_t c = x >> 1;
-    const int here = row[c] * 3;
-    if ((x & 1) == 0) return c == 0 ? row[0] : (here + row[c - 1] + 1) >> 2;
-    return c == width - 1 ? row[c] : (here + row[c + 1] + 2) >> 2;
-}
+// Where the chroma of a full-resolution column comes from under libjpeg's fancy upsampling: the nearer chroma
+// column `near` weighs 3, the other one `far` 1 (at the picture's edges `far` is `near` itself, which gives
+// libjpeg's edge values), and `bias` rounds as libjpeg does for an even or odd column.
+struct ChromaColumn {
+    std::int32_t x;
+    std::int32_t near;
+    std::int32_t far;
+    int bias;
+};
 
-// The same for 2x2: the nearer chroma row `near` weighs 3, the other one `far` 1, then the columns likewise.
-int BothWaysFancy(const JSAMPLE* near, const JSAMPLE* far, std::int32_t x, std::int32_t width) {
-    const std::int32_t c = x >> 1;
-    const auto column = [near, far](std::int32_t i) { return near[i] * 3 + far[i]; };
-    const int here = column(c);
-    if ((x & 1) == 0) return c == 0 ? (here * 4 + 8) >> 4 : (here * 3 + column(c - 1) + 8) >> 4;
-    return c == width - 1 ? (here * 4 + 7) >> 4 : (here * 3 + column(c + 1) + 7) >> 4;
+std::vector<ChromaColumn> ChromaColumns(const std::vector<std::int32_t>& columns, int h, int v,
+                                        std::int32_t chroma_width) {
+    std::vector<ChromaColumn> result;
+    result.reserve(columns.size());
+    for (const std::int32_t x : columns) {
+        if (h == 1) {
+            result.push_back({x, x, x, 0});
+            continue;
+        }
+        const std::int32_t c = x >> 1;
+        const bool even = (x & 1) == 0;
+        const std::int32_t far = even ? std::max(c - 1, std::int32_t{0}) : std::min(c + 1, chroma_width - 1);
+        // 2x1: (3a + b + 1) >> 2 and (3a + b + 2) >> 2; 2x2: (3A + B + 8) >> 4 and (3A + B + 7) >> 4 of the
+        // vertical sums A and B.
+        result.push_back({x, c, far, v == 1 ? (even ? 1 : 2) : (even ? 8 : 7)});
+    }
+    return result;
 }
 
 }  // namespace
@@ -112,6 +123,7 @@ void ReadWantedPixels(JpegDecoder& decoder, const std::vector<bool>& wanted_rows
     std::array<std::vector<JSAMPLE>, 3> previous_last;
     for (int c = 1; c < 3; ++c) previous_last[c].resize(buffers[0].samples[c].size() / DCTSIZE);
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * 3);
+    const std::vector<ChromaColumn> columns = ChromaColumns(wanted_columns, h, v, chroma_width);
 
     decoder.ReadRawRows(buffers[0].planes.data(), group_rows);
     for (std::int32_t group = 0; group < groups; ++group) {
@@ -138,20 +150,24 @@ void ReadWantedPixels(JpegDecoder& decoder, const std::vector<bool>& wanted_rows
             const JSAMPLE* cr_near = chroma_row(2, near);
             const JSAMPLE* cb_far = v == 2 ? chroma_row(1, far) : nullptr;
             const JSAMPLE* cr_far = v == 2 ? chroma_row(2, far) : nullptr;
-            for (const std::int32_t x : wanted_columns) {
+            for (const ChromaColumn& column : columns) {
                 int cb, cr;
                 if (h == 1) {
-                    cb = cb_near[x];
-                    cr = cr_near[x];
+                    cb = cb_near[column.near];
+                    cr = cr_near[column.near];
                 } else if (v == 1) {
-                    cb = HorizontalFancy(cb_near, x, chroma_width);
-                    cr = HorizontalFancy(cr_near, x, chroma_width);
+                    cb = (cb_near[column.near] * 3 + cb_near[column.far] + column.bias) >> 2;
+                    cr = (cr_near[column.near] * 3 + cr_near[column.far] + column.bias) >> 2;
                 } else {
-                    cb = BothWaysFancy(cb_near, cb_far, x, chroma_width);
-                    cr = BothWaysFancy(cr_near, cr_far, x, chroma_width);
+                    cb = ((cb_near[column.near] * 3 + cb_far[column.near]) * 3 + cb_near[column.far] * 3 +
+                          cb_far[column.far] + column.bias) >>
+                         4;
+                    cr = ((cr_near[column.near] * 3 + cr_far[column.near]) * 3 + cr_near[column.far] * 3 +
+                          cr_far[column.far] + column.bias) >>
+                         4;
                 }
-                const int luma_value = luma[x];
-                std::uint8_t* pixel = rgb.data() + static_cast<std::size_t>(x) * 3;
+                const int luma_value = luma[column.x];
+                std::uint8_t* pixel = rgb.data() + static_cast<std::size_t>(column.x) * 3;
                 pixel[0] = Clamped(luma_value + tables.cr_red[static_cast<std::size_t>(cr)]);
                 pixel[1] = Clamped(luma_value + ((tables.cb_green[static_cast<std::size_t>(cb)] +
                                                   tables.cr_green[static_cast<std::size_t>(cr)]) >>
