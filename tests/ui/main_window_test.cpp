@@ -73,6 +73,18 @@ std::vector<bool> EnabledStates(std::initializer_list<QWidget*> widgets) {
     return states;
 }
 
+// The widgets Tab stops on, in order, from `start` until it comes round again (at most 200).
+QList<QWidget*> TabStopsFrom(QWidget* start) {
+    start->setFocus();
+    QList<QWidget*> stops;
+    for (QWidget* focused = QApplication::focusWidget();
+         focused && !stops.contains(focused) && stops.size() < 200; focused = QApplication::focusWidget()) {
+        stops << focused;
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    return stops;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -552,14 +564,7 @@ class MainWindowTest : public QObject {
         for (const bool php_width : {false, true}) {
             WindowUnderTest w(php_width);
             ShowActive(*w);
-            w->zdrojcestale->setFocus();
-            QList<QWidget*> stops;
-            for (QWidget* focused = QApplication::focusWidget(); focused && !stops.contains(focused);
-                 focused = QApplication::focusWidget()) {
-                stops << focused;
-                QVERIFY(stops.size() < 200);
-                QTest::keyClick(focused, Qt::Key_Tab);
-            }
+            const QList<QWidget*> stops = TabStopsFrom(w->zdrojcestale);
             QCOMPARE(stops.constFirst(), static_cast<QWidget*>(w->zdrojcestale));
             QVERIFY(stops.contains(w->vytvoritgaleriib));
             for (QWidget* stop : stops) {
@@ -580,14 +585,7 @@ class MainWindowTest : public QObject {
         WindowUnderTest w(true);
         ShowActive(*w);
         w->popiskyb->setEnabled(true);
-        w->zdrojcestale->setFocus();
-        QList<QWidget*> stops;
-        for (QWidget* focused = QApplication::focusWidget(); focused && !stops.contains(focused);
-             focused = QApplication::focusWidget()) {
-            stops << focused;
-            QVERIFY(stops.size() < 200);
-            QTest::keyClick(focused, Qt::Key_Tab);
-        }
+        const QList<QWidget*> stops = TabStopsFrom(w->zdrojcestale);
         // clang-format off
         const QList<QWidget*> expected{
             w->zdrojcestale, w->zdrojcestab, w->cilcestale, w->cilcestab, w->nazevle, w->popiskyb,
