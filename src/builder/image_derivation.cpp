@@ -226,23 +226,18 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
             large.Take(y, row, format, gray_levels);
             thumbnail.Take(y, row, format, gray_levels);
         });
-        decoder.Finish();
-        photo.large_jpeg = large.Finish();
-        photo.thumbnail_jpeg = thumbnail.Finish();
-        return photo;
-    }
-
-    const auto row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(pixel_size);
-    std::vector<JSAMPLE> chunk(row_bytes * kRowsPerRead);
-    std::vector<JSAMPROW> chunk_rows(kRowsPerRead);
-    for (std::size_t i = 0; i < chunk_rows.size(); ++i) chunk_rows[i] = chunk.data() + i * row_bytes;
-
-    for (std::int32_t y = 0; y < height;) {
-        const std::int32_t read = decoder.ReadRows(chunk_rows.data(), kRowsPerRead);
-        if (read <= 0) throw Failure("Premature end of JPEG file");  // a file source never suspends; be safe
-        for (std::int32_t i = 0; i < read; ++i, ++y) {
-            large.Take(y, chunk_rows[i], format, gray_levels);
-            thumbnail.Take(y, chunk_rows[i], format, gray_levels);
+    } else {
+        const auto row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(pixel_size);
+        std::vector<JSAMPLE> chunk(row_bytes * kRowsPerRead);
+        std::vector<JSAMPROW> chunk_rows(kRowsPerRead);
+        for (std::size_t i = 0; i < chunk_rows.size(); ++i) chunk_rows[i] = chunk.data() + i * row_bytes;
+        for (std::int32_t y = 0; y < height;) {
+            const std::int32_t read = decoder.ReadRows(chunk_rows.data(), kRowsPerRead);
+            if (read <= 0) throw Failure("Premature end of JPEG file");  // a file never suspends; be safe
+            for (std::int32_t i = 0; i < read; ++i, ++y) {
+                large.Take(y, chunk_rows[i], format, gray_levels);
+                thumbnail.Take(y, chunk_rows[i], format, gray_levels);
+            }
         }
     }
     decoder.Finish();
