@@ -10,6 +10,8 @@ namespace lumadrin::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitTargetUnusable = 3;
+inline constexpr int kExitPhotosLeftOut = 4;  // finished, with damaged photos left out
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -20,7 +20,6 @@
 namespace lumadrin::cli {
 namespace {
 
-constexpr int kExitTargetUnusable = 3;
 // A run cancelled by a signal exits as shells report a program that signal ended: 128 + its number.
 constexpr int kExitSignalBase = 128;
 constexpr int kExitCancelled = kExitSignalBase + SIGINT;  // when the signal is not known
@@ -100,9 +99,11 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             if (!quiet) {
                 out << index_page.string() << "\n" << std::flush;
                 err << "Photos: " << view.summary().photos_made << " made, " << view.summary().photos_reused
-                    << " reused.\n";
+                    << " reused";
+                if (!view.summary().damaged.empty()) err << ", " << view.summary().damaged.size() << " left out";
+                err << ".\n";
             }
-            return kExitOk;
+            return view.summary().damaged.empty() ? kExitOk : kExitPhotosLeftOut;
         case BuildOutcome::TargetUnusable:
             return kExitTargetUnusable;
         case BuildOutcome::Cancelled:

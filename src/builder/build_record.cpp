@@ -12,7 +12,8 @@
 namespace lumadrin {
 namespace {
 
-constexpr std::string_view kFormatLine = "lumadrin build record 1";
+constexpr std::string_view kFormatLine = "lumadrin build record 2";
+constexpr std::string_view kFormatLineWithoutPages = "lumadrin build record 1";
 
 #ifdef LIBJPEG_TURBO_VERSION_NUMBER
 constexpr long kJpegLibrary = LIBJPEG_TURBO_VERSION_NUMBER;
@@ -100,8 +101,9 @@ class FieldReader {
     bool ok_ = true;
 };
 
-// The record's photos from its text; false when the text is no whole record of `fingerprint`.
-bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& record) {
+// The record's pages and photos from its text; false when the text is no whole record. `fingerprint_matches`
+// tells whether it was written for images of `fingerprint`.
+bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& record, bool& fingerprint_matches) {
     // The last line holds the count of photo lines and the checksum of everything before it.
     if (!text.ends_with('\n')) return false;
     const std::size_t last = text.rfind('\n', text.size() - 2);
@@ -120,12 +122,26 @@ bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& r
         at = end_of_line + 1;
         return line;
     };
-    if (next_line() != kFormatLine) return false;
-    if (at >= body.size() || next_line() != "derivation " + fingerprint) return false;
-    std::size_t photos = 0;
+    const std::string_view format = next_line();
+    const bool with_pages = format == kFormatLine;
+    if (!with_pages && format != kFormatLineWithoutPages) return false;
+    if (at >= body.size()) return false;
+    const std::string_view derivation = next_line();
+    if (!derivation.starts_with("derivation ")) return false;
+    fingerprint_matches = derivation.substr(11) == fingerprint;
+    std::size_t lines = 0;
+    std::vector<std::string> pages;
     while (at < body.size()) {
         FieldReader line(next_line());
-        if (line.Word() != "photo") return false;
+        const std::string_view kind = line.Word();
+        if (kind == "page" && with_pages) {
+            std::string page = line.Unhex();
+            if (!line.Done() || page.empty()) return false;
+            pages.push_back(std::move(page));
+            ++lines;
+            continue;
+        }
+        if (kind != "photo") return false;
         const std::string name = line.Unhex();
         RecordedPhoto photo;
         photo.source = line.File();
@@ -135,15 +151,16 @@ bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& r
         photo.thumbnail = line.File();
         if (!line.Done() || name.empty()) return false;
         record.Set(name, photo);
-        ++photos;
+        ++lines;
     }
-    return photos == count;
+    record.SetPages(std::move(pages));
+    return lines == count;
 }
 
 }  // namespace
 
-std::string DerivationFingerprint(const DerivationParams& params, bool turn_photos) {
-    return "version " + std::to_string(kDerivationVersion) + " jpeg " + std::to_string(kJpegLibrary) +
+std::string DerivationFingerprint(const DerivationParams& params, bool turn_photos, int derivation_version) {
+    return "version " + std::to_string(derivation_version) + " jpeg " + std::to_string(kJpegLibrary) +
            " large " + std::to_string(params.large_side) + " q" + std::to_string(params.large_quality) +
            " thumbnail " + std::to_string(params.thumbnail_side) + " q" +
            std::to_string(params.thumbnail_quality) + " canvas " + ColorToHtml(params.canvas_color) +
@@ -151,10 +168,18 @@ std::string DerivationFingerprint(const DerivationParams& params, bool turn_phot
 }
 
 BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::string& fingerprint) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(target / kFileName, ec);
     std::string text;
+    if (ec || size > kLargestRecord || !ReadWholeFile(target / kFileName, text)) return BuildRecord(fingerprint);
+    return FromText(text, fingerprint);
+}
+
+BuildRecord BuildRecord::FromText(std::string_view text, const std::string& fingerprint) {
     BuildRecord record(fingerprint);
-    if (!ReadWholeFile(target / kFileName, text) || !Parse(text, fingerprint, record))
-        return BuildRecord(fingerprint);
+    bool fingerprint_matches = false;
+    if (!Parse(text, fingerprint, record, fingerprint_matches)) return BuildRecord(fingerprint);
+    record.vouches_ = fingerprint_matches;
     return record;
 }
 
@@ -176,6 +201,7 @@ std::string BuildRecord::Serialize() const {
     std::string text;
     text.reserve(64 + photos_.size() * 200);
     text.append(kFormatLine).append("\nderivation ").append(fingerprint_).append("\n");
+    for (const std::string& page : pages_) text.append("page ").append(Hex(page)).append("\n");
     for (const auto& [name, photo] : photos_) {
         text.append("photo ").append(Hex(name));
         AppendFile(text, photo.source);
@@ -188,12 +214,12 @@ std::string BuildRecord::Serialize() const {
         text += '\n';
     }
     const std::string checksum = HexNumber(Fnv1a64(text));
-    text.append("end ").append(std::to_string(photos_.size())).append(" ").append(checksum).append("\n");
+    text.append("end ").append(std::to_string(pages_.size() + photos_.size())).append(" ").append(checksum).append("\n");
     return text;
 }
 
 void BuildRecord::Write(const std::filesystem::path& target) const {
-    ReplaceFile(target / kFileName, Serialize(), target, /*durable=*/true);
+    ReplaceFile(target / kFileName, Serialize(), /*durable=*/true);
 }
 
 }  // namespace lumadrin

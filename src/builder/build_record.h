@@ -4,19 +4,29 @@
 // source, settings and files are all unchanged instead of decoding the photo again, and the bytes stay what a
 // full build writes.
 //
+// The record is also what tells the files a build wrote from those the user put into the target: when a photo
+// leaves the gallery, or the gallery has fewer pages, only the images and pages the record names are removed.
+//
 // Kept in the target's root as ".lumadrin-zaznam" (not in original/, nahled/ or diskuse/, which the PHP
 // viewer lists or reads). Plain ASCII lines:
-//   lumadrin build record 1
+//   lumadrin build record 2
 //   derivation <the DerivationFingerprint>
+//   page <page file name in hex>
+//   ...
 //   photo <derived name in hex> <source> <large width> <large height> <large image> <thumbnail>
 //   ...
-//   end <photo lines> <FNV-1a 64 of every byte before this line, in hex>
-// where each file is "<device> <inode> <size> <modified ns> <changed ns>". A record that is missing, damaged,
-// of another format or written for other derivation settings is an empty record: every photo is made again.
+//   end <page and photo lines> <FNV-1a 64 of every byte before this line, in hex>
+// where each file is "<device> <inode> <size> <modified ns> <changed ns>"; a photo made from a source that
+// had not settled is recorded with a source of zeros, which no file has. Format 1, without pages, is still
+// read. A record that is missing, damaged, larger than kLargestRecord or of another format is an empty record;
+// one written for other derivation settings keeps its names (the files are still ours) but vouches for no
+// image: every photo is made again.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -27,7 +37,8 @@ namespace lumadrin {
 
 // What shapes the bytes of a derived image besides its source: the program's derivation version, the JPEG
 // library, the sizes, the qualities, the canvas colour and the upright switch, as one line.
-std::string DerivationFingerprint(const DerivationParams& params, bool turn_photos);
+std::string DerivationFingerprint(const DerivationParams& params, bool turn_photos,
+                                  int derivation_version = kDerivationVersion);
 
 struct RecordedPhoto {
     FileIdentity source;
@@ -39,17 +50,28 @@ struct RecordedPhoto {
 class BuildRecord {
   public:
     static constexpr const char* kFileName = ".lumadrin-zaznam";
+    // A record of 100 000 photos takes about 25 MB; a larger file is no record of ours.
+    static constexpr std::uintmax_t kLargestRecord = 64u << 20;
 
     explicit BuildRecord(std::string fingerprint) : fingerprint_(std::move(fingerprint)) {}
 
-    // The record in `target` if it was written for images of `fingerprint`; else an empty record for them.
+    // The record in `target`, for images of `fingerprint` (see vouches()); an empty record when there is none.
     static BuildRecord Read(const std::filesystem::path& target, const std::string& fingerprint);
+    // The same from the record's text.
+    static BuildRecord FromText(std::string_view text, const std::string& fingerprint);
+
+    // Whether the record was written for images of its fingerprint: only then are its images kept.
+    bool vouches() const { return vouches_; }
 
     // The photo whose images are `derived_name` in original/ and nahled/; null when none is recorded.
     const RecordedPhoto* Find(const std::string& derived_name) const;
     // Records (or records again) the photo of `derived_name`; photos keep the order they were first set in.
     void Set(const std::string& derived_name, const RecordedPhoto& photo);
     std::size_t size() const { return photos_.size(); }
+    const std::vector<std::pair<std::string, RecordedPhoto>>& photos() const { return photos_; }
+    // The page files the build wrote (index.html, strana1.html, ...).
+    const std::vector<std::string>& pages() const { return pages_; }
+    void SetPages(std::vector<std::string> pages) { pages_ = std::move(pages); }
 
     // The whole record as written to its file.
     std::string Serialize() const;
@@ -58,6 +80,8 @@ class BuildRecord {
 
   private:
     std::string fingerprint_;
+    bool vouches_ = true;
+    std::vector<std::string> pages_;
     std::vector<std::pair<std::string, RecordedPhoto>> photos_;
     std::unordered_map<std::string, std::size_t> index_;
 };

@@ -1,10 +1,14 @@
 #include "builder/build_run.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "builder/build_record.h"
+#include "builder/jpeg_codec.h"
 #include "builder/page_writer.h"
 #include "builder/source_list.h"
 #include "builder/style_sheet.h"
@@ -13,6 +17,7 @@
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/folder_lock.h"
+#include "platform/regular_file.h"
 #include "platform/text_file.h"
 #include "settings/settings_file.h"
 
@@ -23,30 +28,35 @@ void CreateFolderUnlessPresent(const std::filesystem::path& folder) {
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return;
     if (!std::filesystem::create_directory(folder, ec) && ec)
-        throw Failure("Unable to create folder " + PathForMessage(folder) + ": " + ec.message());
+        throw Failure(Cz("Nelze vytvořit složku ") + PathForMessage(folder) + ": " + OpenErrorText(ec.value()));
 }
 
-// The lines of popisky.txt: each row with the EXIF line of its photo, read on the workers as the photos were
-// made. A row naming no photo of the gallery (a caption list may hold such rows) has its file read here.
-std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan,
-                                              const std::vector<std::string>& exif_lines,
-                                              const BuildEnvironment& environment) {
-    std::unordered_map<std::string_view, std::size_t> photo_of_name;
-    for (std::size_t i = 0; i < plan.photos.size(); ++i) photo_of_name.emplace(plan.photos[i].name, i);
-    std::vector<CaptionDataLine> lines;
-    lines.reserve(plan.caption_rows.size());
-    for (const CaptionRow& row : plan.caption_rows) {
-        CaptionDataLine line{row.name, row.caption, {}};
-        if (plan.exif_lines && environment.exif_line) {
-            if (auto photo = photo_of_name.find(row.name); photo != photo_of_name.end()) {
-                line.exif = exif_lines[photo->second];
-            } else if (!row.name.empty()) {
-                line.exif = environment.exif_line(plan.settings, PathOfName(plan.source, row.name));
-            }
-        }
-        lines.push_back(std::move(line));
+// Removes a file of an earlier build; a link or a folder standing there is not ours and stays.
+void RemoveWrittenFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular)
+        std::filesystem::remove(path, ec);
+}
+
+// "<name>: <reason>" of a failure becomes the reason alone, as the list of photos left out shows it.
+std::string ReasonOfFailure(const std::string& message, const std::string& name) {
+    const std::string prefix = name + ": ";
+    return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+}
+
+// The notice at the end of a finished run: photos left out as damaged, and photos libjpeg warned of.
+std::string EndOfRunNotice(const std::vector<LeftOutPhoto>& damaged, const std::vector<std::string>& warnings) {
+    std::string text;
+    if (!damaged.empty()) {
+        text = Cz("Tyto poškozené fotografie v galerii nejsou:");
+        for (const LeftOutPhoto& photo : damaged) text += "\n" + photo.name + ": " + photo.reason;
     }
-    return lines;
+    if (!warnings.empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += Cz("U těchto fotografií hlásila knihovna JPEG drobné vady; v galerii jsou tak, jak jdou přečíst:");
+        for (const std::string& warning : warnings) text += "\n" + warning;
+    }
+    return text;
 }
 
 class GalleryWriter {
@@ -55,91 +65,128 @@ class GalleryWriter {
         : plan_(plan),
           view_(view),
           environment_(environment),
-          context_{environment.vocabulary_path, environment.date, plan.photos.size()},
-          fingerprint_(DerivationFingerprint(plan.derivation, plan.turn_photos)),
+          fingerprint_(DerivationFingerprint(plan.derivation, plan.turn_photos, environment.derivation_version)),
           old_record_(fingerprint_),
           record_(fingerprint_) {}
 
-    // Writes the gallery, then the record of its images (also after a cancel or a failure, for the photos
-    // done by then).
+    // Makes the photos, then writes and commits the other files of the gallery; the record of what was
+    // written is saved last, also after a cancel or a failure, for the photos done by then.
     BuildOutcome Write();
     std::size_t PhotosMade() const { return made_; }
     std::size_t PhotosReused() const { return reused_; }
+    const std::vector<LeftOutPhoto>& Damaged() const { return damaged_; }
+    const std::vector<std::string>& Warnings() const { return warnings_; }
 
   private:
-    BuildOutcome WriteGallery();
+    // What the pages need of a photo once it is made.
+    struct MadePhoto {
+        bool in_gallery = false;
+        FittedSize large_size{};
+        std::string exif_line;  // caption-file form
+    };
+
+    BuildOutcome MakePhotos();
+    BuildOutcome Cancel();
     // Which photos keep their images from the earlier build: those the old record holds with the same
     // source and the same two files, unless another photo of the run has the same derived name.
     void FindKeptImages();
-    void OpenPage(std::size_t page);
-    void WritePhoto(std::size_t i, PreparedPhoto photo);
-    // A derived image written whole under a scratch name and renamed; its identity as written.
-    std::optional<FileIdentity> WriteImage(const std::filesystem::path& path, const std::string& bytes);
-    // The record of this run's photos; photos not reached keep what the old record said of them.
-    void SaveRecord();
+    void StorePhoto(std::size_t i, PreparedPhoto photo);
+    // Every file of the gallery but the images, into the scratch folder `stage` (laid out as the target).
+    void WriteFiles(const std::filesystem::path& stage);
+    void WritePages(const std::filesystem::path& stage);
+    // Moves the files of `stage` into the target, the first page last.
+    void Commit(const std::filesystem::path& stage);
+    // Images of photos no longer in the gallery and pages past its end, as far as the old record names them.
+    void RemoveStaleFiles();
+    // The record of this run's photos. A finished run records its gallery; any other run keeps what the old
+    // record said of everything it did not make, so that nothing it names is forgotten.
+    void SaveRecord(bool finished);
+    std::vector<std::string> PagesOfGallery() const;
 
     const GalleryPlan& plan_;
     BuildRunView& view_;
     const BuildEnvironment& environment_;
-    const PageContext context_;
-    std::optional<TextFileWriter> page_;
-    std::size_t page_index_ = 0;
-    std::vector<std::string> exif_lines_;  // of each photo, for popisky.txt
+    std::vector<MadePhoto> made_photos_;  // of each planned photo
+    std::vector<std::size_t> gallery_;    // the planned photos that are in the gallery, in order
+    std::vector<LeftOutPhoto> damaged_;
+    std::vector<std::string> warnings_;
     std::size_t made_ = 0;
     std::size_t reused_ = 0;
     const std::string fingerprint_;
     BuildRecord old_record_;
     BuildRecord record_;
     std::vector<const RecordedPhoto*> kept_;  // of each photo: its entry in old_record_, when kept
-    std::size_t reached_ = 0;                 // photos written or kept so far
 };
 
-void GalleryWriter::OpenPage(std::size_t page) {
-    page_.emplace(plan_.pages[page].path);
-    page_index_ = page;
-    WritePageHeader(*page_, plan_.settings, context_);
-}
-
 BuildOutcome GalleryWriter::Write() {
-    BuildOutcome outcome;
-    try {
-        outcome = WriteGallery();
-    } catch (...) {
-        SaveRecord();
-        throw;
-    }
-    SaveRecord();
-    return outcome;
-}
-
-void GalleryWriter::FindKeptImages() {
-    kept_.assign(plan_.photos.size(), nullptr);
-    if (!environment_.reuse_images) return;
-    old_record_ = BuildRecord::Read(plan_.target, fingerprint_);
-    if (old_record_.size() == 0) return;
-    std::unordered_map<std::string_view, int> photos_of_derived_name;
-    for (const PlannedPhoto& photo : plan_.photos) ++photos_of_derived_name[photo.derived_name];
-    for (std::size_t i = 0; i < plan_.photos.size(); ++i) {
-        const PlannedPhoto& photo = plan_.photos[i];
-        // Two photos writing the same files: the last one's images win, so both are made.
-        if (photos_of_derived_name[photo.derived_name] > 1) continue;
-        const RecordedPhoto* recorded = old_record_.Find(photo.derived_name);
-        if (recorded != nullptr && IdentityOfFile(photo.source) == recorded->source &&
-            IdentityOfFile(plan_.LargeImagePath(photo)) == recorded->large &&
-            IdentityOfFile(plan_.ThumbnailPath(photo)) == recorded->thumbnail) {
-            kept_[i] = recorded;
-        }
-    }
-}
-
-BuildOutcome GalleryWriter::WriteGallery() {
     const GallerySettings& settings = plan_.settings;
     CreateFolderUnlessPresent(plan_.target / "nahled");
     CreateFolderUnlessPresent(plan_.target / "original");
     if (settings.diskuse) CreateFolderUnlessPresent(plan_.target / "diskuse");
-    RemoveScratchFiles(plan_.target);  // left by a run that was killed
+    // Left by a run that was killed.
+    for (const char* folder : {"", "original", "nahled", "diskuse"}) RemoveScratchFiles(plan_.target / folder);
+    old_record_ = BuildRecord::Read(plan_.target, fingerprint_);
     FindKeptImages();
 
+    try {
+        const BuildOutcome outcome = MakePhotos();
+        if (outcome != BuildOutcome::Finished) {
+            SaveRecord(false);
+            return outcome;
+        }
+        // Every photo of the list was damaged: the gallery would be empty.
+        if (gallery_.empty() && !plan_.photos.empty() && TargetHoldsGallery(plan_.target))
+            throw Failure(LeftOutWarning(damaged_) + "\n" + EmptyGalleryMessage(plan_.target));
+        const std::filesystem::path stage = CreateScratchFolder(plan_.target);
+        struct StageRemover {
+            std::filesystem::path folder;
+            ~StageRemover() {
+                std::error_code ec;
+                std::filesystem::remove_all(folder, ec);
+            }
+        } remover{stage};
+        WriteFiles(stage);
+        Commit(stage);
+    } catch (...) {
+        SaveRecord(false);
+        throw;
+    }
+    RemoveStaleFiles();
+    SaveRecord(true);
+    return BuildOutcome::Finished;
+}
+
+BuildOutcome GalleryWriter::Cancel() {
+    view_.ClearCancelRequest();
+    view_.SetRunState(RunState::Idle);
+    view_.SetProgressPosition(0);
+    view_.SetStatusText("");
+    return BuildOutcome::Cancelled;
+}
+
+void GalleryWriter::FindKeptImages() {
+    kept_.assign(plan_.photos.size(), nullptr);
+    if (!environment_.reuse_images || !old_record_.vouches() || old_record_.size() == 0) return;
+    for (std::size_t i = 0; i < plan_.photos.size(); ++i) {
+        const PlannedPhoto& photo = plan_.photos[i];
+        const RecordedPhoto* recorded = old_record_.Find(photo.derived_name);
+        if (recorded == nullptr || IdentityOfFile(photo.source) != recorded->source ||
+            IdentityOfFile(plan_.LargeImagePath(photo)) != recorded->large ||
+            IdentityOfFile(plan_.ThumbnailPath(photo)) != recorded->thumbnail) {
+            continue;
+        }
+        // The sizes go into the pages: a record that says other sizes than the image itself is not believed.
+        const FittedSize size = recorded->large_size;
+        const auto frame = ReadJpegFrameSize(plan_.LargeImagePath(photo));
+        if (size.width < 1 || size.width > kLargestJpegSide || size.height < 1 || size.height > kLargestJpegSide ||
+            !frame || frame->width != size.width || frame->height != size.height) {
+            continue;
+        }
+        kept_[i] = recorded;
+    }
+}
+
+BuildOutcome GalleryWriter::MakePhotos() {
     PhotoReaders readers;
     if (plan_.exif_lines && environment_.exif_line) {
         readers.exif_line = [this](const std::filesystem::path& photo) {
@@ -151,54 +198,182 @@ BuildOutcome GalleryWriter::WriteGallery() {
         plan_.photos.size(),
         [this](std::size_t i) -> const std::filesystem::path& { return plan_.photos[i].source; },
         environment_.workers, std::move(readers), [this](std::size_t i) { return kept_[i] == nullptr; });
-    exif_lines_.reserve(plan_.photos.size());
+    made_photos_.resize(plan_.photos.size());
 
-    OpenPage(0);
     view_.SetProgressRange(static_cast<int>(plan_.photos.size()));
     photos.Start(plan_.derivation);
     for (std::size_t i = 0; i < plan_.photos.size(); ++i) {
-        if (view_.CancelRequested()) {
-            view_.ClearCancelRequest();
-            view_.SetRunState(RunState::Idle);
-            view_.SetProgressPosition(0);
-            page_.reset();  // closes the page with what it holds
-            view_.SetStatusText("");
-            return BuildOutcome::Cancelled;
-        }
+        if (view_.CancelRequested()) return Cancel();
         const PlannedPhoto& photo = plan_.photos[i];
-        if (photo.page != page_index_) {
-            WritePageFooter(*page_, settings, context_, plan_.FooterNumber(page_index_));
-            page_->Close();
-            page_.reset();
-            OpenPage(photo.page);
-        }
         view_.SetProgressPosition(static_cast<int>(i));
         view_.SetStatusText(photo.name);
-        WritePhoto(i, photos.Take(i, [this] { view_.KeepResponsive(); }));
+        PreparedPhoto prepared;
+        try {
+            prepared = photos.Take(
+                i, [this] { view_.KeepResponsive(); }, [this] { return view_.CancelRequested(); });
+        } catch (const DecodeStopped&) {
+            return Cancel();
+        } catch (const DamagedPhoto& e) {
+            if (!plan_.skip_damaged) throw;
+            damaged_.push_back({photo.name, ReasonOfFailure(e.what(), PathForMessage(photo.source.filename()))});
+            view_.ProcessPendingEvents();
+            continue;
+        }
+        StorePhoto(i, std::move(prepared));
         view_.ProcessPendingEvents();
     }
-
-    WritePageFooter(*page_, settings, context_, plan_.FooterNumber(page_index_));
-    page_->Close();
-    page_.reset();
-    WriteStyleSheet(plan_.target, settings);
-    WriteCaptionDataFile(plan_.target, CaptionDataLines(plan_, exif_lines_, environment_));
-    SaveSettings(plan_.target / "nastaveni.ini", settings);
-    if (settings.php && environment_.write_php_scripts)
-        environment_.write_php_scripts(plan_.target, settings);
     return BuildOutcome::Finished;
 }
 
-std::optional<FileIdentity> GalleryWriter::WriteImage(const std::filesystem::path& path,
-                                                      const std::string& bytes) {
-    ReplaceFile(path, bytes, plan_.target);
-    return IdentityOfFile(path);
+void GalleryWriter::StorePhoto(std::size_t i, PreparedPhoto prepared) {
+    const PlannedPhoto& photo = plan_.photos[i];
+    MadePhoto& made = made_photos_[i];
+    made.in_gallery = true;
+    made.exif_line = std::move(prepared.exif_line);
+    gallery_.push_back(i);
+    if (!prepared.derived) {
+        const RecordedPhoto& recorded = *kept_[i];
+        made.large_size = recorded.large_size;
+        record_.Set(photo.derived_name, recorded);
+        ++reused_;
+        return;
+    }
+    made.large_size = prepared.images.large_size;
+    if (!prepared.images.warning.empty()) warnings_.push_back(std::move(prepared.images.warning));
+    ReplaceFile(plan_.LargeImagePath(photo), prepared.images.large_jpeg);
+    prepared.images.large_jpeg = {};
+    ReplaceFile(plan_.ThumbnailPath(photo), prepared.images.thumbnail_jpeg);
+    ++made_;
+    const auto large = IdentityOfFile(plan_.LargeImagePath(photo));
+    const auto thumbnail = IdentityOfFile(plan_.ThumbnailPath(photo));
+    const auto& source = prepared.images.source;
+    // A source that had not settled is recorded with no identity: its images are ours, but not vouched for.
+    const bool settled =
+        source && IsSettled(*source, prepared.images.source_seen_ns, environment_.source_settle_ns);
+    record_.Set(photo.derived_name, {settled ? *source : FileIdentity{}, prepared.images.large_size,
+                                     large.value_or(FileIdentity{}), thumbnail.value_or(FileIdentity{})});
 }
 
-void GalleryWriter::SaveRecord() {
-    for (std::size_t i = reached_; i < plan_.photos.size(); ++i) {
-        const std::string& name = plan_.photos[i].derived_name;
-        if (const RecordedPhoto* recorded = old_record_.Find(name)) record_.Set(name, *recorded);
+std::vector<std::string> GalleryWriter::PagesOfGallery() const {
+    std::vector<std::string> names;
+    for (const PlannedPage& page : plan_.Pages(gallery_.size())) names.push_back(page.name);
+    return names;
+}
+
+void GalleryWriter::WritePages(const std::filesystem::path& stage) {
+    const GallerySettings& settings = plan_.settings;
+    const PageContext context{environment_.vocabulary_path, environment_.date, gallery_.size()};
+    const std::vector<std::string> pages = PagesOfGallery();
+    std::size_t k = 0;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        TextFileWriter file(stage / pages[page]);
+        WritePageHeader(file, settings, context);
+        for (; k < gallery_.size() && plan_.PageOfPhoto(k) == page; ++k) {
+            const PlannedPhoto& photo = plan_.photos[gallery_[k]];
+            const MadePhoto& made = made_photos_[gallery_[k]];
+            const std::string link_exif =
+                plan_.exif_in_links && environment_.exif_line ? ";" + made.exif_line : std::string();
+            WriteCellOpening(file, settings, k, photo.name, photo.caption, made.large_size, pages[page], link_exif);
+            WriteCellClosing(file, settings, photo.name, photo.caption, photo.label, plan_.derivation.thumbnail_side);
+        }
+        WritePageFooter(file, settings, context, plan_.FooterNumber(page, gallery_.size()));
+        file.Close();
+    }
+}
+
+// The lines of popisky.txt: each row with the EXIF line of its photo, read on the workers as the photos were
+// made. A row naming no photo of the gallery (a caption list may hold such rows) has its file read here; the
+// rows of photos left out as damaged go with them.
+std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan, const std::vector<std::size_t>& gallery,
+                                              const std::vector<std::string>& exif_lines,
+                                              const std::vector<LeftOutPhoto>& damaged,
+                                              const BuildEnvironment& environment) {
+    std::unordered_map<std::string_view, std::size_t> photo_of_name;
+    for (std::size_t i : gallery) photo_of_name.emplace(plan.photos[i].name, i);
+    std::unordered_set<std::string_view> left_out;
+    for (const LeftOutPhoto& photo : damaged) left_out.insert(photo.name);
+    std::vector<CaptionDataLine> lines;
+    lines.reserve(plan.caption_rows.size());
+    for (const CaptionRow& row : plan.caption_rows) {
+        if (left_out.contains(row.name)) continue;
+        CaptionDataLine line{row.name, row.caption, {}};
+        if (plan.exif_lines && environment.exif_line) {
+            if (auto photo = photo_of_name.find(row.name); photo != photo_of_name.end()) {
+                line.exif = exif_lines[photo->second];
+            } else if (!row.name.empty()) {
+                line.exif = environment.exif_line(plan.settings, PathOfName(plan.source, row.name));
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
+void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
+    const GallerySettings& settings = plan_.settings;
+    WritePages(stage);
+    if (settings.diskuse) CreateFolderUnlessPresent(stage / "diskuse");
+    if (plan_.discussion_files)
+        for (std::size_t i : gallery_) CreateDiscussionFile(stage, plan_.photos[i].name);
+    WriteStyleSheet(stage, settings);
+    std::vector<std::string> exif_lines(plan_.photos.size());
+    for (std::size_t i : gallery_) exif_lines[i] = std::move(made_photos_[i].exif_line);
+    WriteCaptionDataFile(stage, CaptionDataLines(plan_, gallery_, exif_lines, damaged_, environment_));
+    // The settings copy keeps what else the earlier one held (comments, keys of newer versions).
+    std::string earlier_settings;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(plan_.target / "nastaveni.ini", ec).type() ==
+            std::filesystem::file_type::regular &&
+        ReadWholeFile(plan_.target / "nastaveni.ini", earlier_settings)) {
+        WriteBinaryFile(stage / "nastaveni.ini", earlier_settings);
+    }
+    SaveSettings(stage / "nastaveni.ini", settings);
+    if (settings.php && environment_.write_php_scripts) environment_.write_php_scripts(stage, settings);
+}
+
+void GalleryWriter::Commit(const std::filesystem::path& stage) {
+    auto move_into_target = [this, &stage](const std::filesystem::path& relative) {
+        const std::filesystem::path to = plan_.target / relative;
+        if (::rename((stage / relative).c_str(), to.c_str()) != 0)
+            throw Failure(Cz("Nelze zapsat do souboru ") + PathForMessage(to) + ": " + OpenErrorText(errno));
+    };
+    std::error_code ec;
+    for (std::filesystem::directory_iterator entry(stage / "diskuse", ec), end; !ec && entry != end;
+         entry.increment(ec)) {
+        move_into_target(std::filesystem::path("diskuse") / entry->path().filename());
+    }
+    const std::vector<std::string> pages = PagesOfGallery();
+    std::unordered_set<std::string> page_names(pages.begin(), pages.end());
+    for (std::filesystem::directory_iterator entry(stage, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (entry->is_regular_file() && !page_names.contains(name)) move_into_target(name);
+    }
+    // Later pages first, so that index.html, the way in, leads only to pages already there.
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) move_into_target(*page);
+}
+
+void GalleryWriter::RemoveStaleFiles() {
+    std::unordered_set<std::string_view> in_gallery;
+    for (std::size_t i : gallery_) in_gallery.insert(plan_.photos[i].derived_name);
+    for (const auto& [name, recorded] : old_record_.photos()) {
+        if (in_gallery.contains(name)) continue;
+        RemoveWrittenFile(PathOfName(plan_.target / "original", name));
+        RemoveWrittenFile(PathOfName(plan_.target / "nahled", name));
+    }
+    const std::vector<std::string> pages = PagesOfGallery();
+    const std::unordered_set<std::string> current(pages.begin(), pages.end());
+    for (const std::string& page : old_record_.pages())
+        if (!current.contains(page) && page.find('/') == std::string::npos) RemoveWrittenFile(plan_.target / page);
+}
+
+void GalleryWriter::SaveRecord(bool finished) {
+    if (finished) {
+        record_.SetPages(PagesOfGallery());
+    } else {
+        for (const auto& [name, recorded] : old_record_.photos())
+            if (record_.Find(name) == nullptr) record_.Set(name, old_record_.vouches() ? recorded : RecordedPhoto{});
+        record_.SetPages(old_record_.pages());
     }
     try {
         // The images must be on the disk before a record that vouches for them.
@@ -206,40 +381,6 @@ void GalleryWriter::SaveRecord() {
         record_.Write(plan_.target);
     } catch (const std::exception&) {
         // The gallery stands without it: the next run makes every photo whose images it cannot vouch for.
-    }
-}
-
-void GalleryWriter::WritePhoto(std::size_t i, PreparedPhoto prepared) {
-    const PlannedPhoto& photo = plan_.photos[i];
-    RecordedPhoto recorded;
-    std::optional<FileIdentity> large, thumbnail;
-    if (prepared.derived) {
-        large = WriteImage(plan_.LargeImagePath(photo), prepared.images.large_jpeg);
-        prepared.images.large_jpeg = {};
-    } else {
-        recorded = *kept_[i];
-        prepared.images.large_size = recorded.large_size;
-    }
-    if (plan_.discussion_files) CreateDiscussionFile(plan_.target, photo.name);
-    const std::string link_exif =
-        plan_.exif_in_links && environment_.exif_line ? ";" + prepared.exif_line : std::string();
-    WriteCellOpening(*page_, plan_.settings, i, photo.name, photo.caption, prepared.images.large_size,
-                     plan_.pages[photo.page].name, link_exif);
-    if (prepared.derived) thumbnail = WriteImage(plan_.ThumbnailPath(photo), prepared.images.thumbnail_jpeg);
-    WriteCellClosing(*page_, plan_.settings, photo.name, photo.caption, photo.label,
-                     plan_.derivation.thumbnail_side);
-    exif_lines_.push_back(std::move(prepared.exif_line));
-    reached_ = i + 1;
-    if (!prepared.derived) {
-        ++reused_;
-        record_.Set(photo.derived_name, recorded);
-        return;
-    }
-    ++made_;
-    const auto& source = prepared.images.source;
-    if (source && IsSettled(*source, prepared.images.source_seen_ns, environment_.source_settle_ns) && large &&
-        thumbnail) {
-        record_.Set(photo.derived_name, {*source, prepared.images.large_size, *large, *thumbnail});
     }
 }
 
@@ -279,6 +420,10 @@ BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList
         summary.photos_reused = writer.PhotosReused();
         if (outcome != BuildOutcome::Finished) return tell(outcome);
         end_run();
+        summary.damaged = writer.Damaged();
+        summary.warnings = writer.Warnings();
+        if (!summary.damaged.empty() || !summary.warnings.empty())
+            view.ShowNotice(EndOfRunNotice(summary.damaged, summary.warnings));
         if (settings.otevrit) view.OpenInBrowser(plan.target / "index.html");
         return tell(BuildOutcome::Finished);
     } catch (const TargetUnusable& e) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "builder/gallery_plan.h"
 #include "builder/photo_pipeline.h"
@@ -25,6 +26,8 @@ struct RunSummary {
     std::size_t photos_reused = 0;  // photos whose images in the target were kept as they were
     std::filesystem::path target;   // absolute; empty when the target was no usable folder
     std::string message;            // the warning or error shown, when the run did not finish (Windows-1250)
+    std::vector<LeftOutPhoto> damaged;  // photos left out of a finished gallery because they could not be read
+    std::vector<std::string> warnings;  // "<name>: <warning>" of photos in the gallery that libjpeg warned of
 };
 
 // How a run talks to whoever started it: the main window, the terminal, or a test's recording fake.
@@ -73,6 +76,9 @@ struct BuildEnvironment {
     // within one tick of the file times a change could keep the photo's identity (see IsSettled). Such a
     // photo is made again by the next run.
     std::int64_t source_settle_ns = 2'000'000'000;
+    // The version of the image derivation the record is written for; tests raise it to see every photo made
+    // again, as a new version of the program would.
+    int derivation_version = kDerivationVersion;
 };
 
 struct RegionalSettings;
@@ -85,9 +91,11 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabular
 
 // Plans the build, then writes it. A run that refuses (target unusable, source missing, target locked by
 // another build, a size that is no number) ends before anything is written. Photos that cannot be in the
-// gallery are listed in one warning and left out. Images are written under a scratch name and renamed, and the
-// record of what was written is replaced at the end, so a run stopped at any point leaves a target from which
-// the next run makes the same bytes as a full build.
+// gallery are listed in one warning and left out. Images are written under a scratch name and renamed as they
+// are made; the pages and the other files are written into a scratch folder in the target and moved into
+// place together at the end of a finished run, so a cancelled or failed run leaves the earlier gallery's pages
+// as they were. The record of what was written is replaced last, so a run stopped at any point leaves a
+// target from which the next run makes the same bytes as a full build.
 BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList& images,
                           const CaptionTable& captions, BuildRunView& view,
                           const BuildEnvironment& environment);

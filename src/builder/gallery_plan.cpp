@@ -1,7 +1,10 @@
 #include "builder/gallery_plan.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
@@ -44,7 +47,41 @@ std::string ReasonToLeaveOut(const std::string& name, FileKind kind, bool php) {
     return {};
 }
 
+// What a path names without following a link at its end.
+enum class EntryKind { Missing, Link, Folder, Other };
+EntryKind KindOfEntry(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return EntryKind::Missing;
+    if (S_ISLNK(status.st_mode)) return EntryKind::Link;
+    return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
+// The gallery's folders are written into by name: one that is a link would take the files elsewhere.
+void CheckGalleryFolder(const std::filesystem::path& folder) {
+    const EntryKind kind = KindOfEntry(folder);
+    if (kind == EntryKind::Link || kind == EntryKind::Other)
+        throw Failure(Cz("Složka galerie ") + PathForMessage(folder) +
+                      Cz(" je symbolický odkaz nebo soubor, ne složka. Galerie nezapisuje přes odkazy ani mimo "
+                         "cílovou složku; odstraňte ji nebo zvolte jinou cílovou složku."));
+}
+
+// A file of the gallery replaces what stands at its name, a link included, but never a folder.
+void CheckGalleryFile(const std::filesystem::path& file) {
+    if (KindOfEntry(file) == EntryKind::Folder)
+        throw Failure(Cz("V cílové složce je složka ") + PathForMessage(file) +
+                      Cz(" tam, kam galerie zapisuje soubor. Odstraňte ji nebo zvolte jinou cílovou složku."));
+}
+
 }  // namespace
+
+bool TargetHoldsGallery(const std::filesystem::path& target) {
+    return KindOfEntry(target / "index.html") != EntryKind::Missing;
+}
+
+std::string EmptyGalleryMessage(const std::filesystem::path& target) {
+    return Cz("Galerie by neobsahovala žádnou fotografii a nahradila by galerii, která v cílové složce ") +
+           PathForMessage(target) + Cz(" už je. Proto nebyla vytvořena.");
+}
 
 std::string ThumbnailLabel(const std::string& caption, std::int32_t thumbnail_side) {
     const std::int32_t length = thumbnail_side / 5 - 3;
@@ -53,9 +90,21 @@ std::string ThumbnailLabel(const std::string& caption, std::int32_t thumbnail_si
     return label;
 }
 
-int GalleryPlan::FooterNumber(std::size_t page) const {
-    if (page + 1 < pages.size()) return static_cast<int>(page + 1);
-    return photos.empty() ? 1 : static_cast<int>((photos.size() - 1) / photos_per_page + 1);
+std::size_t GalleryPlan::PageOfPhoto(std::size_t k) const {
+    return settings.vicestranek ? k / photos_per_page : 0;
+}
+
+std::vector<PlannedPage> GalleryPlan::Pages(std::size_t count) const {
+    const std::size_t page_count = count == 0 ? 1 : PageOfPhoto(count - 1) + 1;
+    std::vector<PlannedPage> result;
+    for (std::size_t page = 0; page < page_count; ++page)
+        result.push_back({PageName(page), target / PageName(page)});
+    return result;
+}
+
+int GalleryPlan::FooterNumber(std::size_t page, std::size_t count) const {
+    if (page + 1 < Pages(count).size()) return static_cast<int>(page + 1);
+    return count == 0 ? 1 : static_cast<int>((count - 1) / photos_per_page + 1);
 }
 
 std::filesystem::path GalleryPlan::LargeImagePath(const PlannedPhoto& photo) const {
@@ -92,6 +141,12 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
         if (std::filesystem::equivalent(plan.source, plan.target / folder, ec))
             throw Failure(Cz("Zdrojová složka nesmí být složkou original ani nahled cílové galerie."));
     }
+    CheckGalleryFolder(plan.target / "original");
+    CheckGalleryFolder(plan.target / "nahled");
+    if (settings.diskuse) CheckGalleryFolder(plan.target / "diskuse");
+    for (const char* file : {"stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php",
+                             "vlozit.php"})
+        CheckGalleryFile(plan.target / file);
 
     plan.derivation.large_side =
         PositiveSize(settings.velikostobrazku, "Velikost obrázku musí být kladné celé číslo.");
@@ -106,14 +161,22 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     plan.exif_in_links = settings.php && settings.exif;
     plan.discussion_files = settings.php && settings.diskuse;
     plan.turn_photos = settings.otocit;
+    plan.skip_damaged = settings.vynechat;
 
     std::set<std::string> left_out_names;
+    // The first photo of each derived name: names that differ only in letter case would share one file.
+    std::unordered_map<std::string, std::string> photo_of_derived_name;
     plan.pages.push_back({PageName(0), plan.target / PageName(0)});
     for (const std::string& name : images.names()) {
         PlannedPhoto photo;
         photo.name = name;
         photo.source = PathOfName(plan.source, name);
         const FileKind kind = KindOfFile(photo.source);
+        if (kind == FileKind::Missing && KindOfEntry(photo.source) == EntryKind::Link) {
+            plan.left_out.push_back({name, Cz("odkaz nikam nevede")});
+            left_out_names.insert(name);
+            continue;
+        }
         if (kind == FileKind::Missing) {
             // The folder changed since the list was read; a gallery of what is left could replace a good one.
             throw Failure(Cz("Fotografie ") + name + Cz(" už ve zdrojové složce není (") +
@@ -124,13 +187,21 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
             left_out_names.insert(name);
             continue;
         }
+        photo.derived_name = AsciiLowerCase(name);
+        if (auto [first, added] = photo_of_derived_name.emplace(photo.derived_name, name); !added) {
+            plan.left_out.push_back(
+                {name, Cz("liší se od ") + first->second +
+                           Cz(" jen velikostí písmen a v galerii by měly jeden soubor; galerie má ") +
+                           first->second});
+            left_out_names.insert(name);
+            continue;
+        }
         const std::size_t i = plan.photos.size();
-        if (settings.vicestranek && i > 0 && i % plan.photos_per_page == 0) {
-            const std::string page = PageName(i / plan.photos_per_page);
+        if (plan.PageOfPhoto(i) + 1 > plan.pages.size()) {
+            const std::string page = PageName(plan.PageOfPhoto(i));
             plan.pages.push_back({page, plan.target / page});
         }
         photo.page = plan.pages.size() - 1;
-        photo.derived_name = AsciiLowerCase(name);
         photo.caption = captions.CaptionForImage(name);
         photo.label = ThumbnailLabel(photo.caption, plan.derivation.thumbnail_side);
         plan.photos.push_back(std::move(photo));
@@ -140,6 +211,9 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     if (plan.photos.empty() && !plan.left_out.empty())
         throw Failure(LeftOutWarning(plan.left_out) +
                       Cz("\nGalerie by byla prázdná, proto nebyla vytvořena."));
+    // So would an empty folder, or one whose photos all have names the gallery cannot hold.
+    if (plan.photos.empty() && TargetHoldsGallery(plan.target)) throw Failure(EmptyGalleryMessage(plan.target));
+    for (const PlannedPage& page : plan.pages) CheckGalleryFile(page.path);
 
     // popisky.txt pairs its line k with photo k, so the rows of photos left out go with them.
     for (CaptionRow& row : captions.Rows())

@@ -57,14 +57,20 @@ struct GalleryPlan {
     bool exif_in_links = false;     // the pages' viewer links carry it (php and exif on)
     bool discussion_files = false;  // php and diskuse on
     bool turn_photos = false;       // otocit on: each photo turned upright by its EXIF orientation
+    bool skip_damaged = false;      // vynechat on: a damaged photo is left out instead of ending the run
     std::vector<PlannedPhoto> photos;
     std::vector<PlannedPage> pages;        // at least index.html
     std::vector<CaptionRow> caption_rows;  // the rows of popisky.txt, in table order
     std::vector<LeftOutPhoto> left_out;    // in list order
 
-    // The page number the footer of page `page` shows (from 1); the last page's counts pages from the last
-    // photo, as the navigation bar of a multi-page gallery does.
-    int FooterNumber(std::size_t page) const;
+    // The page that the `k`-th photo of the gallery goes to (from 0), and the pages of a gallery of `count`
+    // photos (at least index.html). The run paginates the photos it finally holds: a damaged photo left out
+    // moves the later ones up.
+    std::size_t PageOfPhoto(std::size_t k) const;
+    std::vector<PlannedPage> Pages(std::size_t count) const;
+    // The page number the footer of page `page` shows (from 1) in a gallery of `count` photos; the last
+    // page's counts pages from the last photo, as the navigation bar of a multi-page gallery does.
+    int FooterNumber(std::size_t page, std::size_t count) const;
 
     // Where a photo's large image and thumbnail go (original/ and nahled/ of the target, by derived name).
     std::filesystem::path LargeImagePath(const PlannedPhoto& photo) const;
@@ -74,13 +80,21 @@ struct GalleryPlan {
 // Makes the plan of a build from the settings, the list of photos and the caption table. Throws
 // TargetUnusable for a target that is no folder, and Failure with the message of the first refusal: a
 // missing source folder, a size that is no positive number, the source being one of the gallery's own
-// folders, a listed photo no longer in the folder, a list none of whose photos can be in the gallery. Other
-// photos that cannot be in it are not refusals: they go to `left_out`.
+// folders, original/, nahled/ or diskuse/ being a symbolic link or no folder (or a folder standing where a
+// file of the gallery goes), a listed photo no longer in the folder, a list none of whose photos can be in
+// the gallery, or no photo at all for a target that holds a gallery. Other photos that cannot be in it are
+// not refusals: they go to `left_out`.
 GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& images,
                         const CaptionTable& captions);
 
 // The warning that lists the photos left out, one per line; empty when there are none (Windows-1250).
 std::string LeftOutWarning(const std::vector<LeftOutPhoto>& left_out);
+
+// Whether `target` holds a gallery's first page (a file or a link named index.html).
+bool TargetHoldsGallery(const std::filesystem::path& target);
+
+// The refusal of a build that would write an empty gallery over the one in `target` (Windows-1250).
+std::string EmptyGalleryMessage(const std::filesystem::path& target);
 
 // The label under a thumbnail: the caption cut to velikostnahledu / 5 - 3 bytes, "..." when more than three
 // bytes were cut.

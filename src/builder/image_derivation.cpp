@@ -179,12 +179,12 @@ bool SwapsSides(int orientation) {
 }
 
 DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params,
-                         int orientation, PixelDecoding decoding) {
+                         int orientation, PixelDecoding decoding, const DecodeControl* control) {
     CheckJpegSide(params.large_side);
     CheckJpegSide(params.thumbnail_side);
 
     const std::int64_t seen_ns = NowNanoseconds();
-    JpegDecoder decoder(source);
+    JpegDecoder decoder(source, control);
     jpeg_decompress_struct& cinfo = decoder.cinfo();
     const DecodedFormat format = ConfigureDecoding(cinfo);
     const std::int32_t width = decoder.width();
@@ -233,7 +233,8 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
         for (std::size_t i = 0; i < chunk_rows.size(); ++i) chunk_rows[i] = chunk.data() + i * row_bytes;
         for (std::int32_t y = 0; y < height;) {
             const std::int32_t read = decoder.ReadRows(chunk_rows.data(), kRowsPerRead);
-            if (read <= 0) throw Failure("Premature end of JPEG file");  // a file never suspends; be safe
+            if (read <= 0)  // a file never suspends; be safe
+                throw DamagedPhoto(PathForMessage(source.filename()) + ": Premature end of JPEG file");
             for (std::int32_t i = 0; i < read; ++i, ++y) {
                 large.Take(y, chunk_rows[i], format, gray_levels);
                 thumbnail.Take(y, chunk_rows[i], format, gray_levels);
@@ -241,6 +242,7 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
         }
     }
     decoder.Finish();
+    photo.warning = decoder.warning();
 
     photo.large_jpeg = large.Finish();
     photo.thumbnail_jpeg = thumbnail.Finish();

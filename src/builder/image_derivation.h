@@ -43,22 +43,26 @@ struct DerivedPhoto {
     std::string thumbnail_jpeg;
     std::optional<FileIdentity> source;  // the source file as it was when it was opened
     std::int64_t source_seen_ns = 0;     // the clock (since the epoch) just before it was opened
+    std::string warning;  // what libjpeg warned of while the picture stayed whole ("<name>: <text>")
 };
 
 // Throws Failure for a side outside 1..65500, the most a JPEG file can hold.
 void CheckJpegSide(std::int32_t side);
 
-// Decodes `source` and makes both images. Throws Failure with libjpeg's (or the file system's) message for a
-// file that cannot be opened, is not a JPEG, or is damaged (libjpeg's warnings about damaged data included),
-// and for a side outside 1..65500, the most a JPEG file can hold.
+// Decodes `source` and makes both images. Throws DamagedPhoto with libjpeg's message for a file that is not a
+// JPEG or is damaged (libjpeg's warnings about missing or corrupt data included), Failure for a file that
+// cannot be opened and for a side outside 1..65500, the most a JPEG file can hold, and DecodeStopped when
+// `control` asks the decode to stop.
 // `orientation` is the photo's EXIF orientation (1 to 8): with 2 to 8 both images are turned and mirrored
 // upright, their sizes fitted to the upright sides (swapped for 5 to 8); 1 or anything else shows the photo
 // as stored.
 // `decoding` chooses how the source pixels are read: only those the two images sample are colour-converted
 // where the photo's form allows (the default), or libjpeg converts every pixel; the bytes are the same.
 enum class PixelDecoding { kWantedPixels, kEveryPixel };
+struct DecodeControl;
 DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params,
-                         int orientation = 1, PixelDecoding decoding = PixelDecoding::kWantedPixels);
+                         int orientation = 1, PixelDecoding decoding = PixelDecoding::kWantedPixels,
+                         const DecodeControl* control = nullptr);
 
 // True for the orientations that make a photo's width its height (5 to 8).
 bool SwapsSides(int orientation);

@@ -1,6 +1,7 @@
 #include "builder/jpeg_codec.h"
 
 #include <cerrno>
+#include <chrono>
 
 #include <jerror.h>
 
@@ -16,10 +17,37 @@ namespace {
     std::longjmp(handler->jump, 1);
 }
 
+// Warnings after which every coefficient of the picture is still there, so the picture is what djpeg shows:
+// stray bytes before a marker, and optional markers libjpeg reads no further.
+bool PictureSurvives(int warning) {
+    switch (warning) {
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_JFIF_MAJOR:
+        case JWRN_ADOBE_XFORM:
+        case JWRN_BOGUS_ICC:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void OnJpegMessage(j_common_ptr cinfo, int level) {
-    // Level -1 is a warning about damaged data: libjpeg would go on and show a broken picture, but a damaged
-    // or truncated photo must end the run with the reason. A JFIF header of a later revision is no damage.
-    if (level < 0 && cinfo->err->msg_code != JWRN_JFIF_MAJOR) OnJpegError(cinfo);
+    // Level -1 is a warning. Where data is missing or corrupt libjpeg would go on and show a broken picture,
+    // but a damaged photo must not reach the gallery silently: it becomes an error.
+    if (level >= 0) return;
+    if (!PictureSurvives(cinfo->err->msg_code)) OnJpegError(cinfo);
+    auto* handler = reinterpret_cast<JpegErrorHandler*>(cinfo->err);
+    // A JFIF header of a later revision is no fault worth telling.
+    if (handler->warning[0] == '\0' && cinfo->err->msg_code != JWRN_JFIF_MAJOR)
+        (*cinfo->err->format_message)(cinfo, handler->warning);
+}
+
+void OnJpegProgress(j_common_ptr cinfo) {
+    auto* hook = reinterpret_cast<JpegProgressHook*>(cinfo->progress);
+    if (hook->control->stop_requested && hook->control->stop_requested()) {
+        hook->handler->stopped = true;
+        std::longjmp(hook->handler->jump, 1);
+    }
 }
 
 void IgnoreJpegOutput(j_common_ptr) {}
@@ -107,12 +135,34 @@ std::uint64_t WholeImageBufferBytes(const jpeg_decompress_struct& cinfo) {
 
 }  // namespace
 
-template <typename Step>
-void JpegDecoder::Run(Step step) {
-    if (!CallCatchingJpegError(error_, step)) throw Failure(name_ + ": " + error_.message);
+void DecodeMemoryBudget::Take(std::uint64_t bytes, const std::function<bool()>& stop_requested) {
+    std::unique_lock lock(mutex_);
+    while (free_ < bytes) {
+        if (stop_requested && stop_requested()) throw DecodeStopped();
+        freed_.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    free_ -= bytes;
 }
 
-JpegDecoder::JpegDecoder(const std::filesystem::path& source) : name_(PathForMessage(source.filename())) {
+void DecodeMemoryBudget::Give(std::uint64_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        free_ += bytes;
+    }
+    freed_.notify_all();
+}
+
+template <typename Step>
+void JpegDecoder::Run(Step step) {
+    if (CallCatchingJpegError(error_, step)) return;
+    if (error_.stopped) throw DecodeStopped();
+    // Memory that could not be had says nothing about the photo.
+    if (error_.manager.msg_code == JERR_OUT_OF_MEMORY) throw Failure(name_ + ": " + error_.message);
+    throw DamagedPhoto(name_ + ": " + error_.message);
+}
+
+JpegDecoder::JpegDecoder(const std::filesystem::path& source, const DecodeControl* control)
+    : name_(PathForMessage(source.filename())), control_(control) {
     int error = 0;
     file_ = OpenRegularFileForReading(source, error);
     if (!file_) ThrowCannotOpen(source, error);
@@ -122,8 +172,16 @@ JpegDecoder::JpegDecoder(const std::filesystem::path& source) : name_(PathForMes
     jpeg_decompress_struct* cinfo = &object_.cinfo;
     cinfo->err = &error_.manager;
     std::FILE* file = file_.get();
-    Run([cinfo, file] {
+    jpeg_progress_mgr* progress = nullptr;
+    if (control_ != nullptr && control_->stop_requested) {
+        progress_.manager.progress_monitor = OnJpegProgress;
+        progress_.control = control_;
+        progress_.handler = &error_;
+        progress = &progress_.manager;
+    }
+    Run([cinfo, file, progress] {
         jpeg_create_decompress(cinfo);
+        cinfo->progress = progress;
         // libjpeg's own guard: a whole-image buffer beyond the budget fails instead of being allocated.
         cinfo->mem->max_memory_to_use = static_cast<long>(kDecodeMemoryBudget);
         jpeg_stdio_src(cinfo, file);
@@ -139,7 +197,16 @@ void JpegDecoder::Start() {
                       std::to_string(cinfo->image_height) + Cz(" bodů a její dekódování by potřebovalo ") +
                       std::to_string(needed >> 20) + Cz(" MiB paměti, víc než povolený 1 GiB."));
     }
+    if (needed > 0 && control_ != nullptr && control_->budget != nullptr) {
+        control_->budget->Take(needed, control_->stop_requested);
+        budget_.budget = control_->budget;
+        budget_.bytes = needed;
+    }
     Run([cinfo] { jpeg_start_decompress(cinfo); });
+}
+
+std::string JpegDecoder::warning() const {
+    return error_.warning[0] == '\0' ? std::string() : name_ + ": " + error_.warning;
 }
 
 std::int32_t JpegDecoder::ReadRows(JSAMPARRAY rows, std::int32_t max_rows) {
@@ -159,12 +226,40 @@ void JpegDecoder::ReadRawRows(JSAMPIMAGE planes, std::int32_t rows) {
     Run([cinfo, planes, rows, read_out] {
         *read_out = jpeg_read_raw_data(cinfo, planes, static_cast<JDIMENSION>(rows));
     });
-    if (read == 0) throw Failure(name_ + ": Premature end of JPEG file");
+    if (read == 0) throw DamagedPhoto(name_ + ": Premature end of JPEG file");
 }
 
 void JpegDecoder::Finish() {
     jpeg_decompress_struct* cinfo = &object_.cinfo;
     Run([cinfo] { jpeg_finish_decompress(cinfo); });
+}
+
+std::optional<JpegFrameSize> ReadJpegFrameSize(const std::filesystem::path& path) {
+    int error = 0;
+    FileHandle file = OpenRegularFileForReading(path, error);
+    if (!file) return std::nullopt;
+    unsigned char data[65536];
+    const std::size_t size = std::fread(data, 1, sizeof data, file.get());
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return std::nullopt;
+    for (std::size_t at = 2; at + 4 <= size;) {
+        if (data[at] != 0xFF) return std::nullopt;
+        const unsigned char marker = data[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(data[at + 2]) << 8 | data[at + 3];
+        // SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC): precision, height, width.
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > size || length < 7) return std::nullopt;
+            return JpegFrameSize{static_cast<std::int32_t>(data[at + 7]) << 8 | data[at + 8],
+                                 static_cast<std::int32_t>(data[at + 5]) << 8 | data[at + 6]};
+        }
+        if (marker == 0xDA || marker == 0xD9 || length < 2) return std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
 }
 
 JpegEncoder::JpegEncoder(std::int32_t width, std::int32_t height, int quality) {

@@ -6,14 +6,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
+#include "platform/error.h"
 #include "platform/file_identity.h"
 #include "platform/regular_file.h"
 
@@ -24,6 +29,43 @@ struct JpegErrorHandler {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    char warning[JMSG_LENGTH_MAX];  // the first warning after which the picture is still whole; empty: none
+    bool stopped;                   // the jump was a stop request, not an error
+};
+
+// A photo libjpeg cannot decode whole: cut short, corrupt data, or no JPEG at all.
+class DamagedPhoto : public Failure {
+  public:
+    using Failure::Failure;
+};
+
+// A decode ended early because the run asked it to stop.
+class DecodeStopped : public std::exception {
+  public:
+    const char* what() const noexcept override { return "decoding stopped"; }
+};
+
+// The memory that whole-image buffers of the run's decodes may take together. A decode that needs more than
+// is free waits until other decodes give theirs back; it is never refused for that.
+class DecodeMemoryBudget {
+  public:
+    explicit DecodeMemoryBudget(std::uint64_t total) : free_(total) {}
+    // Takes `bytes` (at most the whole budget) once they are free; throws DecodeStopped when `stop_requested`
+    // says so while waiting.
+    void Take(std::uint64_t bytes, const std::function<bool()>& stop_requested);
+    void Give(std::uint64_t bytes);
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::uint64_t free_;
+};
+
+// What may hold back or end a decode besides its own data.
+struct DecodeControl {
+    // Asked as the rows are decoded, on the decoding thread: true ends the decode with DecodeStopped.
+    std::function<bool()> stop_requested;
+    DecodeMemoryBudget* budget = nullptr;  // shared by the decodes of one run; none: each decode alone
 };
 
 // The longest side a JPEG file can hold.
@@ -35,11 +77,20 @@ inline constexpr std::int32_t kLargestJpegSide = 65500;
 // decoded row by row and need no such buffer.
 inline constexpr std::uint64_t kDecodeMemoryBudget = std::uint64_t{1} << 30;
 
+// libjpeg's progress hook of a decode; its first member lets cinfo->progress lead back to the whole.
+struct JpegProgressHook {
+    jpeg_progress_mgr manager{};
+    const DecodeControl* control = nullptr;
+    JpegErrorHandler* handler = nullptr;
+};
+
 // A source JPEG file, opened and its header read. Decoding parameters may be set through cinfo() between
-// construction and Start(). Every failure names the file: "<file name>: <reason>".
+// construction and Start(). Every failure names the file: "<file name>: <reason>"; data libjpeg cannot decode
+// throws DamagedPhoto. Warnings after which the picture is still whole (stray bytes before a marker, an
+// optional marker libjpeg does not understand) do not stop the decode: the first is kept in warning().
 class JpegDecoder {
   public:
-    explicit JpegDecoder(const std::filesystem::path& source);
+    explicit JpegDecoder(const std::filesystem::path& source, const DecodeControl* control = nullptr);
     JpegDecoder(const JpegDecoder&) = delete;
     JpegDecoder& operator=(const JpegDecoder&) = delete;
 
@@ -49,7 +100,8 @@ class JpegDecoder {
     // The identity of the file being read, as it was when it was opened.
     const std::optional<FileIdentity>& source_identity() const { return identity_; }
 
-    // Refuses a photo whose decoding would need more than kDecodeMemoryBudget, then starts decoding.
+    // Refuses a photo whose decoding would need more than kDecodeMemoryBudget, takes what it needs from the
+    // control's budget (waiting for it), then starts decoding.
     void Start();
     // Reads up to `max_rows` decoded rows into `rows`; returns how many were read (at least one until the
     // last row has been read).
@@ -59,6 +111,8 @@ class JpegDecoder {
     void ReadRawRows(JSAMPIMAGE planes, std::int32_t rows);
     // Reads the rest of the file, so damage after the last row is reported as well.
     void Finish();
+    // "<file name>: <libjpeg's text>" of the first warning the picture survived; empty when there was none.
+    std::string warning() const;
 
   private:
     // A libjpeg call whose error becomes a Failure naming the file.
@@ -72,11 +126,30 @@ class JpegDecoder {
         ~DecompressObject() { jpeg_destroy_decompress(&cinfo); }
     };
     std::string name_;  // the file name for messages (Windows-1250)
+    const DecodeControl* control_;
     FileHandle file_;
     std::optional<FileIdentity> identity_;
+    // What was taken from the budget, given back after the libjpeg object below has freed its memory.
+    struct BudgetHold {
+        DecodeMemoryBudget* budget = nullptr;
+        std::uint64_t bytes = 0;
+        ~BudgetHold() {
+            if (budget != nullptr && bytes > 0) budget->Give(bytes);
+        }
+    };
+    BudgetHold budget_;
     JpegErrorHandler error_{};
+    JpegProgressHook progress_;
     DecompressObject object_;
 };
+
+// The width and height a JPEG file's frame header declares, read from its first 64 KiB (where the encoder of
+// this program puts it); none when no frame header is found there.
+struct JpegFrameSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+std::optional<JpegFrameSize> ReadJpegFrameSize(const std::filesystem::path& file);
 
 // A JPEG file being encoded into memory from rows of 8-bit RGB, with libjpeg's default parameters, the float
 // forward DCT and the given quality (through libjpeg's own scaling, limited to baseline tables).

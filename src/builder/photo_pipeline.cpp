@@ -24,6 +24,7 @@ PhotoPipeline::PhotoPipeline(std::size_t count, SourceOf source_of, int workers,
       window_(workers_ + 1) {}
 
 PhotoPipeline::~PhotoPipeline() {
+    abandoned_ = true;  // a decode in hand stops within a few rows instead of running to its end
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -41,6 +42,9 @@ void PhotoPipeline::Start(const DerivationParams& params) {
 }
 
 void PhotoPipeline::Work() {
+    DecodeControl control;
+    control.stop_requested = [this] { return abandoned_.load(std::memory_order_relaxed); };
+    control.budget = &budget_;
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] {
@@ -51,7 +55,7 @@ void PhotoPipeline::Work() {
         lock.unlock();
         Result result;
         try {
-            result.photo = Prepare(i);
+            result.photo = Prepare(i, control);
         } catch (...) {
             result.failure = std::current_exception();
         }
@@ -61,30 +65,52 @@ void PhotoPipeline::Work() {
     }
 }
 
-PreparedPhoto PhotoPipeline::Prepare(std::size_t i) const {
+PreparedPhoto PhotoPipeline::Prepare(std::size_t i, const DecodeControl& control) const {
     PreparedPhoto photo;
     const std::filesystem::path& source = source_of_(i);
     photo.derived = !derives_ || derives_(i);
     if (photo.derived) {
         const int orientation = readers_.orientation ? readers_.orientation(source) : 1;
-        photo.images = DerivePhoto(source, params_, orientation);
+        photo.images = DerivePhoto(source, params_, orientation, PixelDecoding::kWantedPixels, &control);
     }
     // Read right after the decode, while the file is fresh in the cache.
     if (readers_.exif_line) photo.exif_line = readers_.exif_line(source);
     return photo;
 }
 
-PreparedPhoto PhotoPipeline::Take(std::size_t i, const std::function<void()>& keep_responsive) {
-    if (workers_ == 1) return Prepare(i);
+PreparedPhoto PhotoPipeline::Take(std::size_t i, const std::function<void()>& keep_responsive,
+                                  const std::function<bool()>& cancel_requested) {
+    const bool polls = keep_responsive || cancel_requested;
+    auto poll = [&] {
+        if (keep_responsive) keep_responsive();
+        if (cancel_requested && cancel_requested()) abandoned_ = true;
+        return abandoned_.load();
+    };
+    if (workers_ == 1) {
+        // The decode runs here: the caller is polled from inside it, a few times a second.
+        DecodeControl control;
+        control.budget = &budget_;
+        auto last_poll = std::chrono::steady_clock::now();
+        if (polls) {
+            control.stop_requested = [&] {
+                const auto now = std::chrono::steady_clock::now();
+                if (now - last_poll < std::chrono::milliseconds(50)) return false;
+                last_poll = now;
+                return poll();
+            };
+        }
+        return Prepare(i, control);
+    }
     std::unique_lock lock(mutex_);
     next_wanted_ = i;
     changed_.notify_all();
     while (!done_.contains(i)) {
-        if (keep_responsive) {
+        if (polls) {
             changed_.wait_for(lock, std::chrono::milliseconds(20));
             lock.unlock();
-            keep_responsive();
+            const bool stop = poll();
             lock.lock();
+            if (stop) throw DecodeStopped();
         } else {
             changed_.wait(lock);
         }

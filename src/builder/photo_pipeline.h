@@ -2,6 +2,7 @@
 // Derives the photos of a build on a small pool of worker threads, a few photos ahead of the one the run is
 // writing. The run still asks for photo i, writes its files and polls for cancel in its own order; work done
 // ahead is thrown away when the run ends early. With one worker everything happens on the caller's thread.
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "builder/image_derivation.h"
+#include "builder/jpeg_codec.h"
 
 namespace lumadrin {
 
@@ -52,8 +54,11 @@ class PhotoPipeline {
     void Start(const DerivationParams& params);
 
     // Photo i, made by a worker or, with one worker, right here; rethrows the failure of photo i. Photos are
-    // asked for in order. `keep_responsive` runs now and then while the caller waits.
-    PreparedPhoto Take(std::size_t i, const std::function<void()>& keep_responsive);
+    // asked for in order. `keep_responsive` runs now and then while the caller waits (with one worker: while
+    // it decodes), and so does `cancel_requested`: when it says yes, every decode in hand stops within a few
+    // rows and Take throws DecodeStopped.
+    PreparedPhoto Take(std::size_t i, const std::function<void()>& keep_responsive,
+                       const std::function<bool()>& cancel_requested = {});
 
   private:
     struct Result {
@@ -61,7 +66,7 @@ class PhotoPipeline {
         std::exception_ptr failure;
     };
     void Work();
-    PreparedPhoto Prepare(std::size_t i) const;
+    PreparedPhoto Prepare(std::size_t i, const DecodeControl& control) const;
 
     const std::size_t count_;
     SourceOf source_of_;
@@ -78,6 +83,11 @@ class PhotoPipeline {
     std::size_t next_wanted_ = 0;
     bool stopping_ = false;
     std::map<std::size_t, Result> done_;
+    // Set when the run no longer wants what is being decoded: every decode in hand stops.
+    std::atomic<bool> abandoned_{false};
+    // Whole-image buffers of progressive photos are the one large allocation of a decode; the workers share
+    // one budget for them, so memory stays below it however many cores there are.
+    DecodeMemoryBudget budget_{kDecodeMemoryBudget};
     std::vector<std::thread> threads_;
 };
 

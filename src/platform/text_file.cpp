@@ -1,73 +1,50 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/regular_file.h"
 
 namespace lumadrin {
 namespace {
 
-[[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& path, int error) {
-    throw Failure(std::string(what) + " " + PathForMessage(path) + ": " + OpenErrorText(error));
-}
-
-}  // namespace
-
-TextFileWriter::TextFileWriter(std::filesystem::path path) : path_(std::move(path)) {
-    int error = 0;
-    file_ = CreateRegularFile(path_, error).release();
-    if (!file_) ThrowFileError("Unable to create", path_, error);
-}
-
-TextFileWriter::~TextFileWriter() {
-    if (file_) std::fclose(file_);
-}
-
-void TextFileWriter::Fail() {
-    int error = errno ? errno : EIO;
-    std::fclose(file_);
-    file_ = nullptr;
-    ThrowFileError("Unable to write to", path_, error);
-}
-
-void TextFileWriter::Write(std::string_view text) {
-    if (!file_) ThrowFileError("Unable to write to", path_, EBADF);
-    errno = 0;
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail();
-}
-
-void TextFileWriter::WriteLine(std::string_view text) {
-    Write(text);
-    Write("\r\n");
-}
-
-void TextFileWriter::Close() {
-    if (!file_) return;
-    errno = 0;
-    if (std::fflush(file_) != 0) Fail();
-    std::FILE* f = file_;
-    file_ = nullptr;
-    if (std::fclose(f) != 0) ThrowFileError("Unable to write to", path_, errno ? errno : EIO);
-}
-
-void WriteBinaryFile(const std::filesystem::path& path, std::string_view bytes) {
-    TextFileWriter file(path);
-    file.Write(bytes);
-    file.Close();
-}
-
-namespace {
-
 constexpr std::string_view kScratchPrefix = ".lumadrin-";
 constexpr std::string_view kScratchSuffix = ".tmp";
+
+[[noreturn]] void ThrowFileError(const char* czech_what, const std::filesystem::path& path, int error) {
+    throw Failure(Cz(czech_what) + PathForMessage(path) + ": " + OpenErrorText(error));
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+std::filesystem::path NextScratchName(const std::filesystem::path& folder) {
+    static std::atomic<unsigned long> counter{0};
+    return folder / (std::string(kScratchPrefix) + std::to_string(::getpid()) + "-" +
+                     std::to_string(counter++) + std::string(kScratchSuffix));
+}
+
+// A new scratch file beside `path`, opened for writing. O_EXCL never follows a link and never reuses a file.
+int CreateScratchFile(const std::filesystem::path& path, std::filesystem::path& scratch) {
+    const std::filesystem::path folder = FolderOf(path);
+    for (int attempt = 0;; ++attempt) {
+        scratch = NextScratchName(folder);
+        // Made like every other generated file: 0666 less the umask, so a web server can read it.
+        const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST || attempt > 100) ThrowFileError("Nelze vytvořit soubor ", path, errno);
+    }
+}
 
 // Writes all of `bytes` to `fd`; false with errno set when the file system refuses.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -86,57 +63,121 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+void SyncFolderOf(const std::filesystem::path& path) {
+    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
 }  // namespace
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                 const std::filesystem::path& scratch_folder, bool durable) {
-    static std::atomic<unsigned long> counter{0};
-    std::filesystem::path scratch;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        scratch = scratch_folder / (std::string(kScratchPrefix) + std::to_string(::getpid()) + "-" +
-                                    std::to_string(counter++) + std::string(kScratchSuffix));
-        // Made like every other generated file: 0666 less the umask, so a web server can read it.
-        fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100)) ThrowFileError("Unable to create", scratch, errno);
+TextFileWriter::TextFileWriter(std::filesystem::path path) : path_(std::move(path)) {
+    const int fd = CreateScratchFile(path_, scratch_);
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(scratch_.c_str());
+        ThrowFileError("Nelze vytvořit soubor ", path_, error);
     }
+}
+
+TextFileWriter::~TextFileWriter() {
+    if (file_) {
+        std::fclose(file_);
+        ::unlink(scratch_.c_str());
+    }
+}
+
+void TextFileWriter::Fail(int error) {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    ::unlink(scratch_.c_str());
+    ThrowFileError("Nelze zapsat do souboru ", path_, error ? error : EIO);
+}
+
+void TextFileWriter::Write(std::string_view text) {
+    if (!file_) ThrowFileError("Nelze zapsat do souboru ", path_, EBADF);
+    errno = 0;
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail(errno);
+}
+
+void TextFileWriter::WriteLine(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+}
+
+void TextFileWriter::Close() {
+    if (!file_) return;
+    errno = 0;
+    if (std::fflush(file_) != 0) Fail(errno);
+    std::FILE* f = file_;
+    file_ = nullptr;
+    if (std::fclose(f) != 0) {
+        const int error = errno;
+        ::unlink(scratch_.c_str());
+        ThrowFileError("Nelze zapsat do souboru ", path_, error ? error : EIO);
+    }
+    if (::rename(scratch_.c_str(), path_.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(scratch_.c_str());
+        ThrowFileError("Nelze zapsat do souboru ", path_, error);
+    }
+}
+
+void WriteBinaryFile(const std::filesystem::path& path, std::string_view bytes) {
+    TextFileWriter file(path);
+    file.Write(bytes);
+    file.Close();
+}
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, bool durable) {
+    std::filesystem::path scratch;
+    const int fd = CreateScratchFile(path, scratch);
     const bool written = WriteAll(fd, bytes) && (!durable || ::fsync(fd) == 0);
     const int write_error = errno;
     if (::close(fd) != 0 && written) {
         const int close_error = errno;
         ::unlink(scratch.c_str());
-        ThrowFileError("Unable to write to", path, close_error);
+        ThrowFileError("Nelze zapsat do souboru ", path, close_error);
     }
     if (!written) {
         ::unlink(scratch.c_str());
-        ThrowFileError("Unable to write to", path, write_error ? write_error : EIO);
+        ThrowFileError("Nelze zapsat do souboru ", path, write_error ? write_error : EIO);
     }
-    if (::rename(scratch.c_str(), path.c_str()) == 0) {
-        if (durable) {  // the rename itself
-            const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (folder >= 0) {
-                ::fsync(folder);
-                ::close(folder);
-            }
-        }
-        return;
+    if (::rename(scratch.c_str(), path.c_str()) != 0) {
+        const int rename_error = errno;
+        ::unlink(scratch.c_str());
+        ThrowFileError("Nelze zapsat do souboru ", path, rename_error);
     }
-    const int rename_error = errno;
-    ::unlink(scratch.c_str());
-    if (rename_error == EXDEV) {  // the folder is on another file system: written in place
-        WriteBinaryFile(path, bytes);
-        return;
+    if (durable) SyncFolderOf(path);
+}
+
+std::filesystem::path CreateScratchFolder(const std::filesystem::path& parent) {
+    for (int attempt = 0;; ++attempt) {
+        std::filesystem::path folder = NextScratchName(parent);
+        if (::mkdir(folder.c_str(), 0777) == 0) return folder;
+        if (errno != EEXIST || attempt > 100) ThrowFileError("Nelze vytvořit složku ", folder, errno);
     }
-    ThrowFileError("Unable to write to", path, rename_error);
+}
+
+bool IsScratchName(std::string_view name) {
+    return name.size() > kScratchPrefix.size() + kScratchSuffix.size() && name.starts_with(kScratchPrefix) &&
+           name.ends_with(kScratchSuffix);
 }
 
 void RemoveScratchFiles(const std::filesystem::path& folder) {
     std::error_code ec;
     for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
-        const std::string name = entry->path().filename().string();
-        if (name.size() > kScratchPrefix.size() + kScratchSuffix.size() && name.starts_with(kScratchPrefix) &&
-            name.ends_with(kScratchSuffix) && entry->is_regular_file(ec)) {
-            std::filesystem::remove(entry->path(), ec);
+        if (!IsScratchName(entry->path().filename().string())) continue;
+        std::error_code remove_error;
+        // A scratch folder of ours holds only what a run wrote; links inside are removed, never followed.
+        if (entry->is_directory(remove_error) && !entry->is_symlink(remove_error)) {
+            std::filesystem::remove_all(entry->path(), remove_error);
+        } else if (entry->is_regular_file(remove_error) || entry->is_symlink(remove_error)) {
+            std::filesystem::remove(entry->path(), remove_error);
         }
     }
 }

@@ -1,18 +1,19 @@
 #pragma once
-// Generated files: written piece by piece, every write checked, lines ended in CR LF. An existing file is
-// replaced. A failure throws Failure with the path and the system's reason.
+// Generated files: written piece by piece, every write checked, lines ended in CR LF. Every file is written
+// under a scratch name in its own folder and renamed over the old one when complete, so a reader finds the
+// old file or the whole new one, never a part, and a symbolic link standing where the file goes is replaced
+// by the file, never written through. A failure throws Failure with the path and the system's reason.
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 
 namespace lumadrin {
 
 class TextFileWriter {
   public:
-    // Creates or truncates the file.
+    // Creates the scratch file the text goes into.
     explicit TextFileWriter(std::filesystem::path path);
-    ~TextFileWriter();  // closes without reporting; call Close() to learn of a failure
+    ~TextFileWriter();  // a file not closed is discarded: `path` keeps what it held
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
@@ -22,26 +23,32 @@ class TextFileWriter {
     void Write(std::string_view text);
     // A line and its CR LF.
     void WriteLine(std::string_view text = {});
-    // Flushes and closes; the file is complete only when this returns.
+    // Flushes the file and renames it over `path`; the file is there only when this returns.
     void Close();
 
   private:
-    [[noreturn]] void Fail();
+    [[noreturn]] void Fail(int error);
     std::filesystem::path path_;
+    std::filesystem::path scratch_;
     std::FILE* file_ = nullptr;
 };
 
-// Writes bytes to a file (created or truncated), checked to the end.
+// Writes bytes to a file as TextFileWriter does, checked to the end.
 void WriteBinaryFile(const std::filesystem::path& path, std::string_view bytes);
 
-// Writes bytes to `path` through a scratch file made in `scratch_folder` (which must be on the same file
-// system) and renamed over it: `path` then holds either what it held or all of the new bytes, never a part,
-// whenever the program is stopped. With `durable` the bytes are on the disk before the rename. Scratch files
-// are named ".lumadrin-<process>-<n>.tmp"; a folder on another file system is written in place.
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                 const std::filesystem::path& scratch_folder, bool durable = false);
+// Writes bytes to `path` through a scratch file in its folder, renamed over it: `path` then holds either what
+// it held or all of the new bytes, never a part, whenever the program is stopped. With `durable` the bytes are
+// on the disk before the rename, and the rename before the return. Scratch names are
+// ".lumadrin-<process>-<n>.tmp".
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, bool durable = false);
 
-// Removes the scratch files that a killed program left in `folder` (best effort).
+// Makes a new empty folder with a scratch name inside `parent`.
+std::filesystem::path CreateScratchFolder(const std::filesystem::path& parent);
+
+// Whether a file name is one of our scratch names.
+bool IsScratchName(std::string_view name);
+
+// Removes the scratch files and folders that a killed program left in `folder` (best effort).
 void RemoveScratchFiles(const std::filesystem::path& folder);
 
 // Forces what has been written to the file system holding `folder` onto its disk (best effort).

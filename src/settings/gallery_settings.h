@@ -49,7 +49,8 @@ struct GallerySettings {
     bool nahledypruchozi = false;
     // [rozsireni]: options the original settings files do not know; the section is written only when one
     // of them differs from its default.
-    bool otocit = false;  // turn each photo upright by its EXIF orientation
+    bool otocit = false;    // turn each photo upright by its EXIF orientation
+    bool vynechat = false;  // leave damaged photos out of the gallery instead of stopping the build
     // Not stored in settings files.
     std::string zdrojcesta;
     std::string cilcesta;

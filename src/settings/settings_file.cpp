@@ -42,8 +42,8 @@ KeyDescriptor Switch(const char* section, const char* key, bool S::*field) {
     return {section, key, Form::Switch, nullptr, nullptr, field};
 }
 
-const std::array<KeyDescriptor, 31>& Keys() {
-    static const std::array<KeyDescriptor, 31> keys = {
+const std::array<KeyDescriptor, 32>& Keys() {
+    static const std::array<KeyDescriptor, 32> keys = {
         Text(kMainSection, "nazev", &S::nazev),
         Integer("sirkastranky", &S::sirkastranky, kPageWidthRange),
         Integer("sloupce", &S::sloupce, kColumnsRange),
@@ -75,6 +75,7 @@ const std::array<KeyDescriptor, 31>& Keys() {
         Text(kPhp, "email", &S::email),
         Switch(kPhp, "nahledypruchozi", &S::nahledypruchozi),
         Switch(kExtensions, "otocit", &S::otocit),
+        Switch(kExtensions, "vynechat", &S::vynechat),
     };
     return keys;
 }

@@ -223,10 +223,11 @@ void TForm1::CreateControls(int client_width) {
     vicestranekchb->setGeometry(215, 182, 128, kCheckBoxHeight);
     radkyspin = MakeSpin(g, kRowsRange, {345, 180, 50, kFieldHeight});
     radkylabel = MakeLabel(g, "řádků/stránku", 400, 184, 80);
-    nazvychb = MakeCheckBox(g, "Zobrazovat názvy obrázků/popisky", 215, 208, 260);
-    otevritvprohlizecichb = MakeCheckBox(g, "Otevřít výsledek v prohlížeči", 215, 230, 260);
-    // The one option beyond the original layout, in the free corner under the colours.
+    nazvychb = MakeCheckBox(g, "Zobrazovat názvy obrázků/popisky", 215, 204, 260);
+    otevritvprohlizecichb = MakeCheckBox(g, "Otevřít výsledek v prohlížeči", 215, 223, 260);
+    // The options beyond the original layout, in the free corner under the colours and under the right column.
     otocitchb = MakeCheckBox(g, "otočit fotografie podle EXIF", 8, 242, 200);
+    vynechatchb = MakeCheckBox(g, "vynechat poškozené fotografie", 215, 242, 260);
 
     // Sits over the right end of the general group, beside the gallery name, but belongs to the window.
     popiskyb = MakeButton(body, "popisky", QStyle::SP_FileDialogDetailedView, {});
@@ -340,7 +341,7 @@ void TForm1::CreateControls(int client_width) {
     const QList<QWidget*> tab_order{
         zdrojcestale, zdrojcestab, cilcestale, cilcestab, nazevle, popiskyb, sirkastrankyspin, pozadishape,
         textshape, otocitchb, sloupcespin, vicestranekchb, radkyspin, nazvychb, otevritvprohlizecichb,
-        velikostobrazkule, obrazekkompresespin, velikostnahledle, nahledshape, ramecekchb, nahledkompresespin,
+        vynechatchb, velikostobrazkule, obrazekkompresespin, velikostnahledle, nahledshape, ramecekchb, nahledkompresespin,
         flb1, phpchb, dalsichb, nahledychb, nazevgaleriechb, nazevobrazkuchb, diskusechb, exifchb, kamerachb,
         rozlisenichb, velikostchb, caschb, clonachb, isochb, bleskchb, emaille, ulozitnb, nacistnb,
         vytvoritgaleriib, stornob, status_text_};
@@ -389,6 +390,7 @@ void TForm1::BindSettings() {
         BoxBinding{nazvychb, &S::nazvy},
         BoxBinding{otevritvprohlizecichb, &S::otevrit},
         BoxBinding{otocitchb, &S::otocit},
+        BoxBinding{vynechatchb, &S::vynechat},
         TextBinding{velikostobrazkule, &S::velikostobrazku},
         TextBinding{velikostnahledle, &S::velikostnahledu},
         SwatchBinding{nahledshape, &S::pozadinahledu},

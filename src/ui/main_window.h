@@ -164,7 +164,8 @@ class TForm1 : public QWidget, public BuildRunView {
     QLabel* radkylabel = nullptr;
     QCheckBox* nazvychb = nullptr;
     QCheckBox* otevritvprohlizecichb = nullptr;
-    QCheckBox* otocitchb = nullptr;  // turn photos upright by their EXIF orientation
+    QCheckBox* otocitchb = nullptr;    // turn photos upright by their EXIF orientation
+    QCheckBox* vynechatchb = nullptr;  // leave damaged photos out instead of stopping the build
     QPushButton* popiskyb = nullptr;
     QGroupBox* velkyobrazekgb = nullptr;
     TTextField* velikostobrazkule = nullptr;

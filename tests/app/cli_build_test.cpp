@@ -167,11 +167,6 @@ std::string Screen(const std::string& output) {
     return screen + lines.back();
 }
 
-bool HoldsAFile(const std::filesystem::path& folder) {
-    std::error_code ec;
-    return std::filesystem::directory_iterator(folder, ec) != std::filesystem::directory_iterator();
-}
-
 std::size_t FileCount(const std::filesystem::path& folder) {
     std::error_code ec;
     const std::filesystem::directory_iterator files(folder, ec);
@@ -321,7 +316,8 @@ TEST_F(CliBuildTest, WrongCommandLinesAreUsageErrors) {
 
 // A signal that ends a terminal build does so where Ctrl-C does: after a complete cell, with no footer and no
 // style sheet, and the program exits as shells report that signal (128 + its number).
-TEST_F(CliBuildTest, TerminatingSignalsCancelTheRunBetweenPhotos) {
+// A cancelled run leaves the earlier gallery's pages as they were and no scratch file behind.
+TEST_F(CliBuildTest, TerminatingSignalsCancelTheRunAndKeepTheEarlierPages) {
     // Enough photos of a size that a whole run lasts seconds, so the signal meets it well before its end;
     // hard links make them cheaply.
     constexpr int kPhotos = 150;
@@ -343,10 +339,14 @@ TEST_F(CliBuildTest, TerminatingSignalsCancelTheRunBetweenPhotos) {
         SCOPED_TRACE(sigabbrev_np(c.signal));
         const auto gallery = folder / (std::string("galerie-") + sigabbrev_np(c.signal));
         std::filesystem::create_directories(gallery);
+        ASSERT_EQ(Run({photos.string(), gallery.string()}).code, 0);
+        const std::string earlier_page = ReadFile(gallery / "index.html");
+        const std::string earlier_style = ReadFile(gallery / "stylzfk.css");
+        const std::size_t earlier_images = FileCount(gallery / "original");
         CliProcess child(BuildArgs({"--set", "velikostobrazku=1000", "--set", "vicestranek=0", many.string(),
                                     gallery.string()}),
                          folder / "out.txt", folder / "err.txt");
-        while (!HoldsAFile(gallery / "original")) {
+        while (FileCount(gallery / "original") <= earlier_images) {
             ASSERT_FALSE(child.Ended()) << ReadFile(folder / "err.txt");
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -356,13 +356,11 @@ TEST_F(CliBuildTest, TerminatingSignalsCancelTheRunBetweenPhotos) {
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
         EXPECT_EQ(ReadFile(folder / "err.txt"), "");
-        const auto lines = test::CrLfLines(ReadFile(gallery / "index.html"));
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "</td>");
-        const auto cells = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "</td>"));
-        EXPECT_EQ(cells, FileCount(gallery / "nahled"));  // each photo made has its whole cell
-        EXPECT_LT(cells, static_cast<std::size_t>(kPhotos));
-        EXPECT_FALSE(std::filesystem::exists(gallery / "stylzfk.css"));
+        EXPECT_EQ(ReadFile(gallery / "index.html"), earlier_page);
+        EXPECT_EQ(ReadFile(gallery / "stylzfk.css"), earlier_style);
+        EXPECT_LT(FileCount(gallery / "nahled"), earlier_images + kPhotos);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(gallery))
+            EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
     }
 }
 

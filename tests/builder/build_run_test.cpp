@@ -193,7 +193,9 @@ TEST_F(BuildRunTest, NoImagesGiveAnEmptyTableAndTheOtherFiles) {
     EXPECT_TRUE(Exists("stylzfk.css"));
 }
 
-TEST_F(BuildRunTest, CancelDuringTheThirdImageKeepsThreeCompleteCells) {
+// Pages are moved into place only when a run finishes: a cancelled first build leaves the images it made and
+// no page at all (a later build completes it), and no scratch file.
+TEST_F(BuildRunTest, CancelDuringTheThirdImageKeepsItsImagesAndWritesNoPage) {
     AddPhotos(5);
     view.on_events = [&](int done) {
         if (done == 3) view.cancel = true;
@@ -204,9 +206,9 @@ TEST_F(BuildRunTest, CancelDuringTheThirdImageKeepsThreeCompleteCells) {
         EXPECT_EQ(Exists("original/" + name), i < 3) << name;
         EXPECT_EQ(Exists("nahled/" + name), i < 3) << name;
     }
-    auto page = Page("index.html");
-    EXPECT_EQ(page.back(), "</td>");
-    EXPECT_EQ(std::count(page.begin(), page.end(), "<td align=\"center\">"), 3);
+    EXPECT_FALSE(Exists("index.html"));
+    for (const auto& entry : std::filesystem::directory_iterator(target))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
     EXPECT_FALSE(Exists("stylzfk.css"));
     EXPECT_FALSE(Exists("popisky.txt"));
     EXPECT_FALSE(Exists("nastaveni.ini"));
@@ -239,9 +241,7 @@ TEST_F(BuildRunTest, CorruptPhotoEndsTheRunWithTheDecodersMessage) {
     EXPECT_TRUE(Exists("original/p0.jpg"));
     EXPECT_FALSE(Exists("original/p1.jpg"));
     EXPECT_FALSE(Exists("stylzfk.css"));
-    auto page = Page("index.html");
-    EXPECT_EQ(page.back(), "</td>");
-    EXPECT_EQ(std::count(page.begin(), page.end(), "<td align=\"center\">"), 1);
+    EXPECT_FALSE(Exists("index.html"));
 }
 
 TEST_F(BuildRunTest, SizeSettingsAreCheckedBeforeAnythingIsWritten) {
@@ -331,13 +331,13 @@ TEST_F(BuildRunTest, PhpModeReadsEachExifLineOnceForTheLinkAndTheDataFile) {
         return std::string("ISO: 100;");
     };
     environment.write_php_scripts = [&](const std::filesystem::path& where, const GallerySettings&) {
-        view.Record("scripts " + where.string());
+        WriteFile(where / "zobraz.php", "<?php ?>");
     };
     ASSERT_EQ(Build(), BuildOutcome::Finished);
     std::sort(exif_read.begin(), exif_read.end());
     EXPECT_EQ(exif_read,
               (std::vector<std::filesystem::path>{source / "a.jpg", source / "Č.jpg"}));  // once each
-    EXPECT_TRUE(view.Called("scripts " + target.string()));
+    EXPECT_EQ(ReadFile(target / "zobraz.php"), "<?php ?>");
     EXPECT_EQ(ReadFile(target / "diskuse" / "a"), "0\r\n");
     EXPECT_EQ(ReadFile(target / "diskuse" / Cz("Č")), "0\r\n");
     auto html = ReadFile(target / "index.html");
@@ -365,7 +365,7 @@ TEST_F(BuildRunTest, FailedWriteEndsTheRunAsAFailure) {
     auto error =
         std::find_if(view.calls.begin(), view.calls.end(), [](auto& c) { return c.rfind("error ", 0) == 0; });
     ASSERT_NE(error, view.calls.end());
-    EXPECT_NE(error->find("Unable to write to"), std::string::npos) << *error;
+    EXPECT_NE(error->find(Cz("Nelze zapsat do souboru ")), std::string::npos) << *error;
     EXPECT_FALSE(Exists("stylzfk.css"));
 }
 
@@ -779,12 +779,20 @@ TEST_F(RebuildTest, PhotosChangedJustBeforeTheyWereReadAreMadeAgainNextTime) {
     ExpectRebuildEqualsFullBuild(0, "recorded");
 }
 
-// Two photos whose names differ only in case share their derived files: the later one's images win, so
-// neither is kept from the record.
-TEST_F(RebuildTest, PhotosSharingTheirDerivedFilesAreAlwaysMade) {
+// Two photos whose names differ only in case would share their derived files (and a caption could land on
+// the wrong one): the first in list order is in the gallery, the other is left out and told why.
+TEST_F(RebuildTest, OfPhotosDifferingOnlyInCaseTheFirstIsInTheGallery) {
     WriteFile(source / "A.jpg", test::Encode(test::Texture(30, 60, 3)));
+    caption_edits["a.jpg"] = "small a";
     ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
-    ExpectRebuildEqualsFullBuild(2, "A.jpg and a.jpg");
+    EXPECT_EQ(view.summary.photos_made, 4u);
+    EXPECT_TRUE(view.Called("warning " + Cz("Tyto fotografie v galerii nebudou:\na.jpg: liší se od A.jpg jen "
+                                            "velikostí písmen a v galerii by měly jeden soubor; galerie má A.jpg")))
+        << ::testing::PrintToString(view.calls);
+    EXPECT_EQ(test::Decode(ReadFile(target / "original/a.jpg")).image.height, 40);  // A.jpg's, 30 x 60
+    EXPECT_EQ(ReadFile(target / "index.html").find("small a"), std::string::npos);
+    ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+    EXPECT_EQ(view.summary.photos_reused, 4u);
 }
 
 // A run killed (SIGKILL) after photo k leaves a target from which the next run makes what a full build makes,

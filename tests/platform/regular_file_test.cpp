@@ -49,19 +49,16 @@ TEST(RegularFileTest, OnlyRegularFilesOpenAndNothingBlocks) {
     }
     EXPECT_EQ(OpenErrorText(ENODEV), "Not a regular file (a pipe, socket or device)");
 
-    // Writing: a pipe by the name of a page is refused at once, a regular file is replaced.
-    try {
-        TextFileWriter page(folder / "pipe.jpg");
-        ADD_FAILURE() << "opened a pipe for writing";
-    } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("Not a regular file"), std::string::npos)
-            << failure.what();
-    }
-    WriteBinaryFile(folder / "photo.jpg", "new");
-    EXPECT_EQ(ReadFile(folder / "photo.jpg"), "new");
-
     // A settings file that is a pipe reads as empty.
     EXPECT_EQ(IniFile(folder / "pipe.jpg").ReadString("hlavni", "nazev", "default"), "default");
+
+    // Writing never opens what stands at the name: a pipe (nobody reads it) and a regular file are replaced
+    // by the new file, at once.
+    WriteBinaryFile(folder / "pipe.jpg", "page");
+    EXPECT_EQ(KindOfFile(folder / "pipe.jpg"), FileKind::Regular);
+    EXPECT_EQ(ReadFile(folder / "pipe.jpg"), "page");
+    WriteBinaryFile(folder / "photo.jpg", "new");
+    EXPECT_EQ(ReadFile(folder / "photo.jpg"), "new");
 }
 
 TEST(FolderLockTest, OneHolderAtATimeUntilItLetsGo) {
