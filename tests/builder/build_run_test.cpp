@@ -14,11 +14,14 @@
 #include <mutex>
 #include <thread>
 
+#include "builder/build_record.h"
 #include "builder/build_run.h"
+#include "builder/jpeg_codec.h"
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
 #include "exif/exif_fixture.h"
 #include "exif/photo_orientation.h"
+#include "php/php_scripts.h"
 #include "platform/cp1250.h"
 #include "platform/folder_lock.h"
 #include "platform/regional.h"
@@ -369,6 +372,258 @@ TEST_F(BuildRunTest, FailedWriteEndsTheRunAsAFailure) {
     EXPECT_FALSE(Exists("stylzfk.css"));
 }
 
+// Every name the build writes, each a link to a file outside the target: the build replaces the links by its
+// files and not one byte outside the target changes.
+TEST_F(BuildRunTest, NothingIsWrittenThroughALinkStandingWhereAFileGoes) {
+    AddPhotos(2);
+    settings.php = true;
+    settings.radky = 1;
+    settings.sloupce = 1;  // index.html and strana1.html
+    environment.write_php_scripts = [](const std::filesystem::path& where, const GallerySettings& s) {
+        WritePhpScripts(where, s, where / "missing-vocabulary.ini");
+    };
+    const std::filesystem::path outside = folder / "venku";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(target / "original");
+    std::filesystem::create_directories(target / "nahled");
+    std::filesystem::create_directories(target / "diskuse");
+    const char* outputs[] = {"index.html",  "strana1.html", "stylzfk.css",        "popisky.txt",
+                             "nastaveni.ini", "zobrazg.php", "zobraz.php",         "vlozit.php",
+                             "diskuse/.htaccess", "diskuse/index.html", "diskuse/p0", "original/p0.jpg",
+                             "nahled/p1.jpg", ".lumadrin-zaznam"};
+    int n = 0;
+    for (const char* name : outputs) {
+        const auto precious = outside / ("soubor" + std::to_string(n++));
+        WriteFile(precious, "precious " + std::string(name));
+        std::filesystem::create_symlink(precious, target / name);
+    }
+    const auto before = Tree(outside);
+    ASSERT_EQ(Build(), BuildOutcome::Finished) << ::testing::PrintToString(view.calls);
+    EXPECT_EQ(Tree(outside), before);
+    for (const char* name : outputs) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target / name))) << name;
+    }
+}
+
+// original/, nahled/ or diskuse/ being a link (or a file) is refused before anything is written.
+TEST_F(BuildRunTest, AGalleryFolderThatIsALinkIsRefused) {
+    AddPhotos(1);
+    const std::filesystem::path outside = folder / "venku";
+    std::filesystem::create_directories(outside);
+    WriteFile(outside / "p0.jpg", "precious");
+    for (const char* own : {"original", "nahled", "diskuse"}) {
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directories(target);
+        std::filesystem::create_directory_symlink(outside, target / own);
+        view.calls.clear();
+        EXPECT_EQ(Build(), BuildOutcome::Failed) << own;
+        EXPECT_TRUE(view.Called("error " + Cz("Složka galerie ") + (target / own).string() +
+                                Cz(" je symbolický odkaz nebo soubor, ne složka. Galerie nezapisuje přes "
+                                   "odkazy ani mimo cílovou složku; odstraňte ji nebo zvolte jinou cílovou "
+                                   "složku.")))
+            << ::testing::PrintToString(view.calls);
+        EXPECT_EQ(Tree(outside), (std::map<std::string, std::string>{{"p0.jpg", "precious"}}));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target), {}), 1) << own;
+    }
+}
+
+// A run that fails or is cancelled while rebuilding leaves the earlier gallery's pages and data files byte
+// for byte as they were, and no scratch file.
+TEST_F(BuildRunTest, AFailedOrCancelledRebuildKeepsTheEarlierPages) {
+    AddPhotos(5);
+    settings.radky = 1;
+    settings.sloupce = 2;
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    auto text_files = [this] {
+        std::map<std::string, std::string> files;
+        for (auto& [name, bytes] : Tree(target))
+            if (name.find('/') == std::string::npos && !name.starts_with(".lumadrin-zaznam")) files[name] = bytes;
+        return files;
+    };
+    const auto earlier = text_files();
+    ASSERT_EQ(earlier.count("strana2.html"), 1u);
+    const std::string good = ReadFile(source / "p3.jpg");
+    settings.velikostobrazku = "44";  // every page changes
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        BuildOutcome outcome;
+    } cases[] = {
+        {"photo 4 cut short", [&] { WriteFile(source / "p3.jpg", good.substr(0, good.size() / 2)); },
+         BuildOutcome::Failed},
+        {"cancelled after 2",
+         [&] {
+             WriteFile(source / "p3.jpg", good);
+             view.on_events = [&](int done) {
+                 if (done == 2) view.cancel = true;
+             };
+         },
+         BuildOutcome::Cancelled},
+    };
+    for (const Case& c : cases) {
+        view = RecordingView();
+        c.arrange();
+        EXPECT_EQ(Build(), c.outcome) << c.what;
+        EXPECT_EQ(text_files(), earlier) << c.what;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(target))
+            EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path() << ", " << c.what;
+    }
+}
+
+// An empty gallery never replaces one with photos; an empty target still gets one.
+TEST_F(BuildRunTest, AnEmptyGalleryNeverReplacesOneWithPhotos) {
+    AddPhotos(2);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    const auto earlier = Tree(target);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"no photo left", [&] { std::filesystem::remove_all(source / "p0.jpg"), std::filesystem::remove(source / "p1.jpg"); }},
+        {"subfolders only", [&] { std::filesystem::create_directories(source / "2025" / "Hory"); }},
+        {"a name Windows-1250 cannot hold", [&] { AddPhoto("照片.jpg"); }},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        captions.Clear();
+        view = RecordingView();
+        EXPECT_EQ(Build(), BuildOutcome::Failed) << c.what;
+        EXPECT_TRUE(view.Called("error " + EmptyGalleryMessage(target))) << ::testing::PrintToString(view.calls);
+        EXPECT_EQ(Tree(target), earlier) << c.what;
+    }
+    std::filesystem::remove_all(target);
+    std::filesystem::create_directories(target);
+    EXPECT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_TRUE(Exists("index.html"));
+}
+
+// After a finished run the gallery holds what the plan holds: images of photos that left it and pages past its
+// end go, as far as this program wrote them; a file the user put there and the discussion files stay.
+TEST_F(BuildRunTest, WhatLeftTheGalleryIsRemovedButNothingOfTheUsers) {
+    AddPhotos(4);
+    AddPhoto("Kostel.jpg");
+    settings.php = true;
+    settings.radky = 1;
+    settings.sloupce = 2;  // three pages
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    ASSERT_TRUE(Exists("strana2.html"));
+    WriteFile(target / "original" / "moje.jpg", "mine");
+    WriteFile(target / "strana9.html", "mine too");
+    std::filesystem::remove(source / "Kostel.jpg");
+    settings.sloupce = 3;  // two pages
+    captions.Clear();
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_FALSE(Exists("original/kostel.jpg"));
+    EXPECT_FALSE(Exists("nahled/kostel.jpg"));
+    EXPECT_FALSE(Exists("strana2.html"));
+    EXPECT_TRUE(Exists("strana1.html"));
+    EXPECT_EQ(ReadFile(target / "original" / "moje.jpg"), "mine");
+    EXPECT_EQ(ReadFile(target / "strana9.html"), "mine too");
+    EXPECT_TRUE(Exists("diskuse/kostel"));
+}
+
+// A dangling or looping link named like a photo is left out with the reason, not a refusal of the build.
+TEST_F(BuildRunTest, LinksThatLeadNowhereAreLeftOut) {
+    AddPhotos(1);
+    std::filesystem::create_symlink(folder / "nowhere.jpg", source / "dangling.jpg");
+    std::filesystem::create_symlink(source / "loop.jpg", source / "loop.jpg");
+    ASSERT_EQ(Build(), BuildOutcome::Finished) << ::testing::PrintToString(view.calls);
+    EXPECT_TRUE(view.Called("warning " + Cz("Tyto fotografie v galerii nebudou:\ndangling.jpg: odkaz nikam "
+                                            "nevede\nloop.jpg: odkaz nikam nevede")))
+        << ::testing::PrintToString(view.calls);
+    EXPECT_TRUE(Exists("original/p0.jpg"));
+}
+
+// A photo with stray bytes before its end marker is whole: it is made as a plain decode shows it and listed
+// at the end. A damaged photo ends the run, or with vynechat is left out of every file of the gallery.
+TEST_F(BuildRunTest, RecoverablePhotosAreBuiltAndDamagedOnesMayBeLeftOut) {
+    AddPhotos(4);
+    settings.php = true;
+    settings.radky = 1;
+    settings.sloupce = 2;
+    const std::string good = ReadFile(source / "p1.jpg");
+    std::string stray = good;
+    stray.insert(stray.size() - 2, std::string(16, '\x12'));  // more than libjpeg reads ahead
+    WriteFile(source / "p1.jpg", stray);
+    ASSERT_EQ(Build(), BuildOutcome::Finished) << ::testing::PrintToString(view.calls);
+    ASSERT_EQ(view.summary.warnings.size(), 1u);
+    EXPECT_TRUE(view.summary.warnings[0].starts_with("p1.jpg: Corrupt JPEG data: ")) << view.summary.warnings[0];
+    EXPECT_TRUE(view.summary.warnings[0].ends_with(" extraneous bytes before marker 0xd9"));
+    EXPECT_TRUE(view.Called("warning " + Cz("U těchto fotografií hlásila knihovna JPEG drobné vady; v galerii "
+                                            "jsou tak, jak jdou přečíst:\n") + view.summary.warnings[0]));
+    const std::string with_stray = ReadFile(target / "original/p1.jpg");
+    WriteFile(source / "p1.jpg", good);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_EQ(ReadFile(target / "original/p1.jpg"), with_stray);
+    EXPECT_TRUE(view.summary.warnings.empty());
+
+    WriteFile(source / "p1.jpg", good.substr(0, good.size() / 2));
+    WriteFile(source / "p2.jpg", "no photo at all");
+    ASSERT_EQ(Build(), BuildOutcome::Failed);
+    settings.vynechat = true;
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    ASSERT_EQ(view.summary.damaged.size(), 2u);
+    EXPECT_EQ(view.summary.damaged[0].name, "p1.jpg");
+    EXPECT_EQ(view.summary.damaged[0].reason, "Premature end of JPEG file");
+    EXPECT_EQ(view.summary.damaged[1].name, "p2.jpg");
+    EXPECT_TRUE(view.Called("warning " + Cz("Tyto poškozené fotografie v galerii nejsou:\np1.jpg: Premature end "
+                                            "of JPEG file\np2.jpg: ") + view.summary.damaged[1].reason));
+    // The gallery holds p0 and p3 on one page, numbered 0 and 1, and so do popisky.txt and the images.
+    EXPECT_FALSE(Exists("strana1.html"));
+    const std::string page = ReadFile(target / "index.html");
+    EXPECT_NE(page.find("zobrazg.php?uk=1&popis=p3"), std::string::npos);
+    EXPECT_EQ(page.find("p1.jpg"), std::string::npos);
+    EXPECT_EQ(ReadFile(target / "popisky.txt"), "p0.jpg~p0\r\np3.jpg~p3\r\n");
+    EXPECT_FALSE(Exists("original/p1.jpg"));
+    EXPECT_FALSE(Exists("nahled/p2.jpg"));
+
+    // Nothing but damaged photos: the gallery there stays.
+    const auto earlier = Tree(target);
+    WriteFile(source / "p0.jpg", "x");
+    WriteFile(source / "p3.jpg", "y");
+    EXPECT_EQ(Build(), BuildOutcome::Failed);
+    EXPECT_EQ(Tree(target), earlier);
+}
+
+// Cancel reaches a run in the middle of one huge photo, with one worker and with several.
+TEST_F(BuildRunTest, CancelStopsTheDecodeOfAHugePhoto) {
+    test::WriteHugeBaselinePhoto(source / "huge.jpg", 65000, std::uintmax_t{3} << 30);
+    for (int workers : {1, 2}) {
+        environment.workers = workers;
+        view = RecordingView();
+        struct CancellingView : RecordingView {
+            void KeepResponsive() override {
+                if (++polls == 3) cancel = true;
+            }
+            int polls = 0;
+        } cancelling;
+        images.Read(source, FileNameCollator("C"));
+        captions.Clear();
+        SeedCaptionTable(captions, images);
+        EXPECT_EQ(BuildGallery(settings, images, captions, cancelling, environment), BuildOutcome::Cancelled)
+            << workers << " workers";
+        EXPECT_FALSE(cancelling.cancel);
+        EXPECT_FALSE(Exists("original/huge.jpg"));
+    }
+}
+
+TEST(DecodeMemoryBudgetTest, ADecodeWaitsForMemoryOthersHold) {
+    DecodeMemoryBudget budget(100);
+    budget.Take(70, {});
+    std::atomic<bool> taken{false};
+    std::thread second([&] {
+        budget.Take(60, {});
+        taken = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(taken);
+    budget.Give(70);
+    second.join();
+    EXPECT_TRUE(taken);
+    // A waiting decode that is asked to stop stops.
+    EXPECT_THROW(budget.Take(50, [] { return true; }), DecodeStopped);
+}
+
 // A finished gallery, then a run that must refuse: the gallery stays byte for byte what it was.
 TEST_F(BuildRunTest, RefusedRunsLeaveTheEarlierGalleryAsItWas) {
     AddPhotos(2);
@@ -625,6 +880,7 @@ TEST_F(BuildRunTest, ParallelRunsWriteExactlyWhatTheSingleThreadedRunWrites) {
 class RebuildTest : public BuildRunTest {
   public:  // for the changes of the case tables
     using BuildRunTest::AddPhoto;
+    using BuildRunTest::environment;
     using BuildRunTest::settings;
     using BuildRunTest::source;
     using BuildRunTest::target;
@@ -675,6 +931,21 @@ class RebuildTest : public BuildRunTest {
         WriteFile(file, bytes);
         const timespec times[2] = {before.st_atim, before.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+
+    // Rewrites the record with a right checksum, the large size of a.jpg changed by `forge`.
+    void ForgeRecordedSize(const std::function<FittedSize(FittedSize)>& forge) {
+        const std::filesystem::path file = target / BuildRecord::kFileName;
+        const std::string text = ReadFile(file);
+        const std::size_t start = text.find("\nderivation ") + 12;
+        const std::string fingerprint = text.substr(start, text.find('\n', start) - start);
+        BuildRecord record = BuildRecord::FromText(text, fingerprint);
+        const RecordedPhoto* a = record.Find("a.jpg");
+        ASSERT_NE(a, nullptr);
+        RecordedPhoto forged = *a;
+        forged.large_size = forge(a->large_size);
+        record.Set("a.jpg", forged);
+        WriteFile(file, record.Serialize());
     }
 
     std::map<std::string, std::string> caption_edits;
@@ -739,10 +1010,27 @@ TEST_F(RebuildTest, EveryChangeGivesWhatAFullBuildWrites) {
              WriteFile(t.target / record, text);
          },
          4},
+        {"the large image size changed", [](RebuildTest& t) { t.settings.velikostobrazku = "36"; }, 4},
+        {"the large image quality changed", [](RebuildTest& t) { t.settings.kompreseobrazek = 60; }, 4},
+        {"the thumbnail quality changed", [](RebuildTest& t) { t.settings.kompresenahled = 70; }, 4},
+        {"a new version of the image derivation", [](RebuildTest& t) { ++t.environment.derivation_version; }, 4},
+        {"the record's sizes forged below 1",
+         [](RebuildTest& t) { t.ForgeRecordedSize([](FittedSize) { return FittedSize{-5, -7}; }); }, 1},
+        {"the record's sizes forged huge",
+         [](RebuildTest& t) { t.ForgeRecordedSize([](FittedSize) { return FittedSize{2147483647, 99999}; }); }, 1},
+        {"the record's sizes not those of the image",
+         [](RebuildTest& t) {
+             t.ForgeRecordedSize([](FittedSize size) { return FittedSize{size.width + 1, size.height}; });
+         },
+         1},
     };
     for (int workers : {1, 3}) {
         environment.workers = workers;
+        environment.derivation_version = kDerivationVersion;
         caption_edits.clear();
+        settings.velikostobrazku = "40";
+        settings.kompreseobrazek = 75;
+        settings.kompresenahled = 85;
         settings.velikostnahledu = "20";
         settings.pozadinahledu = 0x804000;
         settings.otocit = true;
@@ -793,6 +1081,20 @@ TEST_F(RebuildTest, OfPhotosDifferingOnlyInCaseTheFirstIsInTheGallery) {
     EXPECT_EQ(ReadFile(target / "index.html").find("small a"), std::string::npos);
     ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
     EXPECT_EQ(view.summary.photos_reused, 4u);
+}
+
+// Scratch files and folders that a killed run left in the gallery's folders are gone after the next run.
+TEST_F(RebuildTest, ScratchFilesOfAKilledRunAreRemoved) {
+    ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+    const std::vector<std::filesystem::path> planted = {
+        target / ".lumadrin-99999-0.tmp", target / "original" / ".lumadrin-99999-1.tmp",
+        target / "nahled" / ".lumadrin-99999-2.tmp", target / "diskuse" / ".lumadrin-99999-3.tmp"};
+    for (const auto& file : planted) WriteFile(file, "half a photo");
+    std::filesystem::create_directories(target / ".lumadrin-99999-4.tmp");
+    WriteFile(target / ".lumadrin-99999-4.tmp" / "index.html", "half a page");
+    ExpectRebuildEqualsFullBuild(0, "scratch files planted");
+    for (const auto& file : planted) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(target / ".lumadrin-99999-4.tmp"));
 }
 
 // A run killed (SIGKILL) after photo k leaves a target from which the next run makes what a full build makes,

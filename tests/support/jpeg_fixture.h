@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,26 @@ inline std::string Encode(const Image& image, const EncodeOptions& options = {})
 // How the outputs are meant to be encoded, for the reference.
 inline std::string EncodeLikeGallery(const Image& image, int quality) {
     return Encode(image, {.quality = quality, .float_dct = true});
+}
+
+// A baseline JPEG whose header declares `side` x `side` pixels (up to 65500) and whose data are `file_size`
+// bytes of zeros (a sparse file): zero bits are valid codes of the standard Huffman tables, so the decode goes
+// on without a warning for far longer than a test waits.
+inline void WriteHugeBaselinePhoto(const std::filesystem::path& path, int side, std::uintmax_t file_size) {
+    std::string bytes = Encode(Texture(16, 16, 3));
+    const std::size_t frame = bytes.find(std::string_view("\xFF\xC0", 2));
+    for (std::size_t at : {frame + 5, frame + 7}) {
+        bytes[at] = static_cast<char>(side >> 8);
+        bytes[at + 1] = static_cast<char>(side & 0xFF);
+    }
+    const std::size_t scan = bytes.find(std::string_view("\xFF\xDA", 2));
+    const std::size_t length = static_cast<unsigned char>(bytes[scan + 2]) << 8 | static_cast<unsigned char>(bytes[scan + 3]);
+    bytes.resize(scan + 2 + length);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::resize_file(path, file_size);
 }
 
 struct Decoded {
