@@ -186,8 +186,8 @@ class BuildFromWindowTest : public QObject {
         }
     }
 
-    // "Storno", or Escape anywhere in the window, stops the run before its next photo.
-    void stornoClickedDuringTheRunStopsItBeforeTheNextPhoto() {
+    // "Storno", or Escape anywhere in the window, stops the run at once, even within the photo in hand.
+    void stornoClickedDuringTheRunStopsItAtOnce() {
         for (const bool escape : {false, true}) {
             BuildSetUp b;
             b.Activate();
@@ -201,7 +201,7 @@ class BuildFromWindowTest : public QObject {
             b.w->vytvoritgaleriibClick();
 
             b.ExpectIdle(U("Přerušeno"));
-            QCOMPARE(b.DerivedCount(), 1);
+            QVERIFY(b.DerivedCount() <= 1);
             QVERIFY(!std::filesystem::exists(b.target / "nastaveni.ini"));
             QVERIFY(!std::filesystem::exists(b.target / "stylzfk.css"));
             QCOMPARE(b.StatusLine()->focusPolicy(), Qt::NoFocus);
@@ -215,6 +215,11 @@ class BuildFromWindowTest : public QObject {
     }
 
     void stornoAfterTheLastPollDoesNotStopTheNextRun() {
+        // One worker and a small photo: the window's events first run after the photo, past the last poll.
+        qputenv("LUMADRIN_THREADS", "1");
+        struct Restore {
+            ~Restore() { qunsetenv("LUMADRIN_THREADS"); }
+        } restore;
         BuildSetUp b;
         b.w->flb1->item(0)->setSelected(true);
         b.w->odstranitzgalerie1->trigger();

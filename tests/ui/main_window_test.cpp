@@ -590,7 +590,8 @@ class MainWindowTest : public QObject {
         const QList<QWidget*> expected{
             w->zdrojcestale, w->zdrojcestab, w->cilcestale, w->cilcestab, w->nazevle, w->popiskyb,
             w->sirkastrankyspin, w->pozadishape, w->textshape, w->otocitchb, w->sloupcespin, w->vicestranekchb,
-            w->radkyspin, w->nazvychb, w->otevritvprohlizecichb, w->velikostobrazkule, w->obrazekkompresespin,
+            w->radkyspin, w->nazvychb, w->otevritvprohlizecichb, w->vynechatchb, w->velikostobrazkule,
+            w->obrazekkompresespin,
             w->velikostnahledle, w->nahledshape, w->ramecekchb, w->nahledkompresespin, w->flb1, w->phpchb,
             w->dalsichb, w->nahledychb, w->nazevgaleriechb, w->nazevobrazkuchb, w->diskusechb, w->exifchb,
             w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb, w->bleskchb,

@@ -147,6 +147,7 @@ class FormUnderTest : public ui::TForm1 {
     using TForm1::odstranitzgalerie1;
     using TForm1::otevritvprohlizecichb;
     using TForm1::otocitchb;
+    using TForm1::vynechatchb;
     using TForm1::parametrygb;
     using TForm1::pb1;
     using TForm1::phpchb;
