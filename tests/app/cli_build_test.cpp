@@ -212,11 +212,16 @@ TEST_F(CliBuildTest, BuildsTheGalleryAndPrintsWhereItIs) {
     EXPECT_TRUE(std::filesystem::exists(folder / "jazyk.ini"));  // created with its defaults
     EXPECT_FALSE(std::filesystem::exists(target / "zobrazg.php"));
 
-    // Photos written less than two seconds before they were read are made again by the next run; after
-    // that, nothing changed and both keep their images.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    // Photos written less than two seconds before they were read are made again by the next run; once they
+    // have settled (the settle time shortened to none, in place of waiting), nothing changed and both keep
+    // their images.
     r = Run({photos.string(), target.string()});
     EXPECT_EQ(r.err, "Photos: 2 made, 0 reused.\n");
+    {
+        ScopedEnv settled{"LUMADRIN_SETTLE_MS", "0"};
+        r = Run({photos.string(), target.string()});
+        EXPECT_EQ(r.err, "Photos: 2 made, 0 reused.\n");
+    }
     r = Run({photos.string(), target.string()});
     EXPECT_EQ(r.err, "Photos: 0 made, 2 reused.\n");
     r = Run({"--full", photos.string(), target.string()});
@@ -362,6 +367,43 @@ TEST_F(CliBuildTest, TerminatingSignalsCancelTheRunAndKeepTheEarlierPages) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(gallery))
             EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
     }
+}
+
+// A signal reaches the run in the middle of one huge photo, whose whole decode would take far longer: the
+// program ends as cancelled (128 + the signal), not as failed once the decode is over.
+TEST_F(CliBuildTest, ASignalStopsTheRunInTheMiddleOfAHugePhoto) {
+    const auto huge = folder / "huge";
+    std::filesystem::create_directories(huge);
+    test::WriteHugeBaselinePhoto(huge / "huge.jpg", 65000, std::uintmax_t{3} << 30);
+    for (const char* threads : {"1", "2"}) {
+        SCOPED_TRACE(threads);
+        ScopedEnv workers{"LUMADRIN_THREADS", threads};
+        CliProcess child(BuildArgs({huge.string(), target.string()}), folder / "out.txt", folder / "err.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well into the decode
+        ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
+        // The whole decode takes more than half a minute; a stopped one ends at once.
+        for (int waited = 0; !child.Ended() && waited < 200; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(child.Ended()) << "still decoding 10 s after SIGTERM";
+        const int status = child.Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 143);
+        EXPECT_FALSE(std::filesystem::exists(target / "index.html"));
+    }
+}
+
+// With vynechat a damaged photo is left out and the run ends with its own exit code, 4.
+TEST_F(CliBuildTest, DamagedPhotosLeftOutEndWithExitCodeFour) {
+    const std::string good = ReadFile(photos / "b.jpg");
+    WriteFile(photos / "b.jpg", good.substr(0, good.size() / 2));
+    Result r = Run({photos.string(), target.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "lumadrin-cli: b.jpg: Premature end of JPEG file\n");
+    r = Run({"--set", "vynechat=1", photos.string(), target.string()});
+    EXPECT_EQ(r.code, 4);
+    EXPECT_EQ(r.err, "Tyto poškozené fotografie v galerii nejsou:\nb.jpg: Premature end of JPEG file\n"
+                     "Photos: 1 made, 0 reused, 1 left out.\n");
+    EXPECT_EQ(ReadFile(target / "popisky.txt"), "A.JPG~A\r\n");
 }
 
 // The progress bar is drawn on a terminal and cleared with "\r\033[K"; an error must stay on the screen.
