@@ -100,7 +100,8 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
                 out << index_page.string() << "\n" << std::flush;
                 err << "Photos: " << view.summary().photos_made << " made, " << view.summary().photos_reused
                     << " reused";
-                if (!view.summary().damaged.empty()) err << ", " << view.summary().damaged.size() << " left out";
+                if (!view.summary().damaged.empty())
+                    err << ", " << view.summary().damaged.size() << " left out";
                 err << ".\n";
             }
             return view.summary().damaged.empty() ? kExitOk : kExitPhotosLeftOut;

@@ -18,7 +18,8 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabular
         return GalleryExifText(settings, photo, false, regional);
     };
     environment.orientation = PhotoOrientation;
-    // Tests shorten the time a source must have been still before its images are recorded, instead of waiting.
+    // Tests shorten the time a source must have been still before its images are recorded, instead of
+    // waiting.
     if (const char* settle = std::getenv("LUMADRIN_SETTLE_MS"); settle != nullptr && *settle != '\0')
         environment.source_settle_ns = std::int64_t{std::atoi(settle)} * 1'000'000;
     environment.write_php_scripts = [vocabulary_path](const std::filesystem::path& target,

@@ -103,7 +103,8 @@ class FieldReader {
 
 // The record's pages and photos from its text; false when the text is no whole record. `fingerprint_matches`
 // tells whether it was written for images of `fingerprint`.
-bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& record, bool& fingerprint_matches) {
+bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& record,
+           bool& fingerprint_matches) {
     // The last line holds the count of photo lines and the checksum of everything before it.
     if (!text.ends_with('\n')) return false;
     const std::size_t last = text.rfind('\n', text.size() - 2);
@@ -171,7 +172,8 @@ BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::st
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(target / kFileName, ec);
     std::string text;
-    if (ec || size > kLargestRecord || !ReadWholeFile(target / kFileName, text)) return BuildRecord(fingerprint);
+    if (ec || size > kLargestRecord || !ReadWholeFile(target / kFileName, text))
+        return BuildRecord(fingerprint);
     return FromText(text, fingerprint);
 }
 
@@ -214,7 +216,11 @@ std::string BuildRecord::Serialize() const {
         text += '\n';
     }
     const std::string checksum = HexNumber(Fnv1a64(text));
-    text.append("end ").append(std::to_string(pages_.size() + photos_.size())).append(" ").append(checksum).append("\n");
+    text.append("end ")
+        .append(std::to_string(pages_.size() + photos_.size()))
+        .append(" ")
+        .append(checksum)
+        .append("\n");
     return text;
 }
 

@@ -18,9 +18,9 @@
 //   end <page and photo lines> <FNV-1a 64 of every byte before this line, in hex>
 // where each file is "<device> <inode> <size> <modified ns> <changed ns>"; a photo made from a source that
 // had not settled is recorded with a source of zeros, which no file has. Format 1, without pages, is still
-// read. A record that is missing, damaged, larger than kLargestRecord or of another format is an empty record;
-// one written for other derivation settings keeps its names (the files are still ours) but vouches for no
-// image: every photo is made again.
+// read. A record that is missing, damaged, larger than kLargestRecord or of another format is an empty
+// record; one written for other derivation settings keeps its names (the files are still ours) but vouches
+// for no image: every photo is made again.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -55,7 +55,8 @@ class BuildRecord {
 
     explicit BuildRecord(std::string fingerprint) : fingerprint_(std::move(fingerprint)) {}
 
-    // The record in `target`, for images of `fingerprint` (see vouches()); an empty record when there is none.
+    // The record in `target`, for images of `fingerprint` (see vouches()); an empty record when there is
+    // none.
     static BuildRecord Read(const std::filesystem::path& target, const std::string& fingerprint);
     // The same from the record's text.
     static BuildRecord FromText(std::string_view text, const std::string& fingerprint);

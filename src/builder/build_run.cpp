@@ -28,7 +28,8 @@ void CreateFolderUnlessPresent(const std::filesystem::path& folder) {
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return;
     if (!std::filesystem::create_directory(folder, ec) && ec)
-        throw Failure(Cz("Nelze vytvořit složku ") + PathForMessage(folder) + ": " + OpenErrorText(ec.value()));
+        throw Failure(Cz("Nelze vytvořit složku ") + PathForMessage(folder) + ": " +
+                      OpenErrorText(ec.value()));
 }
 
 // Removes a file of an earlier build; a link or a folder standing there is not ours and stays.
@@ -45,7 +46,8 @@ std::string ReasonOfFailure(const std::string& message, const std::string& name)
 }
 
 // The notice at the end of a finished run: photos left out as damaged, and photos libjpeg warned of.
-std::string EndOfRunNotice(const std::vector<LeftOutPhoto>& damaged, const std::vector<std::string>& warnings) {
+std::string EndOfRunNotice(const std::vector<LeftOutPhoto>& damaged,
+                           const std::vector<std::string>& warnings) {
     std::string text;
     if (!damaged.empty()) {
         text = Cz("Tyto poškozené fotografie v galerii nejsou:");
@@ -53,7 +55,8 @@ std::string EndOfRunNotice(const std::vector<LeftOutPhoto>& damaged, const std::
     }
     if (!warnings.empty()) {
         if (!text.empty()) text += "\n\n";
-        text += Cz("U těchto fotografií hlásila knihovna JPEG drobné vady; v galerii jsou tak, jak jdou přečíst:");
+        text += Cz(
+            "U těchto fotografií hlásila knihovna JPEG drobné vady; v galerii jsou tak, jak jdou přečíst:");
         for (const std::string& warning : warnings) text += "\n" + warning;
     }
     return text;
@@ -65,7 +68,8 @@ class GalleryWriter {
         : plan_(plan),
           view_(view),
           environment_(environment),
-          fingerprint_(DerivationFingerprint(plan.derivation, plan.turn_photos, environment.derivation_version)),
+          fingerprint_(
+              DerivationFingerprint(plan.derivation, plan.turn_photos, environment.derivation_version)),
           old_record_(fingerprint_),
           record_(fingerprint_) {}
 
@@ -124,7 +128,8 @@ BuildOutcome GalleryWriter::Write() {
     CreateFolderUnlessPresent(plan_.target / "original");
     if (settings.diskuse) CreateFolderUnlessPresent(plan_.target / "diskuse");
     // Left by a run that was killed.
-    for (const char* folder : {"", "original", "nahled", "diskuse"}) RemoveScratchFiles(plan_.target / folder);
+    for (const char* folder : {"", "original", "nahled", "diskuse"})
+        RemoveScratchFiles(plan_.target / folder);
     old_record_ = BuildRecord::Read(plan_.target, fingerprint_);
     FindKeptImages();
 
@@ -178,8 +183,9 @@ void GalleryWriter::FindKeptImages() {
         // The sizes go into the pages: a record that says other sizes than the image itself is not believed.
         const FittedSize size = recorded->large_size;
         const auto frame = ReadJpegFrameSize(plan_.LargeImagePath(photo));
-        if (size.width < 1 || size.width > kLargestJpegSide || size.height < 1 || size.height > kLargestJpegSide ||
-            !frame || frame->width != size.width || frame->height != size.height) {
+        if (size.width < 1 || size.width > kLargestJpegSide || size.height < 1 ||
+            size.height > kLargestJpegSide || !frame || frame->width != size.width ||
+            frame->height != size.height) {
             continue;
         }
         kept_[i] = recorded;
@@ -215,7 +221,8 @@ BuildOutcome GalleryWriter::MakePhotos() {
             return Cancel();
         } catch (const DamagedPhoto& e) {
             if (!plan_.skip_damaged) throw;
-            damaged_.push_back({photo.name, ReasonOfFailure(e.what(), PathForMessage(photo.source.filename()))});
+            damaged_.push_back(
+                {photo.name, ReasonOfFailure(e.what(), PathForMessage(photo.source.filename()))});
             view_.ProcessPendingEvents();
             continue;
         }
@@ -273,8 +280,10 @@ void GalleryWriter::WritePages(const std::filesystem::path& stage) {
             const MadePhoto& made = made_photos_[gallery_[k]];
             const std::string link_exif =
                 plan_.exif_in_links && environment_.exif_line ? ";" + made.exif_line : std::string();
-            WriteCellOpening(file, settings, k, photo.name, photo.caption, made.large_size, pages[page], link_exif);
-            WriteCellClosing(file, settings, photo.name, photo.caption, photo.label, plan_.derivation.thumbnail_side);
+            WriteCellOpening(file, settings, k, photo.name, photo.caption, made.large_size, pages[page],
+                             link_exif);
+            WriteCellClosing(file, settings, photo.name, photo.caption, photo.label,
+                             plan_.derivation.thumbnail_side);
         }
         WritePageFooter(file, settings, context, plan_.FooterNumber(page, gallery_.size()));
         file.Close();
@@ -284,7 +293,8 @@ void GalleryWriter::WritePages(const std::filesystem::path& stage) {
 // The lines of popisky.txt: each row with the EXIF line of its photo, read on the workers as the photos were
 // made. A row naming no photo of the gallery (a caption list may hold such rows) has its file read here; the
 // rows of photos left out as damaged go with them.
-std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan, const std::vector<std::size_t>& gallery,
+std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan,
+                                              const std::vector<std::size_t>& gallery,
                                               const std::vector<std::string>& exif_lines,
                                               const std::vector<LeftOutPhoto>& damaged,
                                               const BuildEnvironment& environment) {
@@ -345,7 +355,8 @@ void GalleryWriter::Commit(const std::filesystem::path& stage) {
     }
     const std::vector<std::string> pages = PagesOfGallery();
     std::unordered_set<std::string> page_names(pages.begin(), pages.end());
-    for (std::filesystem::directory_iterator entry(stage, ec), end; !ec && entry != end; entry.increment(ec)) {
+    for (std::filesystem::directory_iterator entry(stage, ec), end; !ec && entry != end;
+         entry.increment(ec)) {
         const std::string name = entry->path().filename().string();
         if (entry->is_regular_file() && !page_names.contains(name)) move_into_target(name);
     }
@@ -364,7 +375,8 @@ void GalleryWriter::RemoveStaleFiles() {
     const std::vector<std::string> pages = PagesOfGallery();
     const std::unordered_set<std::string> current(pages.begin(), pages.end());
     for (const std::string& page : old_record_.pages())
-        if (!current.contains(page) && page.find('/') == std::string::npos) RemoveWrittenFile(plan_.target / page);
+        if (!current.contains(page) && page.find('/') == std::string::npos)
+            RemoveWrittenFile(plan_.target / page);
 }
 
 void GalleryWriter::SaveRecord(bool finished) {
@@ -372,7 +384,8 @@ void GalleryWriter::SaveRecord(bool finished) {
         record_.SetPages(PagesOfGallery());
     } else {
         for (const auto& [name, recorded] : old_record_.photos())
-            if (record_.Find(name) == nullptr) record_.Set(name, old_record_.vouches() ? recorded : RecordedPhoto{});
+            if (record_.Find(name) == nullptr)
+                record_.Set(name, old_record_.vouches() ? recorded : RecordedPhoto{});
         record_.SetPages(old_record_.pages());
     }
     try {

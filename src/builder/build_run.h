@@ -26,7 +26,8 @@ struct RunSummary {
     std::size_t photos_reused = 0;  // photos whose images in the target were kept as they were
     std::filesystem::path target;   // absolute; empty when the target was no usable folder
     std::string message;            // the warning or error shown, when the run did not finish (Windows-1250)
-    std::vector<LeftOutPhoto> damaged;  // photos left out of a finished gallery because they could not be read
+    std::vector<LeftOutPhoto>
+        damaged;  // photos left out of a finished gallery because they could not be read
     std::vector<std::string> warnings;  // "<name>: <warning>" of photos in the gallery that libjpeg warned of
 };
 
@@ -93,8 +94,8 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabular
 // another build, a size that is no number) ends before anything is written. Photos that cannot be in the
 // gallery are listed in one warning and left out. Images are written under a scratch name and renamed as they
 // are made; the pages and the other files are written into a scratch folder in the target and moved into
-// place together at the end of a finished run, so a cancelled or failed run leaves the earlier gallery's pages
-// as they were. The record of what was written is replaced last, so a run stopped at any point leaves a
+// place together at the end of a finished run, so a cancelled or failed run leaves the earlier gallery's
+// pages as they were. The record of what was written is replaced last, so a run stopped at any point leaves a
 // target from which the next run makes the same bytes as a full build.
 BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList& images,
                           const CaptionTable& captions, BuildRunView& view,

@@ -60,16 +60,18 @@ EntryKind KindOfEntry(const std::filesystem::path& path) {
 void CheckGalleryFolder(const std::filesystem::path& folder) {
     const EntryKind kind = KindOfEntry(folder);
     if (kind == EntryKind::Link || kind == EntryKind::Other)
-        throw Failure(Cz("Složka galerie ") + PathForMessage(folder) +
-                      Cz(" je symbolický odkaz nebo soubor, ne složka. Galerie nezapisuje přes odkazy ani mimo "
-                         "cílovou složku; odstraňte ji nebo zvolte jinou cílovou složku."));
+        throw Failure(
+            Cz("Složka galerie ") + PathForMessage(folder) +
+            Cz(" je symbolický odkaz nebo soubor, ne složka. Galerie nezapisuje přes odkazy ani mimo "
+               "cílovou složku; odstraňte ji nebo zvolte jinou cílovou složku."));
 }
 
 // A file of the gallery replaces what stands at its name, a link included, but never a folder.
 void CheckGalleryFile(const std::filesystem::path& file) {
     if (KindOfEntry(file) == EntryKind::Folder)
-        throw Failure(Cz("V cílové složce je složka ") + PathForMessage(file) +
-                      Cz(" tam, kam galerie zapisuje soubor. Odstraňte ji nebo zvolte jinou cílovou složku."));
+        throw Failure(
+            Cz("V cílové složce je složka ") + PathForMessage(file) +
+            Cz(" tam, kam galerie zapisuje soubor. Odstraňte ji nebo zvolte jinou cílovou složku."));
 }
 
 }  // namespace
@@ -144,8 +146,8 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     CheckGalleryFolder(plan.target / "original");
     CheckGalleryFolder(plan.target / "nahled");
     if (settings.diskuse) CheckGalleryFolder(plan.target / "diskuse");
-    for (const char* file : {"stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php",
-                             "vlozit.php"})
+    for (const char* file :
+         {"stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php", "vlozit.php"})
         CheckGalleryFile(plan.target / file);
 
     plan.derivation.large_side =
@@ -212,7 +214,8 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
         throw Failure(LeftOutWarning(plan.left_out) +
                       Cz("\nGalerie by byla prázdná, proto nebyla vytvořena."));
     // So would an empty folder, or one whose photos all have names the gallery cannot hold.
-    if (plan.photos.empty() && TargetHoldsGallery(plan.target)) throw Failure(EmptyGalleryMessage(plan.target));
+    if (plan.photos.empty() && TargetHoldsGallery(plan.target))
+        throw Failure(EmptyGalleryMessage(plan.target));
     for (const PlannedPage& page : plan.pages) CheckGalleryFile(page.path);
 
     // popisky.txt pairs its line k with photo k, so the rows of photos left out go with them.

@@ -102,7 +102,8 @@ class RowSampler {
     // Marks the source rows and columns this image samples.
     void MarkWanted(std::vector<bool>& rows, std::vector<bool>& columns, std::int32_t pixel_size) const {
         for (const std::int32_t row : rows_) rows[static_cast<std::size_t>(row)] = true;
-        for (const std::int32_t offset : column_offsets_) columns[static_cast<std::size_t>(offset / pixel_size)] = true;
+        for (const std::int32_t offset : column_offsets_)
+            columns[static_cast<std::size_t>(offset / pixel_size)] = true;
     }
 
     std::string Finish() {
@@ -178,8 +179,8 @@ bool SwapsSides(int orientation) {
     return orientation >= 5 && orientation <= 8;
 }
 
-DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params,
-                         int orientation, PixelDecoding decoding, const DecodeControl* control) {
+DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params, int orientation,
+                         PixelDecoding decoding, const DecodeControl* control) {
     CheckJpegSide(params.large_side);
     CheckJpegSide(params.thumbnail_side);
 

@@ -250,7 +250,8 @@ std::optional<JpegFrameSize> ReadJpegFrameSize(const std::filesystem::path& path
         }
         const std::size_t length = static_cast<std::size_t>(data[at + 2]) << 8 | data[at + 3];
         // SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC): precision, height, width.
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > size || length < 7) return std::nullopt;
             return JpegFrameSize{static_cast<std::int32_t>(data[at + 7]) << 8 | data[at + 8],

@@ -2,6 +2,7 @@
 // Thin RAII wrappers over libjpeg's classic decompressor and compressor. libjpeg reports errors through a
 // callback that must not return; it is built without unwinding tables, so the callback longjmps back into the
 // wrapper, which turns the error into a Failure once no libjpeg frame is left on the stack.
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -106,8 +106,8 @@ class JpegDecoder {
     // Reads up to `max_rows` decoded rows into `rows`; returns how many were read (at least one until the
     // last row has been read).
     std::int32_t ReadRows(JSAMPARRAY rows, std::int32_t max_rows);
-    // With raw_data_out set before Start(): reads the next row of blocks of every component (max_v_samp_factor
-    // x 8 rows) into `planes`, undownsampled and not colour-converted.
+    // With raw_data_out set before Start(): reads the next row of blocks of every component
+    // (max_v_samp_factor x 8 rows) into `planes`, undownsampled and not colour-converted.
     void ReadRawRows(JSAMPIMAGE planes, std::int32_t rows);
     // Reads the rest of the file, so damage after the last row is reported as well.
     void Finish();

@@ -170,7 +170,8 @@ bool IsScratchName(std::string_view name) {
 
 void RemoveScratchFiles(const std::filesystem::path& folder) {
     std::error_code ec;
-    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end;
+         entry.increment(ec)) {
         if (!IsScratchName(entry->path().filename().string())) continue;
         std::error_code remove_error;
         // A scratch folder of ours holds only what a run wrote; links inside are removed, never followed.

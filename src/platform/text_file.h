@@ -37,8 +37,8 @@ class TextFileWriter {
 void WriteBinaryFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes bytes to `path` through a scratch file in its folder, renamed over it: `path` then holds either what
-// it held or all of the new bytes, never a part, whenever the program is stopped. With `durable` the bytes are
-// on the disk before the rename, and the rename before the return. Scratch names are
+// it held or all of the new bytes, never a part, whenever the program is stopped. With `durable` the bytes
+// are on the disk before the rename, and the rename before the return. Scratch names are
 // ".lumadrin-<process>-<n>.tmp".
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, bool durable = false);
 

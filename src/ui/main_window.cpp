@@ -225,7 +225,8 @@ void TForm1::CreateControls(int client_width) {
     radkylabel = MakeLabel(g, "řádků/stránku", 400, 184, 80);
     nazvychb = MakeCheckBox(g, "Zobrazovat názvy obrázků/popisky", 215, 204, 260);
     otevritvprohlizecichb = MakeCheckBox(g, "Otevřít výsledek v prohlížeči", 215, 223, 260);
-    // The options beyond the original layout, in the free corner under the colours and under the right column.
+    // The options beyond the original layout, in the free corner under the colours and under the right
+    // column.
     otocitchb = MakeCheckBox(g, "otočit fotografie podle EXIF", 8, 242, 200);
     vynechatchb = MakeCheckBox(g, "vynechat poškozené fotografie", 215, 242, 260);
 

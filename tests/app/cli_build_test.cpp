@@ -29,9 +29,9 @@ namespace lumadrin {
 namespace {
 
 using test::ReadFile;
-using test::Tree;
 using test::ScopedEnv;
 using test::ScratchFolder;
+using test::Tree;
 using test::WriteFile;
 
 struct Result {
@@ -401,8 +401,9 @@ TEST_F(CliBuildTest, DamagedPhotosLeftOutEndWithExitCodeFour) {
     EXPECT_EQ(r.err, "lumadrin-cli: b.jpg: Premature end of JPEG file\n");
     r = Run({"--set", "vynechat=1", photos.string(), target.string()});
     EXPECT_EQ(r.code, 4);
-    EXPECT_EQ(r.err, "Tyto poškozené fotografie v galerii nejsou:\nb.jpg: Premature end of JPEG file\n"
-                     "Photos: 1 made, 0 reused, 1 left out.\n");
+    EXPECT_EQ(r.err,
+              "Tyto poškozené fotografie v galerii nejsou:\nb.jpg: Premature end of JPEG file\n"
+              "Photos: 1 made, 0 reused, 1 left out.\n");
     EXPECT_EQ(ReadFile(target / "popisky.txt"), "A.JPG~A\r\n");
 }
 

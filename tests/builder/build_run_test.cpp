@@ -1,7 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@
 
 #include "builder/build_record.h"
 #include "builder/build_run.h"
-#include "builder/jpeg_codec.h"
 #include "builder/caption_table.h"
+#include "builder/jpeg_codec.h"
 #include "builder/source_list.h"
 #include "exif/exif_fixture.h"
 #include "exif/photo_orientation.h"
@@ -387,10 +387,10 @@ TEST_F(BuildRunTest, NothingIsWrittenThroughALinkStandingWhereAFileGoes) {
     std::filesystem::create_directories(target / "original");
     std::filesystem::create_directories(target / "nahled");
     std::filesystem::create_directories(target / "diskuse");
-    const char* outputs[] = {"index.html",  "strana1.html", "stylzfk.css",        "popisky.txt",
-                             "nastaveni.ini", "zobrazg.php", "zobraz.php",         "vlozit.php",
-                             "diskuse/.htaccess", "diskuse/index.html", "diskuse/p0", "original/p0.jpg",
-                             "nahled/p1.jpg", ".lumadrin-zaznam"};
+    const char* outputs[] = {"index.html",        "strana1.html",       "stylzfk.css", "popisky.txt",
+                             "nastaveni.ini",     "zobrazg.php",        "zobraz.php",  "vlozit.php",
+                             "diskuse/.htaccess", "diskuse/index.html", "diskuse/p0",  "original/p0.jpg",
+                             "nahled/p1.jpg",     ".lumadrin-zaznam"};
     int n = 0;
     for (const char* name : outputs) {
         const auto precious = outside / ("soubor" + std::to_string(n++));
@@ -437,7 +437,8 @@ TEST_F(BuildRunTest, AFailedOrCancelledRebuildKeepsTheEarlierPages) {
     auto text_files = [this] {
         std::map<std::string, std::string> files;
         for (auto& [name, bytes] : Tree(target))
-            if (name.find('/') == std::string::npos && !name.starts_with(".lumadrin-zaznam")) files[name] = bytes;
+            if (name.find('/') == std::string::npos && !name.starts_with(".lumadrin-zaznam"))
+                files[name] = bytes;
         return files;
     };
     const auto earlier = text_files();
@@ -466,7 +467,8 @@ TEST_F(BuildRunTest, AFailedOrCancelledRebuildKeepsTheEarlierPages) {
         EXPECT_EQ(Build(), c.outcome) << c.what;
         EXPECT_EQ(text_files(), earlier) << c.what;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(target))
-            EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path() << ", " << c.what;
+            EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp"))
+                << entry.path() << ", " << c.what;
     }
 }
 
@@ -479,7 +481,8 @@ TEST_F(BuildRunTest, AnEmptyGalleryNeverReplacesOneWithPhotos) {
         const char* what;
         std::function<void()> arrange;
     } cases[] = {
-        {"no photo left", [&] { std::filesystem::remove_all(source / "p0.jpg"), std::filesystem::remove(source / "p1.jpg"); }},
+        {"no photo left",
+         [&] { std::filesystem::remove_all(source / "p0.jpg"), std::filesystem::remove(source / "p1.jpg"); }},
         {"subfolders only", [&] { std::filesystem::create_directories(source / "2025" / "Hory"); }},
         {"a name Windows-1250 cannot hold", [&] { AddPhoto("照片.jpg"); }},
     };
@@ -488,7 +491,8 @@ TEST_F(BuildRunTest, AnEmptyGalleryNeverReplacesOneWithPhotos) {
         captions.Clear();
         view = RecordingView();
         EXPECT_EQ(Build(), BuildOutcome::Failed) << c.what;
-        EXPECT_TRUE(view.Called("error " + EmptyGalleryMessage(target))) << ::testing::PrintToString(view.calls);
+        EXPECT_TRUE(view.Called("error " + EmptyGalleryMessage(target)))
+            << ::testing::PrintToString(view.calls);
         EXPECT_EQ(Tree(target), earlier) << c.what;
     }
     std::filesystem::remove_all(target);
@@ -497,8 +501,8 @@ TEST_F(BuildRunTest, AnEmptyGalleryNeverReplacesOneWithPhotos) {
     EXPECT_TRUE(Exists("index.html"));
 }
 
-// After a finished run the gallery holds what the plan holds: images of photos that left it and pages past its
-// end go, as far as this program wrote them; a file the user put there and the discussion files stay.
+// After a finished run the gallery holds what the plan holds: images of photos that left it and pages past
+// its end go, as far as this program wrote them; a file the user put there and the discussion files stay.
 TEST_F(BuildRunTest, WhatLeftTheGalleryIsRemovedButNothingOfTheUsers) {
     AddPhotos(4);
     AddPhoto("Kostel.jpg");
@@ -547,10 +551,13 @@ TEST_F(BuildRunTest, RecoverablePhotosAreBuiltAndDamagedOnesMayBeLeftOut) {
     WriteFile(source / "p1.jpg", stray);
     ASSERT_EQ(Build(), BuildOutcome::Finished) << ::testing::PrintToString(view.calls);
     ASSERT_EQ(view.summary.warnings.size(), 1u);
-    EXPECT_TRUE(view.summary.warnings[0].starts_with("p1.jpg: Corrupt JPEG data: ")) << view.summary.warnings[0];
+    EXPECT_TRUE(view.summary.warnings[0].starts_with("p1.jpg: Corrupt JPEG data: "))
+        << view.summary.warnings[0];
     EXPECT_TRUE(view.summary.warnings[0].ends_with(" extraneous bytes before marker 0xd9"));
-    EXPECT_TRUE(view.Called("warning " + Cz("U těchto fotografií hlásila knihovna JPEG drobné vady; v galerii "
-                                            "jsou tak, jak jdou přečíst:\n") + view.summary.warnings[0]));
+    EXPECT_TRUE(view.Called("warning " +
+                            Cz("U těchto fotografií hlásila knihovna JPEG drobné vady; v galerii "
+                               "jsou tak, jak jdou přečíst:\n") +
+                            view.summary.warnings[0]));
     const std::string with_stray = ReadFile(target / "original/p1.jpg");
     WriteFile(source / "p1.jpg", good);
     ASSERT_EQ(Build(), BuildOutcome::Finished);
@@ -566,8 +573,10 @@ TEST_F(BuildRunTest, RecoverablePhotosAreBuiltAndDamagedOnesMayBeLeftOut) {
     EXPECT_EQ(view.summary.damaged[0].name, "p1.jpg");
     EXPECT_EQ(view.summary.damaged[0].reason, "Premature end of JPEG file");
     EXPECT_EQ(view.summary.damaged[1].name, "p2.jpg");
-    EXPECT_TRUE(view.Called("warning " + Cz("Tyto poškozené fotografie v galerii nejsou:\np1.jpg: Premature end "
-                                            "of JPEG file\np2.jpg: ") + view.summary.damaged[1].reason));
+    EXPECT_TRUE(view.Called("warning " +
+                            Cz("Tyto poškozené fotografie v galerii nejsou:\np1.jpg: Premature end "
+                               "of JPEG file\np2.jpg: ") +
+                            view.summary.damaged[1].reason));
     // The gallery holds p0 and p3 on one page, numbered 0 and 1, and so do popisky.txt and the images.
     EXPECT_FALSE(Exists("strana1.html"));
     const std::string page = ReadFile(target / "index.html");
@@ -875,8 +884,8 @@ TEST_F(BuildRunTest, ParallelRunsWriteExactlyWhatTheSingleThreadedRunWrites) {
     }
 }
 
-// A rebuild keeps the images of unchanged photos. After any change, and with one worker or several, the target
-// holds byte for byte what a full build of the same inputs writes into the same target.
+// A rebuild keeps the images of unchanged photos. After any change, and with one worker or several, the
+// target holds byte for byte what a full build of the same inputs writes into the same target.
 class RebuildTest : public BuildRunTest {
   public:  // for the changes of the case tables
     using BuildRunTest::AddPhoto;
@@ -962,8 +971,8 @@ TEST_F(RebuildTest, EveryChangeGivesWhatAFullBuildWrites) {
         {"nothing changed", [](RebuildTest&) {}, 0},
         {"a source touched",
          [](RebuildTest& t) {
-             std::filesystem::last_write_time(t.source / "a.jpg", std::filesystem::file_time_type::clock::now() +
-                                                                      std::chrono::seconds(5));
+             std::filesystem::last_write_time(
+                 t.source / "a.jpg", std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
          },
          1},
         {"a source replaced in place by another photo of the same size and time",
@@ -987,7 +996,8 @@ TEST_F(RebuildTest, EveryChangeGivesWhatAFullBuildWrites) {
         {"the thumbnail size changed", [](RebuildTest& t) { t.settings.velikostnahledu = "24"; }, 4},
         {"the canvas colour changed", [](RebuildTest& t) { t.settings.pozadinahledu = 0x123456; }, 4},
         {"photos no longer turned", [](RebuildTest& t) { t.settings.otocit = false; }, 4},
-        {"a thumbnail deleted", [](RebuildTest& t) { std::filesystem::remove(t.target / "nahled/c.jpg"); }, 1},
+        {"a thumbnail deleted", [](RebuildTest& t) { std::filesystem::remove(t.target / "nahled/c.jpg"); },
+         1},
         {"a large image overwritten with the same size and time",
          [](RebuildTest& t) {
              std::string bytes = ReadFile(t.target / "original/b.jpg");
@@ -996,7 +1006,8 @@ TEST_F(RebuildTest, EveryChangeGivesWhatAFullBuildWrites) {
          },
          1},
         {"the record deleted", [&record](RebuildTest& t) { std::filesystem::remove(t.target / record); }, 4},
-        {"the record garbage", [&record](RebuildTest& t) { WriteFile(t.target / record, "\x01garbage\n"); }, 4},
+        {"the record garbage", [&record](RebuildTest& t) { WriteFile(t.target / record, "\x01garbage\n"); },
+         4},
         {"the record cut short",
          [&record](RebuildTest& t) {
              const std::string text = ReadFile(t.target / record);
@@ -1013,11 +1024,17 @@ TEST_F(RebuildTest, EveryChangeGivesWhatAFullBuildWrites) {
         {"the large image size changed", [](RebuildTest& t) { t.settings.velikostobrazku = "36"; }, 4},
         {"the large image quality changed", [](RebuildTest& t) { t.settings.kompreseobrazek = 60; }, 4},
         {"the thumbnail quality changed", [](RebuildTest& t) { t.settings.kompresenahled = 70; }, 4},
-        {"a new version of the image derivation", [](RebuildTest& t) { ++t.environment.derivation_version; }, 4},
+        {"a new version of the image derivation", [](RebuildTest& t) { ++t.environment.derivation_version; },
+         4},
         {"the record's sizes forged below 1",
-         [](RebuildTest& t) { t.ForgeRecordedSize([](FittedSize) { return FittedSize{-5, -7}; }); }, 1},
+         [](RebuildTest& t) { t.ForgeRecordedSize([](FittedSize) {
+                                  return FittedSize{-5, -7};
+                              }); }, 1},
         {"the record's sizes forged huge",
-         [](RebuildTest& t) { t.ForgeRecordedSize([](FittedSize) { return FittedSize{2147483647, 99999}; }); }, 1},
+         [](RebuildTest& t) {
+             t.ForgeRecordedSize([](FittedSize) { return FittedSize{2147483647, 99999}; });
+         },
+         1},
         {"the record's sizes not those of the image",
          [](RebuildTest& t) {
              t.ForgeRecordedSize([](FittedSize size) { return FittedSize{size.width + 1, size.height}; });
@@ -1040,7 +1057,8 @@ TEST_F(RebuildTest, EveryChangeGivesWhatAFullBuildWrites) {
         EXPECT_EQ(view.summary.photos_made, 4u);
         for (const Case& c : cases) {
             c.change(*this);
-            ExpectRebuildEqualsFullBuild(c.made, std::string(c.what) + ", workers " + std::to_string(workers));
+            ExpectRebuildEqualsFullBuild(c.made,
+                                         std::string(c.what) + ", workers " + std::to_string(workers));
         }
     }
 }
@@ -1074,8 +1092,9 @@ TEST_F(RebuildTest, OfPhotosDifferingOnlyInCaseTheFirstIsInTheGallery) {
     caption_edits["a.jpg"] = "small a";
     ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
     EXPECT_EQ(view.summary.photos_made, 4u);
-    EXPECT_TRUE(view.Called("warning " + Cz("Tyto fotografie v galerii nebudou:\na.jpg: liší se od A.jpg jen "
-                                            "velikostí písmen a v galerii by měly jeden soubor; galerie má A.jpg")))
+    EXPECT_TRUE(
+        view.Called("warning " + Cz("Tyto fotografie v galerii nebudou:\na.jpg: liší se od A.jpg jen "
+                                    "velikostí písmen a v galerii by měly jeden soubor; galerie má A.jpg")))
         << ::testing::PrintToString(view.calls);
     EXPECT_EQ(test::Decode(ReadFile(target / "original/a.jpg")).image.height, 40);  // A.jpg's, 30 x 60
     EXPECT_EQ(ReadFile(target / "index.html").find("small a"), std::string::npos);
@@ -1102,8 +1121,8 @@ TEST_F(RebuildTest, ScratchFilesOfAKilledRunAreRemoved) {
 TEST_F(RebuildTest, ARunKilledAfterSomePhotosIsMadeWholeByTheNextRun) {
     for (int workers : {1, 3}) {
         for (int killed_after : {1, 3}) {
-            const std::string what = "killed after " + std::to_string(killed_after) + ", workers " +
-                                     std::to_string(workers);
+            const std::string what =
+                "killed after " + std::to_string(killed_after) + ", workers " + std::to_string(workers);
             std::filesystem::remove_all(target);
             std::filesystem::create_directories(target);
             environment.workers = workers;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <jpeglib.h>
@@ -156,8 +156,8 @@ inline std::string EncodeLikeGallery(const Image& image, int quality) {
 }
 
 // A baseline JPEG whose header declares `side` x `side` pixels (up to 65500) and whose data are `file_size`
-// bytes of zeros (a sparse file): zero bits are valid codes of the standard Huffman tables, so the decode goes
-// on without a warning for far longer than a test waits.
+// bytes of zeros (a sparse file): zero bits are valid codes of the standard Huffman tables, so the decode
+// goes on without a warning for far longer than a test waits.
 inline void WriteHugeBaselinePhoto(const std::filesystem::path& path, int side, std::uintmax_t file_size) {
     std::string bytes = Encode(Texture(16, 16, 3));
     const std::size_t frame = bytes.find(std::string_view("\xFF\xC0", 2));
@@ -166,7 +166,8 @@ inline void WriteHugeBaselinePhoto(const std::filesystem::path& path, int side, 
         bytes[at + 1] = static_cast<char>(side & 0xFF);
     }
     const std::size_t scan = bytes.find(std::string_view("\xFF\xDA", 2));
-    const std::size_t length = static_cast<unsigned char>(bytes[scan + 2]) << 8 | static_cast<unsigned char>(bytes[scan + 3]);
+    const std::size_t length =
+        static_cast<unsigned char>(bytes[scan + 2]) << 8 | static_cast<unsigned char>(bytes[scan + 3]);
     bytes.resize(scan + 2 + length);
     {
         std::ofstream out(path, std::ios::binary);

@@ -147,7 +147,6 @@ class FormUnderTest : public ui::TForm1 {
     using TForm1::odstranitzgalerie1;
     using TForm1::otevritvprohlizecichb;
     using TForm1::otocitchb;
-    using TForm1::vynechatchb;
     using TForm1::parametrygb;
     using TForm1::pb1;
     using TForm1::phpchb;
@@ -173,6 +172,7 @@ class FormUnderTest : public ui::TForm1 {
     using TForm1::velikostobrazkule;
     using TForm1::velkyobrazekgb;
     using TForm1::vicestranekchb;
+    using TForm1::vynechatchb;
     using TForm1::vytvoritgaleriib;
     using TForm1::zdrojcestab;
     using TForm1::zdrojcestale;
