@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/folder_lock.h"
 #include "platform/ini_file.h"
@@ -47,14 +48,14 @@ TEST(RegularFileTest, OnlyRegularFilesOpenAndNothingBlocks) {
         std::string data;
         EXPECT_EQ(ReadWholeFile(c.path, data), c.error == 0);
     }
-    EXPECT_EQ(OpenErrorText(ENODEV), "Not a regular file (a pipe, socket or device)");
+    EXPECT_EQ(OpenErrorText(ENODEV), Cz("Není to obyčejný soubor (je to roura, soket nebo zařízení)"));
 
     // Writing: a pipe by the name of a page is refused at once, a regular file is replaced.
     try {
         TextFileWriter page(folder / "pipe.jpg");
         ADD_FAILURE() << "opened a pipe for writing";
     } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("Not a regular file"), std::string::npos)
+        EXPECT_NE(std::string(failure.what()).find(Cz("Není to obyčejný soubor")), std::string::npos)
             << failure.what();
     }
     WriteBinaryFile(folder / "photo.jpg", "new");
