@@ -205,7 +205,8 @@ TEST(SettingsFileTest, SavingIntoAUtf8FileKeepsItUtf8) {
     SaveSettings(folder / "s.ini", settings);
 
     const std::string file = ReadFile(folder / "s.ini");
-    EXPECT_TRUE(file.starts_with("\xEF\xBB\xBF; moje galerie\n[hlavni]\nnazev=Bílá hora\r\nsloupce=5\r\n"))
+    // The changed title is written anew; the columns, unchanged, keep their line as the editor wrote it.
+    EXPECT_TRUE(file.starts_with("\xEF\xBB\xBF; moje galerie\n[hlavni]\nnazev=Bílá hora\r\nsloupce=5\n"))
         << file;
     GallerySettings reloaded;
     LoadSettings(folder / "s.ini", reloaded);
