@@ -140,7 +140,11 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
 
     // 2. The stored options.
     GallerySettings settings = Settings();
-    LoadSettings(settings_folder_ / kSettingsFileName, settings);
+    try {
+        LoadSettings(settings_folder_ / kSettingsFileName, settings);
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));  // a file no settings file can be: the defaults stay
+    }
     PutSettings(settings);
 
     // 3. and 4. The page vocabulary; the window opens even when it cannot be written.
@@ -673,8 +677,9 @@ void TForm1::nacistnbClick() {
     Guarded([this] {
         const auto path = dialogs_.OpenFileName(this);
         if (!path) return;
+        // A file that is not there (the dialog takes any name) changes no field: the message names it.
         GallerySettings settings = Settings();
-        LoadSettings(*path, settings);
+        LoadNamedSettings(*path, settings);
         PutSettings(settings);
     });
 }
