@@ -198,8 +198,7 @@ TEST_F(ImageDerivationTest, MatchesWholePictureReference) {
         for (int orientation : {1, 6, 7}) {
             const DerivedPhoto every = DerivePhoto(path, c.params, orientation, PixelDecoding::kEveryPixel);
             const DerivedPhoto wanted = DerivePhoto(path, c.params, orientation);
-            EXPECT_TRUE(every.large_jpeg == wanted.large_jpeg &&
-                        every.thumbnail_jpeg == wanted.thumbnail_jpeg)
+            EXPECT_TRUE(every.large_jpeg == wanted.large_jpeg && every.thumbnail_jpeg == wanted.thumbnail_jpeg)
                 << "orientation " << orientation;
         }
     }
