@@ -418,7 +418,7 @@ class MainWindowTest : public QObject {
         } not_settings[] = {
             {w.home.path() / "no such file", "neexistuje"},
             {w.home.path(), "složka"},
-            {pipe, "roura"},  // looked at, never opened: the test would hang
+            {pipe, "roura"},  // a blocking open would hang the test here
             {huge, "příliš velký"},
         };
         for (const auto& c : not_settings) {
