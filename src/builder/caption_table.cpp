@@ -123,6 +123,7 @@ CaptionListLoad LoadCaptionList(const std::filesystem::path& path, CaptionTable&
         return CaptionListLoad::BadFormat;
     const auto lines =
         static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + (data.ends_with('\n') ? 0 : 1);
+    static_assert(kMaxCaptionListLines == 100'000, "the message below states the limit");
     if (lines > kMaxCaptionListLines)
         throw Failure(Cz("Seznam popisků ") + PathForMessage(path) +
                       Cz(" má víc než 100 000 řádků a nebude načten."));

@@ -143,7 +143,12 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
     try {
         LoadSettings(settings_folder_ / kSettingsFileName, settings);
     } catch (const std::exception& e) {
-        dialogs_.Error(this, FromCp1250(e.what()));  // a file no settings file can be: the defaults stay
+        // A file no settings file can be (too large to read) is taken as none: every option its default.
+        GallerySettings defaults;
+        defaults.zdrojcesta = settings.zdrojcesta;
+        defaults.cilcesta = settings.cilcesta;
+        settings = defaults;
+        dialogs_.Error(this, FromCp1250(e.what()));
     }
     PutSettings(settings);
 

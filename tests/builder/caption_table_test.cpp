@@ -224,6 +224,9 @@ void LimitAddressSpaceTo(std::size_t more) {
 // A file just under the limit made of "~" alone: one line of millions of pieces, of which only two are
 // kept. Read within a few times its size (splitting every piece took over 30 times).
 TEST(CaptionListTest, ALineOfMillionsOfTildesTakesLittleMoreThanItsBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps freed memory mapped: an address-space cap says nothing there";
+#endif
     ScratchFolder folder;
     WriteFile(folder / "c.txt", "a.jpg~" + std::string(kMaxCaptionListSize - 6, '~'));
     EXPECT_EXIT(

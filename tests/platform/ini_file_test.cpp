@@ -367,6 +367,9 @@ void LimitAddressSpaceTo(std::size_t more) {
 // A file just under the limit of blank lines (a million of them) read, updated and saved within a few times
 // its size: the file is held as its bytes, not as an object per line.
 TEST(IniFileTest, AFileOfManyLinesTakesLittleMoreThanItsBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps freed memory mapped: an address-space cap says nothing there";
+#endif
     ScratchFolder folder;
     WriteFile(folder / "blank.ini", std::string(IniFile::kMaxFileSize - 1, '\n'));
     EXPECT_EXIT(

@@ -180,6 +180,22 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // A lumadrin.ini larger than any settings file is not read: the window opens with the defaults and says
+    // why.
+    void startUpReportsASettingsFileNoneCanBe() {
+        WindowUnderTest w(false, [](const auto& home) {
+            WriteFile(home / "lumadrin.ini",
+                      "[hlavni]\r\nsloupce=5\r\n" + std::string(lumadrin::IniFile::kMaxFileSize, ' '));
+        });
+        QCOMPARE(w->sloupcespin->value(), 3);  // the default, not the file's 5
+        QCOMPARE(w->nazevle->text(), U("Moje fotogalerie"));
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY(w.dialogs.boxes[0].error);
+        QCOMPARE(w.dialogs.boxes[0].text,
+                 U("Soubor ") + QString::fromStdString((w.home.path() / "lumadrin.ini").string()) +
+                     U(" je příliš velký (víc než 1 MiB) a nebude načten."));
+    }
+
     void loadClampsAndRunsOnlyTheRulesOfRealChanges() {
         WindowUnderTest w(false, [](const auto& home) {
             WriteFile(home / "lumadrin.ini", "[hlavni]\r\nradky=0\r\nsirkastranky=99999\r\nsloupce=0x0A\r\n");
