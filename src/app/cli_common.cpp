@@ -1,14 +1,54 @@
 #include "app/cli_common.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
 #include "platform/cp1250.h"
+#include "platform/regular_file.h"
 #include "platform/settings_folder.h"
 #include "settings/settings_file.h"
 
 namespace lumadrin::cli {
+namespace {
+
+// A file that the user names must be there: read as missing, a mistyped name would give a gallery of
+// defaults (or pages without their words) and exit 0.
+constexpr std::string_view kInputFileOptions[] = {"--settings", "--captions", "--vocabulary"};
+
+void CheckInputFile(const std::string& option, const std::string& file) {
+    std::string problem;
+    switch (KindOfFile(file)) {
+        case FileKind::Regular:
+            return;
+        case FileKind::Folder:
+            problem = "a folder, not a file";
+            break;
+        case FileKind::Other:
+            problem = "not a regular file (a pipe, socket or device)";
+            break;
+        case FileKind::Missing: {
+            struct stat status {};
+            const int error = stat(file.c_str(), &status) != 0 ? errno : ENOENT;
+            problem =
+                error == ENOENT ? "no such file" : "cannot be read: " + ToTerminal(SystemErrorText(error));
+            break;
+        }
+    }
+    throw UsageError(option + " " + file + ": " + problem);
+}
+
+}  // namespace
 
 const std::string& OptionValue(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size()) throw UsageError("option " + args[i] + " needs a value");
-    return args[++i];
+    const std::string& option = args[i];
+    const std::string& value = args[++i];
+    if (std::ranges::find(kInputFileOptions, option) != std::end(kInputFileOptions))
+        CheckInputFile(option, value);
+    return value;
 }
 
 bool SettingsOptions::Take(const std::vector<std::string>& args, std::size_t& i) {
@@ -37,7 +77,10 @@ bool SettingsOptions::Take(const std::vector<std::string>& args, std::size_t& i)
 
 GallerySettings SettingsOptions::Load() const {
     GallerySettings settings;
-    LoadSettings(file ? *file : ProgramSettingsFolder() / "lumadrin.ini", settings);
+    if (file)
+        LoadNamedSettings(*file, settings);
+    else
+        LoadSettings(ProgramSettingsFolder() / "lumadrin.ini", settings);
     for (const auto& assignment : assignments) {
         auto eq = assignment.find('=');
         ApplySettingsValue(

@@ -89,7 +89,7 @@ int ExifCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     for (const auto& file : options.files) {
         // A file that cannot be read is named on stderr and left out; the others are still shown.
         if (auto reason = WhyUnreadable(file)) {
-            err << "lumadrin-cli: " << file << ": " << *reason << "\n";
+            err << "lumadrin-cli: " << file << ": " << ToTerminal(*reason) << "\n";
             exit_code = kExitFailed;
             continue;
         }

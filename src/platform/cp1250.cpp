@@ -123,21 +123,31 @@ std::optional<std::string> Utf16ToCp1250(std::u16string_view utf16, Unmappable* 
 }
 
 std::string Utf8ToCp1250Lossy(std::string_view utf8) {
+    // One pass: a text of many characters without a byte (a caption list in another script) costs no more
+    // than any other.
+    const auto& map = tables().from_unicode;
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
     std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        Unmappable bad{};
-        auto part = Utf8ToCp1250(utf8.substr(i), &bad);
-        if (part) return out + *part;
-        out += *Utf8ToCp1250(utf8.substr(i, bad.offset));
-        out.push_back('?');
-        int32_t pos = static_cast<int32_t>(i + bad.offset);
+    out.reserve(utf8.size());
+    for (int32_t i = 0; i < length;) {
         UChar32 c;
-        U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), pos, static_cast<int32_t>(utf8.size()), c);
-        (void)c;
-        i = static_cast<std::size_t>(pos);
+        U8_NEXT(s, i, length, c);
+        auto it = c < 0 ? map.end() : map.find(static_cast<char32_t>(c));
+        out.push_back(it == map.end() ? '?' : static_cast<char>(it->second));
     }
     return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
 }
 
 std::string Cz(std::string_view utf8_literal) {

@@ -22,8 +22,11 @@ struct Unmappable {
 std::optional<std::string> Utf8ToCp1250(std::string_view utf8, Unmappable* bad = nullptr);
 std::optional<std::string> Utf16ToCp1250(std::u16string_view utf16, Unmappable* bad = nullptr);
 
-// Characters without a byte become '?': for messages, and for the values of UTF-8 settings files.
+// Characters without a byte become '?' (each malformed sequence one '?'): for messages, and for the values of
+// UTF-8 settings files and caption lists.
 std::string Utf8ToCp1250Lossy(std::string_view utf8);
+
+bool IsValidUtf8(std::string_view text);
 
 // A Czech text literal of the program (UTF-8 in the source) as Windows-1250 bytes.
 std::string Cz(std::string_view utf8_literal);

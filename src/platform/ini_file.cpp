@@ -4,15 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <unicode/utf8.h>
-
 #include <cerrno>
 #include <optional>
 
 #include "platform/ascii.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
-#include "platform/text_file.h"
 
 namespace lumadrin {
 namespace {
@@ -55,17 +52,6 @@ std::string_view Unquoted(std::string_view raw) {
 constexpr const char* kLineEnd = "\r\n";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsValidUtf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
-
 // A value of a UTF-8 file as Windows-1250. A value that is no valid UTF-8 was most likely typed in
 // Windows-1250 after all, so its bytes are kept; a character that Windows-1250 lacks becomes '?', as in any
 // program that reads Unicode text into a code page.
@@ -82,85 +68,104 @@ std::string ProfileValue(std::string_view raw) {
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
     // A missing file, a folder, a pipe (which would block) or a read error: unreadable, so empty.
-    std::string data;
-    if (!ReadWholeFile(path_, data)) return;
-    std::string_view rest = data;
-    if (rest.starts_with(kUtf8ByteOrderMark)) {
+    BoundedRead read = ReadBoundedFile(path_, kMaxFileSize);
+    outcome_ = read.outcome;
+    error_ = read.error;
+    if (outcome_ == BoundedReadOutcome::TooLarge)
+        throw Failure(TooLargeMessage(Cz("Soubor"), path_, kMaxFileSize));
+    bytes_ = std::move(read.data);
+    if (std::string_view(bytes_).starts_with(kUtf8ByteOrderMark)) {
         utf8_ = true;
-        rest.remove_prefix(kUtf8ByteOrderMark.size());
+        start_ = kUtf8ByteOrderMark.size();
     }
-    while (!rest.empty()) {
-        const auto end = rest.find_first_of("\r\n");
-        Line line{std::string(rest.substr(0, end)), ""};
-        rest.remove_prefix(line.text.size());
-        if (!rest.empty()) {
-            const std::size_t length = rest.starts_with("\r\n") ? 2 : 1;
-            line.ending = std::string(rest.substr(0, length));
-            rest.remove_prefix(length);
-        }
-        lines_.push_back(std::move(line));
-    }
+}
+
+void IniFile::RequireRead(std::string_view what) const {
+    if (outcome_ != BoundedReadOutcome::Read)
+        throw Failure(UnreadMessage(what, path_, BoundedRead{outcome_, error_, {}}, kMaxFileSize));
+}
+
+IniFile::Line IniFile::LineAt(std::size_t begin) const {
+    std::size_t end = bytes_.find_first_of("\r\n", begin);
+    if (end == std::string::npos) return {begin, bytes_.size(), bytes_.size()};
+    const std::size_t next = bytes_.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+    return {begin, end, next};
+}
+
+std::string_view IniFile::Text(const Line& line) const {
+    return std::string_view(bytes_).substr(line.begin, line.end - line.begin);
 }
 
 std::string IniFile::InFileEncoding(std::string_view cp1250) const {
     return utf8_ ? Cp1250ToUtf8(cp1250) : std::string(cp1250);
 }
 
+std::string IniFile::ValueOf(std::string_view line) const {
+    const std::string_view raw = line.substr(line.find('=') + 1);
+    if (!utf8_) return ProfileValue(raw);
+    return FromUtf8Value(Unquoted(raw)).substr(0, kMaxValueLength);
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
     const std::string section_name = InFileEncoding(section), key_name = InFileEncoding(key);
     bool in_section = false;
-    for (const auto& line : lines_) {
-        if (auto name = SectionName(line.text)) {
+    for (std::size_t at = start_; at < bytes_.size();) {
+        const Line line = LineAt(at);
+        at = line.next;
+        const std::string_view text = Text(line);
+        if (auto name = SectionName(text)) {
             if (in_section) break;  // only the first section of that name counts, as for writing
             in_section = EqualIgnoringAsciiCase(*name, section_name);
             continue;
         }
         if (!in_section) continue;
-        auto k = KeyName(line.text);
-        if (!k || !EqualIgnoringAsciiCase(*k, key_name)) continue;
-        const std::string_view raw = std::string_view(line.text).substr(line.text.find('=') + 1);
-        if (!utf8_) return ProfileValue(raw);
-        return FromUtf8Value(Unquoted(raw)).substr(0, kMaxValueLength);
+        auto k = KeyName(text);
+        if (k && EqualIgnoringAsciiCase(*k, key_name)) return ValueOf(text);
     }
     return std::string(fallback);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const std::string section_name = InFileEncoding(section), key_name = InFileEncoding(key);
-    Line entry{key_name + "=" + InFileEncoding(value), kLineEnd};
-    std::optional<std::size_t> section_line;
-    std::size_t insert_at = lines_.size();
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (auto name = SectionName(lines_[i].text)) {
-            if (section_line) break;  // the end of our section
-            if (EqualIgnoringAsciiCase(*name, section_name)) section_line = insert_at = i + 1;
+    const std::string entry = key_name + "=" + InFileEncoding(value) + kLineEnd;
+    std::optional<std::size_t> insert_at;  // set once the section is found: after its last non-blank line
+    for (std::size_t at = start_; at < bytes_.size();) {
+        const Line line = LineAt(at);
+        at = line.next;
+        const std::string_view text = Text(line);
+        if (auto name = SectionName(text)) {
+            if (insert_at) break;  // the end of our section
+            if (EqualIgnoringAsciiCase(*name, section_name)) insert_at = line.next;
             continue;
         }
-        if (!section_line) continue;
-        if (auto k = KeyName(lines_[i].text); k && EqualIgnoringAsciiCase(*k, key_name)) {
-            lines_[i] = std::move(entry);
+        if (!insert_at) continue;
+        if (auto k = KeyName(text); k && EqualIgnoringAsciiCase(*k, key_name)) {
+            // The value it holds already: the line stays as its author wrote it (spacing, quotes, encoding).
+            if (ValueOf(text) == value) return;
+            bytes_.replace(line.begin, line.next - line.begin, entry);
             return;
         }
-        if (!Trim(lines_[i].text).empty()) insert_at = i + 1;
+        if (!Trim(text).empty()) insert_at = line.next;
     }
-    auto terminate_previous = [this](std::size_t at) {
-        if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = kLineEnd;
+    // Only the last line can lack a line end; it gets one before a line is added after it.
+    auto terminated_at = [this](std::size_t at) {
+        if (at > start_ && at == bytes_.size() && bytes_.back() != '\n' && bytes_.back() != '\r') {
+            bytes_.append(kLineEnd);
+            return bytes_.size();
+        }
+        return at;
     };
-    if (section_line) {
-        terminate_previous(insert_at);
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(entry));
+    if (insert_at) {
+        bytes_.insert(terminated_at(*insert_at), entry);
         return;
     }
-    terminate_previous(lines_.size());
-    lines_.push_back({"[" + section_name + "]", kLineEnd});
-    lines_.push_back(std::move(entry));
+    terminated_at(bytes_.size());
+    bytes_ += "[" + section_name + "]" + kLineEnd + entry;
 }
 
 void IniFile::Save() const {
-    std::string data = utf8_ ? std::string(kUtf8ByteOrderMark) : std::string();
-    for (const auto& line : lines_) data += line.text + line.ending;
-    ReplaceFileAtomically(path_, data);
+    ReplaceFileAtomically(path_, bytes_);
 }
 
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view data) {

@@ -6,22 +6,33 @@
 // Windows-1250 lacks as '?'; a value that is no valid UTF-8 as its bytes) and written back as UTF-8 after
 // the mark. A file without the mark is Windows-1250 bytes, as the program writes it.
 // Writing changes only the lines it writes (ending them in CR LF, whatever the other lines end in) and
-// replaces the file atomically.
+// replaces the file atomically. A key whose value is written unchanged keeps its line as it was, so a file
+// that is saved with the values it holds stays byte for byte what it was.
+// The file is held as its bytes, once: lines are found in them as they are needed.
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/bounded_read.h"
 
 namespace lumadrin {
 
 class IniFile {
   public:
     static constexpr std::size_t kMaxValueLength = 2047;
+    // Settings and page-word files hold a few dozen short lines, a few KiB; a file of 1 MiB or more is no
+    // such file but one named by mistake, and is refused rather than held in memory.
+    static constexpr std::size_t kMaxFileSize = 1024 * 1024;
 
-    // Reads the file; a missing or unreadable file reads as empty.
+    // Reads the file; a missing or unreadable file reads as empty. A file larger than kMaxFileSize throws
+    // Failure naming it.
     explicit IniFile(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return path_; }
+
+    // For a file that must exist (one a person names): throws Failure with a Czech sentence about `what`
+    // ("Soubor nastavení") and the path when the file was missing, no regular file or unreadable.
+    void RequireRead(std::string_view what) const;
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
 
@@ -34,16 +45,24 @@ class IniFile {
     void Save() const;
 
   private:
+    // A line of bytes_: its text is [begin, end), its line end [end, next).
     struct Line {
-        std::string text;    // without its line end
-        std::string ending;  // "\r\n", "\n", "\r" or "" (a last line without one)
+        std::size_t begin, end, next;
     };
+    // The line that starts at `begin` (< bytes_.size()).
+    Line LineAt(std::size_t begin) const;
+    std::string_view Text(const Line& line) const;
     // A name or value of the program in the file's encoding.
     std::string InFileEncoding(std::string_view cp1250) const;
+    // The value of a key line as the reader returns it.
+    std::string ValueOf(std::string_view line) const;
 
     std::filesystem::path path_;
-    std::vector<Line> lines_;
-    bool utf8_ = false;  // the file starts with a UTF-8 byte-order mark
+    BoundedReadOutcome outcome_ = BoundedReadOutcome::Missing;
+    int error_ = 0;
+    std::string bytes_;      // the whole file, its byte-order mark included
+    std::size_t start_ = 0;  // where the first line begins: after the mark
+    bool utf8_ = false;      // the file starts with a UTF-8 byte-order mark
 };
 
 // A raw value as the reader returns it from a file without a byte-order mark: trimmed of blanks, one pair of

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/cp1250.h"
+#include "platform/error.h"
 
 namespace lumadrin {
 namespace {
@@ -64,8 +66,8 @@ FileHandle CreateRegularFile(const std::filesystem::path& path, int& error) {
 }
 
 std::string OpenErrorText(int error) {
-    if (error == ENODEV) return "Not a regular file (a pipe, socket or device)";
-    return std::strerror(error);
+    if (error == ENODEV) return Cz("Není to obyčejný soubor (je to roura, soket nebo zařízení)");
+    return SystemErrorText(error);
 }
 
 }  // namespace lumadrin

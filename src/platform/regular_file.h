@@ -26,8 +26,8 @@ FileHandle OpenRegularFileForReading(const std::filesystem::path& path, int& err
 // without waiting for a reader. Null with `error` set as above.
 FileHandle CreateRegularFile(const std::filesystem::path& path, int& error);
 
-// The reason of a failed open as messages show it: ENODEV reads "not a regular file (a pipe, socket or
-// device)", every other value the system's text.
+// The reason of a failed open as messages show it, in Windows-1250: ENODEV reads "Není to obyčejný soubor (je
+// to roura, soket nebo zařízení)", every other value the system's text (SystemErrorText).
 std::string OpenErrorText(int error);
 
 }  // namespace lumadrin

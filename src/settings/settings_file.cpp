@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/ascii.h"
+#include "platform/cp1250.h"
 #include "platform/ini_file.h"
 
 namespace lumadrin {
@@ -165,14 +166,31 @@ bool ExtensionsDiffer(const GallerySettings& s) {
 // A sentinel that no value can be: values are read up to a line end.
 const std::string kMissing = "\n";
 
-}  // namespace
+// Whether a value the file holds is already the number that would be written, in a form of its own
+// ("0x2D0" for 720): its line then stays as its author wrote it. Text values are compared by the file.
+bool HoldsSameNumber(const KeyDescriptor& d, const std::string& stored, const GallerySettings& s) {
+    std::int32_t number = 0;
+    return d.form != Form::Text && stored != kMissing && TryParseInteger(stored, number) &&
+           std::to_string(number) == Written(d, s);
+}
 
-void LoadSettings(const std::filesystem::path& path, GallerySettings& settings) {
-    IniFile ini(path);
+void ApplyFile(const IniFile& ini, GallerySettings& settings) {
     for (const auto& d : Keys()) {
         std::string value = ini.ReadString(d.section, d.key, kMissing);
         Apply(d, settings, value != kMissing, value);
     }
+}
+
+}  // namespace
+
+void LoadSettings(const std::filesystem::path& path, GallerySettings& settings) {
+    ApplyFile(IniFile(path), settings);
+}
+
+void LoadNamedSettings(const std::filesystem::path& path, GallerySettings& settings) {
+    IniFile ini(path);
+    ini.RequireRead(Cz("Soubor nastavení"));
+    ApplyFile(ini, settings);
 }
 
 void SaveSettings(const std::filesystem::path& path, const GallerySettings& settings) {
@@ -180,7 +198,9 @@ void SaveSettings(const std::filesystem::path& path, const GallerySettings& sett
     const bool extensions = ExtensionsDiffer(settings);
     for (const auto& d : Keys()) {
         // A key the file holds is always updated, so that switching an option back to its default sticks.
-        if (IsExtension(d) && !extensions && ini.ReadString(d.section, d.key, kMissing) == kMissing) continue;
+        const std::string stored = ini.ReadString(d.section, d.key, kMissing);
+        if (IsExtension(d) && !extensions && stored == kMissing) continue;
+        if (HoldsSameNumber(d, stored, settings)) continue;
         ini.WriteString(d.section, d.key, Written(d, settings));
     }
     ini.Save();

@@ -10,9 +10,16 @@
 
 namespace lumadrin {
 
-// Puts the 30 stored keys of the file at `path` into `settings` (the two folders stay). Never fails: a
-// missing or unreadable file, section or key, and a malformed number all give the default of that key.
+// Puts the 30 stored keys of the file at `path` into `settings` (the two folders stay). A missing or
+// unreadable file, section or key, and a malformed number all give the default of that key. Only a file
+// larger than any settings file (IniFile::kMaxFileSize) throws Failure naming it; `settings` is then
+// unchanged.
 void LoadSettings(const std::filesystem::path& path, GallerySettings& settings);
+
+// A settings file that a person names ("načíst nastavení", --settings FILE) must be there: as LoadSettings,
+// but a file that is missing, is no regular file or cannot be read throws Failure naming it too, and
+// `settings` is then unchanged.
+void LoadNamedSettings(const std::filesystem::path& path, GallerySettings& settings);
 
 // Writes the 30 keys in their order into the file at `path`, keeping every other line of an existing file.
 // Throws Failure "Unable to write to <path>".

@@ -200,8 +200,14 @@ void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
         dialogs_.Warning(this, UnmappableMessage(bad.character), WarningButton::Ok);
         return;
     }
-    if (*caption == table_.Caption(row)) return;
-    table_.SetCaption(row, *caption);
+    // Control bytes (a pasted line break, a NUL) never enter the table; the cell shows what it keeps.
+    const std::string kept = WithoutControlBytes(*caption);
+    if (kept != *caption) {
+        const QSignalBlocker quiet(vl1);
+        item->setText(FromCp1250(kept));
+    }
+    if (kept == table_.Caption(row)) return;
+    table_.SetCaption(row, kept);
     zmeneno = true;
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "builder/caption_table.h"
+#include "platform/error.h"
 #include "ui/anchor_layout.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -165,8 +166,9 @@ bool TFolderPicker::OpenFolder(const std::filesystem::path& requested) {
     std::error_code ec;
     const std::vector<std::string> subfolders = Subfolders(folder, ec);
     if (ec) {
-        dialogs_.Error(this,
-                       Ui("Umístění %1 nelze přečíst: %2").arg(shown, QString::fromStdString(ec.message())));
+        // The system's text in Czech, whatever the locale the window runs in.
+        dialogs_.Error(
+            this, Ui("Umístění %1 nelze přečíst: %2").arg(shown, FromCp1250(SystemErrorText(ec.value()))));
         return false;
     }
 

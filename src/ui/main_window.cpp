@@ -140,7 +140,16 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
 
     // 2. The stored options.
     GallerySettings settings = Settings();
-    LoadSettings(settings_folder_ / kSettingsFileName, settings);
+    try {
+        LoadSettings(settings_folder_ / kSettingsFileName, settings);
+    } catch (const std::exception& e) {
+        // A file no settings file can be (too large to read) is taken as none: every option its default.
+        GallerySettings defaults;
+        defaults.zdrojcesta = settings.zdrojcesta;
+        defaults.cilcesta = settings.cilcesta;
+        settings = defaults;
+        dialogs_.Error(this, FromCp1250(e.what()));
+    }
     PutSettings(settings);
 
     // 3. and 4. The page vocabulary; the window opens even when it cannot be written.
@@ -676,8 +685,9 @@ void TForm1::nacistnbClick() {
     Guarded([this] {
         const auto path = dialogs_.OpenFileName(this);
         if (!path) return;
+        // A file that is not there (the dialog takes any name) changes no field: the message names it.
         GallerySettings settings = Settings();
-        LoadSettings(*path, settings);
+        LoadNamedSettings(*path, settings);
         PutSettings(settings);
     });
 }

@@ -180,6 +180,7 @@ class CliBuildTest : public ::testing::Test {
         std::filesystem::create_directories(target);
         for (const char* name : {"b.jpg", "A.JPG", "notes.txt"})
             WriteFile(photos / name, test::Encode(test::Texture(40, 30, 3)));
+        WriteFile(folder / "none.ini", "");  // a named settings file must exist
     }
 
     std::vector<std::string> BuildArgs(const std::vector<std::string>& args) const {

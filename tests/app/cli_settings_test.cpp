@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/cli.h"
@@ -81,7 +83,6 @@ TEST_F(CliSettingsTest, WithoutAnySettingsFilePrintsTheDefaults) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, kDefaultOutput);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(Run({"settings", "--settings", (folder_ / "missing.ini").string()}).out, kDefaultOutput);
     EXPECT_TRUE(home_.Names().empty());  // printing writes nothing
 }
 
@@ -291,10 +292,99 @@ TEST_F(CliSettingsTest, HelpPrintsUsageToStdout) {
     }
 }
 
-TEST_F(CliSettingsTest, UnreadableSettingsFileGivesDefaults) {
-    auto r = Run({"settings", "--settings", folder_.path().string()});
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, kDefaultOutput);
+// A file named on the command line must be there: a mistyped name would otherwise give a gallery of defaults
+// (or pages without their words) and exit 0. A folder or a pipe is refused without being opened.
+TEST_F(CliSettingsTest, NamedFilesThatAreMissingOrNoRegularFilesAreUsageErrors) {
+    ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+    const std::string fine = (folder_ / "fine.ini").string();
+    WriteFile(fine, "");
+    const std::string source = folder_.path().string(), target = (folder_ / "target").string();
+    const struct {
+        std::string file;
+        std::string problem;
+    } files[] = {
+        {(folder_ / "my.inii").string(), "no such file"},
+        {"/nonexistent/x.ini", "no such file"},
+        {folder_.path().string(), "a folder, not a file"},
+        {(folder_ / "pipe").string(), "not a regular file (a pipe, socket or device)"},
+    };
+    for (const auto& f : files) {
+        for (const std::vector<std::string>& args : std::initializer_list<std::vector<std::string>>{
+                 {"settings", "--settings", f.file},
+                 {"exif", "--settings", f.file, "photo.jpg"},
+                 {"build", "--settings", f.file, source, target},
+                 {"build", "--settings", fine, "--vocabulary", f.file, source, target},
+                 {"build", "--settings", fine, "--captions", f.file, source, target},
+             }) {
+            const std::string option = *(std::find(args.begin(), args.end(), f.file) - 1);
+            SCOPED_TRACE(args[0] + " " + option + " " + f.file);
+            auto r = Run(args);
+            EXPECT_EQ(r.code, 2);
+            EXPECT_TRUE(
+                r.err.starts_with("lumadrin-cli: " + option + " " + f.file + ": " + f.problem + "\n\n"))
+                << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// Only the program's own lumadrin.ini may be missing; a named file larger than any settings file is refused.
+TEST_F(CliSettingsTest, ASettingsFileLargerThanAnyIsRefusedByName) {
+    const auto huge = folder_ / "huge.ini";
+    WriteFile(huge, "[hlavni]\r\nsloupce=5\r\n" + std::string(2 * 1024 * 1024, '\n'));
+    auto r = Run({"settings", "--settings", huge.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "lumadrin-cli: Soubor " + huge.string() +
+                         " je příliš velký (víc než 1 MiB) a nebude načten.\n");
+    EXPECT_EQ(r.out, "");
+}
+
+// An editor's UTF-8 file holding bytes that are no UTF-8: saved into itself, it stays byte for byte.
+TEST_F(CliSettingsTest, SavingAFileIntoItselfKeepsItByteForByte) {
+    const auto file = folder_ / "s.ini";
+    const std::string bytes =
+        "\xEF\xBB\xBF; moje\n[hlavni]\nnazev=\xC8"
+        "ern\xE1 hora\nsloupce = 0x05\n[php]\nemail=\"j\xC3\xA1@example.cz\"\n";
+    WriteFile(file, bytes);
+    auto r = Run({"settings", "--settings", file.string(), "--save", file.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The keys the file lacks are added; every line it had stays as it was.
+    const std::string saved = ReadFile(file);
+    EXPECT_TRUE(
+        saved.starts_with("\xEF\xBB\xBF; moje\n[hlavni]\nnazev=\xC8"
+                          "ern\xE1 hora\nsloupce = 0x05\n"))
+        << saved;
+    EXPECT_NE(saved.find("\n[php]\nemail=\"j\xC3\xA1@example.cz\"\n"), std::string::npos) << saved;
+    EXPECT_NE(r.out.find("nazev=Černá hora\n"), std::string::npos);
+    EXPECT_NE(r.out.find("email=já@example.cz\n"), std::string::npos);
+
+    auto again = Run({"settings", "--settings", file.string(), "--save", file.string()});
+    EXPECT_EQ(again.out, r.out);
+    EXPECT_EQ(ReadFile(file), saved);
+}
+
+// A NUL in a value, typed or read from a file, is shown where the message names the value, not cut there.
+TEST_F(CliSettingsTest, ANulOfAValueShowsInTheMessage) {
+    using namespace std::string_literals;
+    const std::string source = folder_.path().string(), target = folder_.path().string();
+    auto r = Run({"build", "--set",
+                  "velikostobrazku=5\0"
+                  "00"s,
+                  source, target});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "lumadrin-cli: '5\\000' is not a valid integer value\n");
+
+    WriteFile(folder_ / "s.ini",
+              "[hlavni]\r\nvelikostobrazku=5\0"
+              "00\r\n"s);
+    r = Run({"build", "--settings", (folder_ / "s.ini").string(), source, target});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "lumadrin-cli: '5\\000' is not a valid integer value\n");
+
+    r = Run({"settings", "--set", "php=1\0"s});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.starts_with("lumadrin-cli: --set php=1\\0: php takes 0 or 1\n")) << r.err;
 }
 
 }  // namespace

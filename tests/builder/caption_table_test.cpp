@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <new>
 
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
@@ -113,6 +119,131 @@ TEST(CaptionListTest, AnEmptyTableTakesEveryPairInFileOrder) {
     ASSERT_EQ(table.RowCount(), 2);
     EXPECT_EQ(table.Name(1), "b.jpg");
     EXPECT_EQ(table.Caption(2), "A");
+}
+
+// Control bytes (a NUL, a line break, an escape) would cut or break a page or popisky.txt: every way into
+// the table drops them from captions, tab excepted. Names stay byte for byte: they are the files' names.
+TEST(CaptionTableTest, CaptionsNeverHoldControlBytesButTab) {
+    using namespace std::string_literals;
+    const std::string dirty = "a\0b\x01\r\n\tc\x1B\x1F\x7F"s;
+    const std::string clean = "ab\tc\x7F";
+    EXPECT_EQ(WithoutControlBytes(dirty), clean);
+
+    CaptionTable table;
+    table.SetRow(1, "x\x01.jpg", dirty);
+    EXPECT_EQ(table.Name(1), "x\x01.jpg");
+    EXPECT_EQ(table.Caption(1), clean);
+    table.SetCaption(1, "d\0e"s);
+    EXPECT_EQ(table.Caption(1), "de");
+    table.SetCaption(1, "");
+    EXPECT_EQ(table.CaptionForImage("x\x01.jpg"), "x.jpg");  // the name standing in for a caption
+
+    auto seeded = Seeded({"Le\x02to.jpg"});
+    EXPECT_EQ(seeded.Caption(1), "Leto");
+    ScratchFolder folder;
+    WriteFile(folder / "c.txt",
+              "Le\x02to.jpg~Na\0 hor\x07"
+              "ach\tv\x0Bzime\r\n"s);
+    EXPECT_EQ(LoadCaptionList(folder / "c.txt", seeded), CaptionListLoad::Matched);
+    EXPECT_EQ(seeded.Caption(1), "Na horach\tvzime");
+    CaptionTable empty;
+    EXPECT_EQ(LoadCaptionList(folder / "c.txt", empty), CaptionListLoad::Matched);
+    EXPECT_EQ(empty.Caption(1), "Na horach\tvzime");
+}
+
+// An editor's UTF-8 file with a byte-order mark: the mark is no part of the first name, each line is read
+// into Windows-1250 (a character it lacks as '?'), a line that is no UTF-8 keeps its bytes.
+TEST(CaptionListTest, AUtf8FileWithAByteOrderMarkIsReadAsUtf8) {
+    auto table = Seeded({"a.jpg", Cz("č.jpg"), "c.jpg", "d.jpg"});
+    ScratchFolder folder;
+    WriteFile(folder / "c.txt",
+              "\xEF\xBB\xBF"
+              "a.jpg~Žluťoučký kůň\r\n"
+              "č.jpg~Praha 中国 😀\r\n"
+              "c.jpg~\xC8"
+              "ern\xE1\r\n"
+              "d.jpg~~\n");
+    EXPECT_EQ(LoadCaptionList(folder / "c.txt", table), CaptionListLoad::Matched);
+    EXPECT_EQ(table.Caption(1), Cz("Žluťoučký kůň"));
+    EXPECT_EQ(table.Caption(2), "Praha ?? ?");
+    EXPECT_EQ(table.Caption(3), Cz("Černá"));
+    EXPECT_EQ(table.Caption(4), "");
+}
+
+// Caption lists that no gallery has are refused by name before they take memory; the table stays.
+TEST(CaptionListTest, FilesNoCaptionListCanBeAreRefusedByName) {
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
+    WriteFile(folder / "huge.txt", "a.jpg~x\n" + std::string(kMaxCaptionListSize, ' '));
+    std::string lines = "a.jpg~x\n";
+    for (std::size_t i = 0; i < kMaxCaptionListLines; ++i) lines += "~\n";
+    WriteFile(folder / "long.txt", lines);
+    lines.resize(lines.size() - 2);  // the limit itself
+    WriteFile(folder / "at-limit.txt", lines);
+    const std::string list = Cz("Seznam popisků ");
+    const struct {
+        std::string name;
+        std::string says;
+    } cases[] = {
+        {"missing.txt", " neexistuje."},
+        {"", Cz(": je to složka, ne soubor.")},
+        {"pipe.txt", Cz(": není to obyčejný soubor (je to roura, soket nebo zařízení).")},
+        {"huge.txt", Cz(" je příliš velký (víc než 16 MiB) a nebude načten.")},
+        {"long.txt", Cz(" má víc než 100 000 řádků a nebude načten.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto table : {Seeded({"a.jpg"}), Seeded({})}) {
+            const CaptionTable before = table;
+            try {
+                LoadCaptionList(folder / c.name, table);
+                ADD_FAILURE() << "loaded";
+            } catch (const Failure& failure) {
+                EXPECT_EQ(std::string(failure.what()), list + (folder / c.name).string() + c.says);
+            }
+            ASSERT_EQ(table.RowCount(), before.RowCount());
+            EXPECT_EQ(table.Name(1), before.Name(1));
+            EXPECT_EQ(table.Caption(1), before.Caption(1));
+        }
+    }
+    auto table = Seeded({});
+    EXPECT_EQ(LoadCaptionList(folder / "at-limit.txt", table), CaptionListLoad::Matched);
+    EXPECT_EQ(table.RowCount(), static_cast<int>(kMaxCaptionListLines));
+}
+
+// The address space a child process may still take, beyond what it has mapped already.
+void LimitAddressSpaceTo(std::size_t more) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + more;
+    const struct rlimit cap = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+}
+
+// A file just under the limit made of "~" alone: one line of millions of pieces, of which only two are
+// kept. Read within a few times its size (splitting every piece took over 30 times).
+TEST(CaptionListTest, ALineOfMillionsOfTildesTakesLittleMoreThanItsBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps freed memory mapped: an address-space cap says nothing there";
+#endif
+    ScratchFolder folder;
+    WriteFile(folder / "c.txt", "a.jpg~" + std::string(kMaxCaptionListSize - 6, '~'));
+    EXPECT_EXIT(
+        {
+            LimitAddressSpaceTo(4 * kMaxCaptionListSize);
+            try {
+                auto table = Seeded({"a.jpg"});
+                auto empty = Seeded({});
+                if (LoadCaptionList(folder / "c.txt", table) != CaptionListLoad::Matched ||
+                    LoadCaptionList(folder / "c.txt", empty) != CaptionListLoad::Matched)
+                    std::_Exit(4);
+            } catch (const std::bad_alloc&) {
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CaptionDataFileTest, OneLinePerRowWithTheExifLineOnlyWhenThereIsOne) {

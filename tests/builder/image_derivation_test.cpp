@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -329,7 +330,7 @@ TEST_F(ImageDerivationTest, UnreadablePhotosFailWithTheReason) {
     // Garbage across the middle of the entropy-coded data.
     for (std::size_t i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i) corrupt[i] = '\xFF';
     const FailureCase cases[] = {
-        {"missing.jpg", "", true, {"Cannot open file", "missing.jpg", "No such file or directory"}},
+        {"missing.jpg", "", true, {"Cannot open file", "missing.jpg", SystemErrorText(ENOENT)}},
         {"empty.jpg", "", false, {"Empty input file"}},
         {"text.jpg", "\x89PNG\r\n\x1a\n", false, {"Not a JPEG file: starts with 0x89 0x50"}},
         {"truncated.jpg", good.substr(0, good.size() * 3 / 5), false, {"Premature end of JPEG file"}},
@@ -363,7 +364,7 @@ TEST_F(ImageDerivationTest, UnreadablePhotosFailWithTheReason) {
         DerivePhoto(folder_ / "pipe.jpg", {});
         ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("Not a regular file"), std::string::npos)
+        EXPECT_NE(std::string(failure.what()).find(Cz("Není to obyčejný soubor")), std::string::npos)
             << failure.what();
     }
 }

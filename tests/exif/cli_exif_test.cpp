@@ -88,7 +88,7 @@ struct UnreadableCase {
     const char* name;
     const char* file;  // in the test's folder
     void (*make)(const std::filesystem::path& path, const std::string& photo);
-    const char* reason;
+    const char* reason;  // the system's Czech text (scripts/install-deps makes the locale it needs)
     bool needs_permission_checks = false;
 
     friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
@@ -121,24 +121,25 @@ TEST_P(CliExifUnreadable, IsNamedAndTheOthersAreStillShown) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliExifUnreadable,
     ::testing::Values(
-        UnreadableCase{"Missing", "chybí.jpg", [](const auto&, const auto&) {}, "No such file or directory"},
+        UnreadableCase{"Missing", "chybí.jpg", [](const auto&, const auto&) {},
+                       "Adresář nebo soubor neexistuje"},
         UnreadableCase{"Folder", "složka.jpg",
                        [](const auto& path, const auto&) { std::filesystem::create_directory(path); },
-                       "Is a directory"},
+                       "je adresářem"},
         UnreadableCase{"Pipe", "roura.jpg",
                        [](const auto& path, const auto&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
-                       "Not a regular file (a pipe, socket or device)"},
+                       "Není to obyčejný soubor (je to roura, soket nebo zařízení)"},
         UnreadableCase{
             "DanglingLink", "odkaz.jpg",
             [](const auto& path, const auto&) { std::filesystem::create_symlink("nikde.jpg", path); },
-            "No such file or directory"},
-        UnreadableCase{"BelowAFile", "Výlet.jpg/x.jpg", [](const auto&, const auto&) {}, "Not a directory"},
+            "Adresář nebo soubor neexistuje"},
+        UnreadableCase{"BelowAFile", "Výlet.jpg/x.jpg", [](const auto&, const auto&) {}, "není adresářem"},
         UnreadableCase{"NoPermission", "zamčeno.jpg",
                        [](const auto& path, const auto& photo) {
                            std::filesystem::copy_file(photo, path);
                            std::filesystem::permissions(path, std::filesystem::perms::none);
                        },
-                       "Permission denied", true}),
+                       "Operace zamítnuta", true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(CliExif, UsageErrors) {

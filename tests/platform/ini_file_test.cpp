@@ -5,6 +5,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <new>
+
+#include "platform/cp1250.h"
 #include "platform/error.h"
 #include "support/test_support.h"
 
@@ -303,6 +309,83 @@ TEST(IniFileTest, FailedWriteLeavesTheOldFileIntact) {
 
     EXPECT_EQ(ReadFile(folder / "a.ini"), old);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.ini"});
+}
+
+// Written back with the values it holds, an editor's file stays byte for byte what it was, whatever its
+// encoding: a value of a UTF-8 file that is no valid UTF-8 is not turned into mojibake, a quoted or spaced
+// value keeps its quotes and blanks. Only a changed value's line is written anew.
+TEST(IniFileTest, UnchangedValuesKeepTheirLinesByteForByte) {
+    ScratchFolder folder;
+    const std::string file =
+        "\xEF\xBB\xBF[hlavni]\n"
+        "nazev=\xC8"
+        "ern\xE1 hora\n"  // Windows-1250 typed into a UTF-8 file
+        "email = \"já@example.cz\" \r\n"
+        "velikostobrazku='600'\r"
+        "radky=3";
+    WriteFile(folder / "a.ini", file);
+    IniFile ini(folder / "a.ini");
+    for (const char* key : {"nazev", "email", "velikostobrazku", "radky"})
+        ini.WriteString("hlavni", key, ini.ReadString("hlavni", key, kFallback));
+    ini.Save();
+    EXPECT_EQ(ReadFile(folder / "a.ini"), file);
+
+    IniFile again(folder / "a.ini");
+    again.WriteString("hlavni", "email", "ty@example.cz");
+    again.Save();
+    EXPECT_EQ(ReadFile(folder / "a.ini"),
+              "\xEF\xBB\xBF[hlavni]\nnazev=\xC8"
+              "ern\xE1 hora\nemail=ty@example.cz\r\nvelikostobrazku='600'\rradky=3");
+}
+
+// No settings or page-word file comes near 1 MiB; a larger one is refused with its name, before it is held.
+TEST(IniFileTest, AFileLargerThanAnySettingsFileIsRefused) {
+    ScratchFolder folder;
+    const std::string head = "[s]\r\nk=v\r\n";
+    WriteFile(folder / "at-limit.ini", head + std::string(IniFile::kMaxFileSize - head.size(), '\n'));
+    WriteFile(folder / "larger.ini", head + std::string(IniFile::kMaxFileSize - head.size() + 1, '\n'));
+    EXPECT_EQ(IniFile(folder / "at-limit.ini").ReadString("s", "k", kFallback), "v");
+    try {
+        IniFile ini(folder / "larger.ini");
+        ADD_FAILURE() << "read a file larger than the limit";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Soubor " + (folder / "larger.ini").string() +
+                                                   Cz(" je příliš velký (víc než 1 MiB) a nebude načten."));
+    }
+}
+
+// The address space a child process may still take, beyond what it has mapped already.
+void LimitAddressSpaceTo(std::size_t more) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + more;
+    const struct rlimit cap = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+}
+
+// A file just under the limit of blank lines (a million of them) read, updated and saved within a few times
+// its size: the file is held as its bytes, not as an object per line.
+TEST(IniFileTest, AFileOfManyLinesTakesLittleMoreThanItsBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps freed memory mapped: an address-space cap says nothing there";
+#endif
+    ScratchFolder folder;
+    WriteFile(folder / "blank.ini", std::string(IniFile::kMaxFileSize - 1, '\n'));
+    EXPECT_EXIT(
+        {
+            LimitAddressSpaceTo(8 * IniFile::kMaxFileSize);
+            try {
+                IniFile ini(folder / "blank.ini");
+                for (const char* key : {"a", "b", "c"})
+                    ini.WriteString("s", key, ini.ReadString("s", "x", "1"));
+                ini.Save();
+            } catch (const std::bad_alloc&) {
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/folder_lock.h"
 #include "platform/ini_file.h"
@@ -47,7 +48,7 @@ TEST(RegularFileTest, OnlyRegularFilesOpenAndNothingBlocks) {
         std::string data;
         EXPECT_EQ(ReadWholeFile(c.path, data), c.error == 0);
     }
-    EXPECT_EQ(OpenErrorText(ENODEV), "Not a regular file (a pipe, socket or device)");
+    EXPECT_EQ(OpenErrorText(ENODEV), Cz("Není to obyčejný soubor (je to roura, soket nebo zařízení)"));
 
     // A settings file that is a pipe reads as empty.
     EXPECT_EQ(IniFile(folder / "pipe.jpg").ReadString("hlavni", "nazev", "default"), "default");

@@ -58,6 +58,19 @@ TEST(PageVocabularyTest, EveryLookupReadsTheFileAnew) {
     EXPECT_EQ(LookupPageWord("zpet", vocabulary_path), "");
 }
 
+// A page-word file no real one can be ends the build with its name rather than being held in memory.
+TEST(PageVocabularyTest, AFileLargerThanAnyIsRefusedByName) {
+    ScratchFolder folder;
+    WriteFile(folder / "jazyk.ini", "[jazyk]\r\nstranka=Page\r\n" + std::string(2 * 1024 * 1024, '\n'));
+    try {
+        LookupPageWord("stranka", folder / "jazyk.ini");
+        ADD_FAILURE() << "read";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Soubor " + (folder / "jazyk.ini").string() +
+                                                   Cz(" je příliš velký (víc než 1 MiB) a nebude načten."));
+    }
+}
+
 TEST(PageVocabularyTest, MissingSectionGivesEmptyWords) {
     ScratchFolder folder;
     WriteFile(folder / "jazyk.ini", "[language]\nzpet=back\n");

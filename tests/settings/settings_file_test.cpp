@@ -1,9 +1,11 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/cp1250.h"
 #include "platform/error.h"
+#include "platform/ini_file.h"
 #include "support/test_support.h"
 
 namespace lumadrin {
@@ -205,7 +207,8 @@ TEST(SettingsFileTest, SavingIntoAUtf8FileKeepsItUtf8) {
     SaveSettings(folder / "s.ini", settings);
 
     const std::string file = ReadFile(folder / "s.ini");
-    EXPECT_TRUE(file.starts_with("\xEF\xBB\xBF; moje galerie\n[hlavni]\nnazev=Bílá hora\r\nsloupce=5\r\n"))
+    // The changed title is written anew; the columns, unchanged, keep their line as the editor wrote it.
+    EXPECT_TRUE(file.starts_with("\xEF\xBB\xBF; moje galerie\n[hlavni]\nnazev=Bílá hora\r\nsloupce=5\n"))
         << file;
     GallerySettings reloaded;
     LoadSettings(folder / "s.ini", reloaded);
@@ -267,6 +270,91 @@ TEST(SettingsFileTest, LoadingAnUnreadableFileGivesDefaults) {
     settings.php = true;
     LoadSettings(folder.path(), settings);  // a folder, not a file
     EXPECT_EQ(settings, GallerySettings{});
+}
+
+// A file that a person names must be a settings file: anything else is reported by name, and no field
+// changes. Only the program's own lumadrin.ini may be missing (LoadSettings gives the defaults then).
+TEST(SettingsFileTest, ANamedFileThatIsNoSettingsFileChangesNothing) {
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo((folder / "pipe.ini").c_str(), 0600), 0);
+    WriteFile(folder / "huge.ini", "[hlavni]\r\nsloupce=5\r\n" + std::string(IniFile::kMaxFileSize, ' '));
+    const struct {
+        std::string name;
+        std::string says;
+    } cases[] = {
+        {"missing.ini", Cz(" neexistuje.")},
+        {"", Cz(": je to složka, ne soubor.")},
+        {"pipe.ini", Cz(": není to obyčejný soubor (je to roura, soket nebo zařízení).")},
+        {"huge.ini", Cz(" je příliš velký (víc než 1 MiB) a nebude načten.")},
+    };
+    GallerySettings mine;
+    mine.nazev = "Hory";
+    mine.php = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = folder / c.name;
+        GallerySettings settings = mine;
+        try {
+            LoadNamedSettings(path, settings);
+            ADD_FAILURE() << "loaded";
+        } catch (const Failure& failure) {
+            const std::string named = c.name == "huge.ini" ? "Soubor " : Cz("Soubor nastavení ");
+            EXPECT_EQ(std::string(failure.what()), named + path.string() + c.says);
+        }
+        EXPECT_EQ(settings, mine);
+    }
+    // The program's own file too is refused when no settings file can be that large.
+    GallerySettings settings = mine;
+    EXPECT_THROW(LoadSettings(folder / "huge.ini", settings), Failure);
+    EXPECT_EQ(settings, mine);
+    WriteFile(folder / "mine.ini", "[hlavni]\r\nnazev=Les\r\n");
+    LoadNamedSettings(folder / "mine.ini", settings);
+    EXPECT_EQ(settings.nazev, "Les");
+    EXPECT_FALSE(settings.php);
+}
+
+// Saved with the values it was loaded with, a file stays byte for byte what it was: a UTF-8 file holding
+// bytes that are no UTF-8, quotes, blanks, another form of a number, LF line ends.
+TEST(SettingsFileTest, SavingTheValuesLoadedKeepsTheFileByteForByte) {
+    std::string file = "\xEF\xBB\xBF" + kDefaultFile;
+    using namespace std::string_literals;
+    auto replace = [&file](const std::string& line, const std::string& by) {
+        file.replace(file.find(line), line.size(), by);
+    };
+    replace("nazev=Moje fotogalerie\r\n",
+            "nazev = \xC8"
+            "ern\xE1 \x9Aum\xE1\n");
+    replace("sirkastranky=720\r\n", "sirkastranky=0x2D0\n");
+    replace("email=@\r\n", "email=\"j\xE1@example.cz\"\r\n");
+    replace("velikostobrazku=600\r\n",
+            "velikostobrazku=5\0"
+            "00\r\n"s);
+    ScratchFolder folder;
+    WriteFile(folder / "s.ini", file);
+    GallerySettings settings;
+    LoadSettings(folder / "s.ini", settings);
+    EXPECT_EQ(settings.nazev,
+              "\xC8"
+              "ern\xE1 \x9Aum\xE1");
+    EXPECT_EQ(settings.sirkastranky, 720);
+    EXPECT_EQ(settings.velikostobrazku, std::string("5\0"
+                                                    "00",
+                                                    4));  // kept whole, NUL and all
+    SaveSettings(folder / "s.ini", settings);
+    EXPECT_EQ(ReadFile(folder / "s.ini"), file);
+}
+
+// A NUL of a value, from a file or typed, shows in the message of a number that is none.
+TEST(SettingsFileTest, ANulInANumberShowsInItsMessage) {
+    try {
+        ToInteger(
+            std::string("5\0"
+                        "00",
+                        4));
+        ADD_FAILURE() << "accepted";
+    } catch (const Failure& e) {
+        EXPECT_EQ(std::string(e.what()), "'5\\000' is not a valid integer value");
+    }
 }
 
 TEST(ApplySettingsValueTest, ActsAsALineOfTheFile) {

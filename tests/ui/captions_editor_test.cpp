@@ -252,6 +252,35 @@ class CaptionsEditorTest : public QObject {
         QVERIFY(s.p.dialogs.boxes[0].text.contains(U("Windows-1250")));
     }
 
+    // Control bytes never enter the table: a pasted one is dropped from the caption and the cell (tab stays),
+    // and so is one of a caption list. A list that cannot be read is reported with the system's Czech reason.
+    void controlBytesNeverEnterTheTableAndReadErrorsAreCzech() {
+        EditorSetUp s;
+        Tseznamform& editor = s.Open();
+        editor.vl1->item(1, 1)->setText(QString::fromUtf8("Hory\x01\na\tlesy\x1B"));
+        QCOMPARE(s.p->Captions().Caption(2), std::string("Horya\tlesy"));
+        QCOMPARE(editor.vl1->item(1, 1)->text(), QStringLiteral("Horya\tlesy"));
+        QVERIFY(editor.zmeneno);
+
+        const fs::path list = s.p.photos.path() / "seznam.txt";
+        WriteFile(list, std::string("hory.jpg~Na\0 hor\x07\x08"
+                                    "ach\r\n",
+                                    23));
+        s.p.dialogs.open_answer = list;
+        editor.nast1->trigger();
+        QCOMPARE(s.p->Captions().Caption(2), std::string("Na horach"));
+        QCOMPARE(editor.vl1->item(1, 1)->text(), QStringLiteral("Na horach"));
+        QVERIFY(s.p.dialogs.boxes.empty());
+
+        s.p.dialogs.open_answer = list / "x";  // a file taken for a folder
+        editor.nast1->trigger();
+        QCOMPARE(s.p.dialogs.boxes.size(), std::size_t{1});
+        QCOMPARE(s.p.dialogs.boxes[0].text, U("Seznam popisků ") +
+                                                QString::fromStdString((list / "x").string()) +
+                                                U(" nelze načíst: není adresářem"));
+        QCOMPARE(s.p->Captions().Caption(2), std::string("Na horach"));
+    }
+
     void currentRowIsPreviewedWhenItsPhotoExists() {
         EditorSetUp s({"a-broken.jpg", "b-missing.jpg", "c-tall.jpg", "d-wide.jpg"});
         WriteFile(s.photo_folder / "a-broken.jpg", "not a photo");

@@ -238,7 +238,9 @@ class FolderPickerTest : public QObject {
         DoubleClickLine(picker, root / "gone");
         QCOMPARE(p.dialogs.boxes.size(), std::size_t{1});
         QVERIFY(p.dialogs.boxes[0].error);
-        QVERIFY(p.dialogs.boxes[0].text.contains(PathToQString(root / "gone")));
+        // The system's reason in Czech (scripts/install-deps makes the locale), whatever the window's locale.
+        QCOMPARE(p.dialogs.boxes[0].text, U("Umístění ") + PathToQString(root / "gone") +
+                                              U(" nelze přečíst: Adresář nebo soubor neexistuje"));
         QCOMPARE(picker.Folder(), root);
         QCOMPARE(LineTexts(picker), lines);
 

@@ -1,5 +1,7 @@
 // The main window: start-up, the load rules, the fit check, colours, the rows and EXIF rules, settings files,
 // the photo list, typed text, the layout and Qt's Czech standard buttons.
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QTranslator>
 
 #include "platform/cp1250.h"
+#include "platform/ini_file.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
 #include "ui/qt_text.h"
@@ -175,6 +178,22 @@ class MainWindowTest : public QObject {
             QCOMPARE(form.jazykcesta(), home.path() / "missing" / "jazyk.ini");
             QCOMPARE(form.Settings(), GallerySettings{});
         }
+    }
+
+    // A lumadrin.ini larger than any settings file is not read: the window opens with the defaults and says
+    // why.
+    void startUpReportsASettingsFileNoneCanBe() {
+        WindowUnderTest w(false, [](const auto& home) {
+            WriteFile(home / "lumadrin.ini",
+                      "[hlavni]\r\nsloupce=5\r\n" + std::string(lumadrin::IniFile::kMaxFileSize, ' '));
+        });
+        QCOMPARE(w->sloupcespin->value(), 3);  // the default, not the file's 5
+        QCOMPARE(w->nazevle->text(), U("Moje fotogalerie"));
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY(w.dialogs.boxes[0].error);
+        QCOMPARE(w.dialogs.boxes[0].text,
+                 U("Soubor ") + QString::fromStdString((w.home.path() / "lumadrin.ini").string()) +
+                     U(" je příliš velký (víc než 1 MiB) a nebude načten."));
     }
 
     void loadClampsAndRunsOnlyTheRulesOfRealChanges() {
@@ -404,10 +423,33 @@ class MainWindowTest : public QObject {
         w->nacistnbClick();
         QCOMPARE(w->nazevle->text(), U("Hory a údolí"));
 
-        w.dialogs.open_answer = w.home.path() / "no such file";
-        w->nacistnbClick();
-        QCOMPARE(w->nazevle->text(), U("Moje fotogalerie"));
-        QVERIFY(w.dialogs.boxes.empty());
+        // The dialog takes any name; one that is no settings file changes no field, and a message names it.
+        const auto pipe = w.home.path() / "roura.ini";
+        QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
+        const auto huge = w.home.path() / "velky.ini";
+        WriteFile(huge, "[hlavni]\r\nnazev=Velka\r\n" + std::string(lumadrin::IniFile::kMaxFileSize, '\n'));
+        const struct {
+            std::filesystem::path file;
+            const char* says;
+        } not_settings[] = {
+            {w.home.path() / "no such file", "neexistuje"},
+            {w.home.path(), "složka"},
+            {pipe, "roura"},  // a blocking open would hang the test here
+            {huge, "příliš velký"},
+        };
+        for (const auto& c : not_settings) {
+            w.dialogs.boxes.clear();
+            w.dialogs.open_answer = c.file;
+            w->nacistnbClick();
+            QCOMPARE(w->nazevle->text(), U("Hory a údolí"));
+            QCOMPARE(w->sloupcespin->value(), 5);
+            QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+            QVERIFY(w.dialogs.boxes[0].error);
+            QVERIFY2(w.dialogs.boxes[0].text.contains(QString::fromStdString(c.file.string())) &&
+                         w.dialogs.boxes[0].text.contains(U(c.says)),
+                     qPrintable(w.dialogs.boxes[0].text));
+        }
+        w.dialogs.boxes.clear();
 
         w.dialogs.save_answer = w.home.path() / "no such folder" / "x.ini";
         w->ulozitnbClick();

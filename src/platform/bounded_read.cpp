@@ -1,0 +1,91 @@
+#include "platform/bounded_read.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/cp1250.h"
+#include "platform/error.h"
+#include "platform/regular_file.h"
+
+namespace lumadrin {
+namespace {
+
+std::string SizeText(std::size_t bytes) {
+    if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    if (bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+    return std::to_string(bytes) + " B";
+}
+
+}  // namespace
+
+BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t limit) {
+    BoundedRead read;
+    FileHandle file = OpenRegularFileForReading(path, read.error);
+    if (!file) {
+        read.outcome = read.error == ENOENT   ? BoundedReadOutcome::Missing
+                       : read.error == EISDIR ? BoundedReadOutcome::Folder
+                       : read.error == ENODEV ? BoundedReadOutcome::NotRegular
+                                              : BoundedReadOutcome::Failed;
+        return read;
+    }
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) != 0) {
+        read.error = errno;
+        return read;
+    }
+    auto size = static_cast<std::size_t>(status.st_size);
+    if (size > limit) {
+        read.outcome = BoundedReadOutcome::TooLarge;
+        return read;
+    }
+    // Sized once from what the file holds. A file that grows while it is read is read on, and refused when
+    // it passes the limit after all.
+    read.data.resize(size);
+    read.data.resize(std::fread(read.data.data(), 1, size, file.get()));
+    char more[4096];
+    for (std::size_t n; read.data.size() == size && (n = std::fread(more, 1, sizeof more, file.get())) > 0;) {
+        if (read.data.size() + n > limit) {
+            read.data = std::string();
+            read.outcome = BoundedReadOutcome::TooLarge;
+            return read;
+        }
+        read.data.append(more, n);
+        size = read.data.size();
+    }
+    if (std::ferror(file.get())) {
+        read.error = errno ? errno : EIO;
+        read.data = std::string();
+        return read;
+    }
+    read.outcome = BoundedReadOutcome::Read;
+    return read;
+}
+
+std::string TooLargeMessage(std::string_view what, const std::filesystem::path& path, std::size_t limit) {
+    return std::string(what) + " " + PathForMessage(path) + Cz(" je příliš velký (víc než ") +
+           SizeText(limit) + Cz(") a nebude načten.");
+}
+
+std::string UnreadMessage(std::string_view what, const std::filesystem::path& path, const BoundedRead& read,
+                          std::size_t limit) {
+    const std::string named = std::string(what) + " " + PathForMessage(path);
+    switch (read.outcome) {
+        case BoundedReadOutcome::Read:
+            return {};
+        case BoundedReadOutcome::Missing:
+            return named + Cz(" neexistuje.");
+        case BoundedReadOutcome::Folder:
+            return named + Cz(": je to složka, ne soubor.");
+        case BoundedReadOutcome::NotRegular:
+            return named + Cz(": není to obyčejný soubor (je to roura, soket nebo zařízení).");
+        case BoundedReadOutcome::TooLarge:
+            return TooLargeMessage(what, path, limit);
+        case BoundedReadOutcome::Failed:
+            break;
+    }
+    return named + Cz(" nelze načíst: ") + SystemErrorText(read.error);
+}
+
+}  // namespace lumadrin
