@@ -50,6 +50,7 @@ async function serve(command, args, cwd) {
 function build(name, photos, settings, captions = path.join(SAMPLES, 'popisky.txt')) {
   const target = path.join(work, name);
   fs.mkdirSync(target, { recursive: true });
+  fs.closeSync(fs.openSync(path.join(work, 'none.ini'), 'a'));  // an empty settings file: every default
   const args = ['build', '--quiet', '--settings', path.join(work, 'none.ini'), '--captions', captions];
   for (const s of settings) args.push('--set', s);
   args.push(photos, target);

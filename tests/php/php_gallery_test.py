@@ -113,7 +113,9 @@ def build_gallery(target, *settings):
     with open(captions, "wb") as f:
         f.write(b"".join(cp(name) + b"~" + cp(text) + b"\r\n" for name, text in CAPTIONS.items()))
     os.makedirs(target, exist_ok=True)
-    args = [CLI, "build", "--quiet", "--settings", os.path.join(os.path.dirname(target), "none.ini"),
+    no_settings = os.path.join(os.path.dirname(target), "none.ini")  # an empty file: every default
+    open(no_settings, "ab").close()
+    args = [CLI, "build", "--quiet", "--settings", no_settings,
             "--captions", captions]
     for s in settings:
         args += ["--set", s]
