@@ -45,9 +45,11 @@ std::string ReasonOfFailure(const std::string& message, const std::string& name)
     return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
 }
 
-// The notice at the end of a finished run: photos left out as damaged, and photos libjpeg warned of.
-std::string EndOfRunNotice(const std::vector<LeftOutPhoto>& damaged,
-                           const std::vector<std::string>& warnings) {
+// The notice at the end of a finished run: photos left out as damaged, photos libjpeg warned of, and discussion
+// files of an earlier version left as they were.
+std::string EndOfRunNotice(const RunSummary& summary) {
+    const std::vector<LeftOutPhoto>& damaged = summary.damaged;
+    const std::vector<std::string>& warnings = summary.warnings;
     std::string text;
     if (!damaged.empty()) {
         text = Cz("Tyto poškozené fotografie v galerii nejsou:");
@@ -58,6 +60,12 @@ std::string EndOfRunNotice(const std::vector<LeftOutPhoto>& damaged,
         text += Cz(
             "U těchto fotografií hlásila knihovna JPEG drobné vady; v galerii jsou tak, jak jdou přečíst:");
         for (const std::string& warning : warnings) text += "\n" + warning;
+    }
+    if (!summary.shared_discussions.empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += Cz("Tyto soubory diskuse patří podle dřívějšího pojmenování více fotografiím, proto zůstaly, jak "
+                   "byly, a diskuse těchto fotografií začíná znovu:");
+        for (const std::string& file : summary.shared_discussions) text += "\n" + file;
     }
     return text;
 }
@@ -80,6 +88,7 @@ class GalleryWriter {
     std::size_t PhotosReused() const { return reused_; }
     const std::vector<LeftOutPhoto>& Damaged() const { return damaged_; }
     const std::vector<std::string>& Warnings() const { return warnings_; }
+    const std::vector<std::string>& SharedDiscussions() const { return shared_discussions_; }
 
   private:
     // What the pages need of a photo once it is made.
@@ -98,6 +107,9 @@ class GalleryWriter {
     // Every file of the gallery but the images, into the scratch folder `stage` (laid out as the target).
     void WriteFiles(const std::filesystem::path& stage);
     void WritePages(const std::filesystem::path& stage);
+    // A discussion file for every photo of the gallery that has none: carried over from the name an earlier
+    // version gave it when that file is this photo's alone, else new (into `stage`). Existing files stay.
+    void PrepareDiscussionFiles(const std::filesystem::path& stage);
     // Moves the files of `stage` into the target, the first page last.
     void Commit(const std::filesystem::path& stage);
     // Images of photos no longer in the gallery and pages past its end, as far as the old record names them.
@@ -114,6 +126,8 @@ class GalleryWriter {
     std::vector<std::size_t> gallery_;    // the planned photos that are in the gallery, in order
     std::vector<LeftOutPhoto> damaged_;
     std::vector<std::string> warnings_;
+    std::vector<std::string> shared_discussions_;
+    std::vector<std::pair<std::string, std::string>> carried_discussions_;  // earlier name, new name
     std::size_t made_ = 0;
     std::size_t reused_ = 0;
     const std::string fingerprint_;
@@ -290,31 +304,21 @@ void GalleryWriter::WritePages(const std::filesystem::path& stage) {
     }
 }
 
-// The lines of popisky.txt: each row with the EXIF line of its photo, read on the workers as the photos were
-// made. A row naming no photo of the gallery (a caption list may hold such rows) has its file read here; the
-// rows of photos left out as damaged go with them.
-std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan,
-                                              const std::vector<std::size_t>& gallery,
-                                              const std::vector<std::string>& exif_lines,
-                                              const std::vector<LeftOutPhoto>& damaged,
-                                              const BuildEnvironment& environment) {
-    std::unordered_map<std::string_view, std::size_t> photo_of_name;
-    for (std::size_t i : gallery) photo_of_name.emplace(plan.photos[i].name, i);
-    std::unordered_set<std::string_view> left_out;
-    for (const LeftOutPhoto& photo : damaged) left_out.insert(photo.name);
+// The lines of popisky.txt, one per photo of the gallery in gallery order, so that line k is photo k for the
+// PHP viewer: its name, the caption its rows in the table give (that of the last row with a caption; empty
+// when none has one) and its EXIF line, read on the workers as the photos were made.
+std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan, const std::vector<std::size_t>& gallery,
+                                              const std::vector<std::string>& exif_lines) {
+    std::unordered_map<std::string_view, std::string_view> caption_of_name;
+    for (const CaptionRow& row : plan.caption_rows)
+        if (!row.caption.empty()) caption_of_name[row.name] = row.caption;
     std::vector<CaptionDataLine> lines;
-    lines.reserve(plan.caption_rows.size());
-    for (const CaptionRow& row : plan.caption_rows) {
-        if (left_out.contains(row.name)) continue;
-        CaptionDataLine line{row.name, row.caption, {}};
-        if (plan.exif_lines && environment.exif_line) {
-            if (auto photo = photo_of_name.find(row.name); photo != photo_of_name.end()) {
-                line.exif = exif_lines[photo->second];
-            } else if (!row.name.empty()) {
-                line.exif = environment.exif_line(plan.settings, PathOfName(plan.source, row.name));
-            }
-        }
-        lines.push_back(std::move(line));
+    lines.reserve(gallery.size());
+    for (std::size_t i : gallery) {
+        const PlannedPhoto& photo = plan.photos[i];
+        const auto caption = caption_of_name.find(photo.name);
+        lines.push_back({photo.name, caption == caption_of_name.end() ? std::string() : std::string(caption->second),
+                         plan.exif_lines ? exif_lines[i] : std::string()});
     }
     if (lines.empty()) lines.emplace_back();
     return lines;
@@ -324,12 +328,11 @@ void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
     const GallerySettings& settings = plan_.settings;
     WritePages(stage);
     if (settings.diskuse) CreateFolderUnlessPresent(stage / "diskuse");
-    if (plan_.discussion_files)
-        for (std::size_t i : gallery_) CreateDiscussionFile(stage, plan_.photos[i].name);
+    if (plan_.discussion_files) PrepareDiscussionFiles(stage);
     WriteStyleSheet(stage, settings);
     std::vector<std::string> exif_lines(plan_.photos.size());
     for (std::size_t i : gallery_) exif_lines[i] = std::move(made_photos_[i].exif_line);
-    WriteCaptionDataFile(stage, CaptionDataLines(plan_, gallery_, exif_lines, damaged_, environment_));
+    WriteCaptionDataFile(stage, CaptionDataLines(plan_, gallery_, exif_lines));
     // The settings copy keeps what else the earlier one held (comments, keys of newer versions).
     std::string earlier_settings;
     std::error_code ec;
@@ -342,12 +345,56 @@ void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
     if (settings.php && environment_.write_php_scripts) environment_.write_php_scripts(stage, settings);
 }
 
+void GalleryWriter::PrepareDiscussionFiles(const std::filesystem::path& stage) {
+    const std::filesystem::path folder = plan_.target / "diskuse";
+    auto present = [](const std::filesystem::path& file) {
+        std::error_code ec;
+        return std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
+    };
+    std::unordered_map<std::string, std::vector<std::string>> photos_of_earlier_name;
+    std::unordered_set<std::string> new_names;
+    for (std::size_t i : gallery_) {
+        photos_of_earlier_name[EarlierDiscussionFileName(plan_.photos[i].name)].push_back(plan_.photos[i].name);
+        new_names.insert(DiscussionFileName(plan_.photos[i].name));
+    }
+    std::unordered_set<std::string> told;
+    for (std::size_t i : gallery_) {
+        const std::string& name = plan_.photos[i].name;
+        const std::string file = DiscussionFileName(name);
+        if (present(PathOfName(folder, file))) continue;
+        const std::string earlier = EarlierDiscussionFileName(name);
+        const std::filesystem::path earlier_path = PathOfName(folder, earlier);
+        std::error_code ec;
+        if (!earlier.empty() && !new_names.contains(earlier) &&
+            std::filesystem::symlink_status(earlier_path, ec).type() == std::filesystem::file_type::regular) {
+            const std::vector<std::string>& sharing = photos_of_earlier_name[earlier];
+            if (sharing.size() == 1) {
+                carried_discussions_.emplace_back(earlier, file);
+                continue;
+            }
+            if (told.insert(earlier).second) {
+                std::string line = "diskuse/" + earlier + ":";
+                for (std::size_t k = 0; k < sharing.size(); ++k) line += (k == 0 ? " " : ", ") + sharing[k];
+                shared_discussions_.push_back(std::move(line));
+            }
+        }
+        CreateDiscussionFile(stage, name);
+    }
+}
+
 void GalleryWriter::Commit(const std::filesystem::path& stage) {
     auto move_into_target = [this, &stage](const std::filesystem::path& relative) {
         const std::filesystem::path to = plan_.target / relative;
         if (::rename((stage / relative).c_str(), to.c_str()) != 0)
             throw Failure(Cz("Nelze zapsat do souboru ") + PathForMessage(to) + ": " + OpenErrorText(errno));
     };
+    // A discussion carried over keeps its file, views and ratings: renamed, never copied.
+    for (const auto& [earlier, file] : carried_discussions_) {
+        const std::filesystem::path from = PathOfName(plan_.target / "diskuse", earlier);
+        const std::filesystem::path to = PathOfName(plan_.target / "diskuse", file);
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            throw Failure(Cz("Nelze přejmenovat soubor ") + PathForMessage(from) + ": " + OpenErrorText(errno));
+    }
     std::error_code ec;
     for (std::filesystem::directory_iterator entry(stage / "diskuse", ec), end; !ec && entry != end;
          entry.increment(ec)) {
@@ -435,8 +482,9 @@ BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList
         end_run();
         summary.damaged = writer.Damaged();
         summary.warnings = writer.Warnings();
-        if (!summary.damaged.empty() || !summary.warnings.empty())
-            view.ShowNotice(EndOfRunNotice(summary.damaged, summary.warnings));
+        summary.shared_discussions = writer.SharedDiscussions();
+        if (!summary.damaged.empty() || !summary.warnings.empty() || !summary.shared_discussions.empty())
+            view.ShowNotice(EndOfRunNotice(summary));
         if (settings.otevrit) view.OpenInBrowser(plan.target / "index.html");
         return tell(BuildOutcome::Finished);
     } catch (const TargetUnusable& e) {

@@ -29,6 +29,9 @@ struct RunSummary {
     std::vector<LeftOutPhoto>
         damaged;  // photos left out of a finished gallery because they could not be read
     std::vector<std::string> warnings;  // "<name>: <warning>" of photos in the gallery that libjpeg warned of
+    // Discussion files of an earlier version that several photos map to, left as they were:
+    // "diskuse/<file>: <photo>, <photo>".
+    std::vector<std::string> shared_discussions;
 };
 
 // How a run talks to whoever started it: the main window, the terminal, or a test's recording fake.

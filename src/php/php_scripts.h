@@ -19,11 +19,19 @@ void WriteRatingScript(const std::filesystem::path& target, const GallerySetting
 void WritePhpScripts(const std::filesystem::path& target, const GallerySettings& settings,
                      const std::filesystem::path& vocabulary_path);
 
+// A PHP array literal for strtr() that turns Windows-1250 text into UTF-8, written in ASCII escapes.
+std::string PhpWindows1250ToUtf8Table();
+
 // A value inside a double-quoted PHP string: \ " and $ escaped.
 std::string PhpStringText(const std::string& value);
 // A value in the HTML part of a script: it cannot open PHP code ("<?" becomes "&lt;?").
 std::string PhpPageText(const std::string& value);
 // The same inside a double-quoted attribute.
 std::string PhpPageAttribute(const std::string& value);
+// A plain text (a title, a word of the vocabulary) as HTML text of a script: & < > " ' as references, so it
+// can open neither a tag nor PHP code.
+std::string PhpHtmlText(const std::string& value);
+// The same, for an attribute value in either kind of quotes.
+std::string PhpHtmlAttribute(const std::string& value);
 
 }  // namespace lumadrin

@@ -1,6 +1,8 @@
 #include "php/php_scripts.h"
+#include "php/script_parts.h"
 
 #include "platform/ascii.h"
+#include "platform/cp1250.h"
 
 namespace lumadrin {
 namespace {
@@ -11,7 +13,33 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+std::string EscapedBytes(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string PhpWindows1250ToUtf8Table() {
+    std::string table = "array(";
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        const std::string utf8 = Cp1250ToUtf8(one);
+        if (byte > 0x80) table += ",";
+        table += "\"" + EscapedBytes(one) + "\"=>\"" + EscapedBytes(utf8) + "\"";
+    }
+    return table + ")";
+}
+
+std::string PhotoFileFunction() {
+    return ReplaceAll(std::string(kPhotoFileFunction), "{{utf-8 of windows-1250}}", PhpWindows1250ToUtf8Table());
+}
 
 std::string PhpStringText(const std::string& value) {
     std::string out;
@@ -34,6 +62,29 @@ std::string PhpPageText(const std::string& value) {
 
 std::string PhpPageAttribute(const std::string& value) {
     return PhpPageText(ReplaceAll(value, "\"", "&quot;"));
+}
+
+}  // namespace lumadrin
+
+namespace lumadrin {
+
+std::string PhpHtmlText(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#039;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string PhpHtmlAttribute(const std::string& value) {
+    return PhpHtmlText(value);
 }
 
 }  // namespace lumadrin

@@ -12,12 +12,15 @@
 namespace lumadrin {
 namespace {
 
-// Every line the neighbour links read exists: a photo that popisky.txt lacks (or a gallery without one) links
-// with empty captions. An index past the last photo, of any length, is only ever compared: it shows no photo.
+// Line $uk of popisky.txt names the photo, and its derived name (A-Z lower-cased) gives its files in original/
+// and nahled/, and those of its neighbours: nothing depends on a listing of the folders, so leftover files and
+// the server's sort order cannot shift a photo. A line popisky.txt lacks (or a gallery without one) shows no
+// photo and links with empty captions. An index past the last photo, of any length, is only ever compared.
 constexpr std::string_view kViewerCoreScript = R"php(<?php
 {{request values}}
 $SCRIPT_NAME=$_SERVER["SCRIPT_NAME"];
 function lumadrin_pole($popisek,$k){return rawurlencode(rtrim(isset($popisek[$k])?$popisek[$k]:"","\r\n"));}
+{{photo file function}}
 $uk=$_GET["uk"];$exif=$_GET["exif"];$nahled=$_GET["nahled"];$original=$_GET["original"];$dalsi=$_GET["dalsi"];$navrat=$_GET["navrat"];$nadpis=$_GET["nadpis"];$popis=$_GET["popis"];$diskuse=$_GET["diskuse"];
 if (empty($uk)) $uk=0;
 if (empty($nahled)) $nahled="./nahled";
@@ -28,19 +31,9 @@ if (empty($dalsi)) $dalsi=false;
 $exif=explode(";",$exif);
 $exif=implode(" ",$exif);
 
-$i=0;
-$handle/*:-)*/=@opendir($nahled);
-while ($handle && false!==($file = readdir($handle))) {
-   if ($file != "." && $file != "..") {
-   $pole[$i]=$file;
-   $i++;
-   }
-}
-sort($pole);
-reset($pole);
-if ($handle) closedir($handle);
 $popisky=@file("./popisky.txt");
-$popisky=array_pad(is_array($popisky)?$popisky:array(),$i,"");
+if (!is_array($popisky)) $popisky=array();
+$i=count($popisky);
 echo "<center>\n";
 echo "<h2>$nadpis</h2>";
 echo "<h3>$popis</h3>\n";
@@ -57,17 +50,17 @@ echo "<td align='right'>\n";
 echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>{{dalsi}}</a></td></tr>\n";
 endif;
 echo "<tr>\n<td colspan='3' align='center'>\n<span>$exif</span>\n</td>\n</tr>\n";
-if (($uk>=0)&&($uk<$i)) echo "<tr>\n<td colspan='3' align='center'>\n<img src='$original/".rawurlencode($pole[$uk])."'>\n</td>\n</tr>\n";
+if (($uk>=0)&&($uk<$i)&&lumadrin_soubor($popisky,$uk)!="") echo "<tr>\n<td colspan='3' align='center'>\n<img src='$original/".lumadrin_soubor($popisky,$uk)."'>\n</td>\n</tr>\n";
 {{?nahledy}}if (($uk>0)&&($uk<=$i)&&($dalsi==true)):
 {{?nahledy}}$popisek=explode("~",$popisky[$uk-1]);
 {{?nahledy}}echo "<tr>\n<td align='left'>\n";
-{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk-1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>\n<img class='nahled' src='$nahled/".rawurlencode($pole[$uk-1])."'></a></td>\n";
+{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk-1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>\n<img class='nahled' src='$nahled/".lumadrin_soubor($popisky,$uk-1)."'></a></td>\n";
 {{?nahledy}}endif;
 {{?nahledy}}echo "<td align='center'></td>\n";
 {{?nahledy}}if (($uk>=0)&&($uk<$i-1)&&($dalsi==true)):
 {{?nahledy}}$popisek=explode("~",$popisky[$uk+1]);
 {{?nahledy}}echo "<td align='right'>\n";
-{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>\n<img class='nahled' src='$nahled/".rawurlencode($pole[$uk+1])."'></a></td></tr>\n";
+{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>\n<img class='nahled' src='$nahled/".lumadrin_soubor($popisky,$uk+1)."'></a></td></tr>\n";
 {{?nahledy}}endif;
 
 echo"</table>\n</center>\n"
@@ -75,8 +68,9 @@ echo"</table>\n</center>\n"
 
 )php";
 
-// Only a GET is a view (link checkers send HEAD). The rating form posts, so a long rating meets no limit of
-// the request line.
+// Only a GET is a view (link checkers send HEAD), and not the return from the rating page ("zpet"), whose
+// viewer page the visitor has seen. The rating form posts, so a long rating meets no limit of the request
+// line. Visitors see the date and the text of each rating; the address and the browser stay in the file.
 constexpr std::string_view kViewerPageScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
 {{html head}}
@@ -87,7 +81,7 @@ constexpr std::string_view kViewerPageScript =
 function testform()
 {
 var vysledek=true;
-if (document.all["hodnoceni"].value=="")
+if (document.all["hodnoceni"].value.replace(/\s/g,"")=="")
 {
 alert("Není nic napsáno !");
 document.all["hodnoceni"].focus();
@@ -119,7 +113,7 @@ endif;
 <?php
 {{discussion file}}
 
-$pocitat=$_SERVER["REQUEST_METHOD"]=="GET";
+$pocitat=$_SERVER["REQUEST_METHOD"]=="GET" && !isset($_GET["zpet"]);
 {{view counter}}
 echo "<span class='ndiskuse'>{{hodnoceni}}</span>\n";
 echo "</td>\n<td>\n";
@@ -152,8 +146,8 @@ reset($komentare);
 while(current($komentare)):
  if (key($komentare)>0):
  $radek=explode("~",current($komentare));
- echo "<div class='hr1'>".$radek[1]." : ".$radek[2]."</div>";
- echo "<div class='hr2'>".$radek[0]."</div>";
+ echo "<div class='hr1'>".(isset($radek[1])?$radek[1]:"")."</div>";
+ echo "<div class='hr2'>".str_replace("&#10;","<br>\n",$radek[0])."</div>";
  endif;
 next($komentare);
 endwhile;
@@ -167,8 +161,9 @@ endwhile;
 </html>
 )php";
 
+// A word of the vocabulary, echoed as HTML from a double-quoted PHP string.
 std::string Word(const char* key, const std::filesystem::path& vocabulary_path) {
-    return PhpStringText(LookupPageWord(key, vocabulary_path));
+    return PhpStringText(PhpHtmlText(LookupPageWord(key, vocabulary_path)));
 }
 
 }  // namespace
@@ -178,7 +173,8 @@ void WriteViewerCoreScript(const std::filesystem::path& target, const GallerySet
     WriteTemplateFile(target / "zobraz.php",
                       TextTemplate(kViewerCoreScript)
                           .Set("request values", std::string(kRequestValueLines))
-                          .Set("velikostobrazku", PhpStringText(settings.velikostobrazku))
+                          .Set("photo file function", PhotoFileFunction())
+                          .Set("velikostobrazku", PhpStringText(PhpHtmlAttribute(settings.velikostobrazku)))
                           .Set("predchozi", Word("predchozi", vocabulary_path))
                           .Set("zpet", Word("zpet", vocabulary_path))
                           .Set("dalsi", Word("dalsi", vocabulary_path))
@@ -191,15 +187,15 @@ void WriteViewerPageScript(const std::filesystem::path& target, const GallerySet
                            const std::filesystem::path& vocabulary_path) {
     WriteTemplateFile(target / "zobrazg.php",
                       TextTemplate(kViewerPageScript)
-                          .Set("nazev", PhpPageText(settings.nazev))
-                          .Set("html head", HtmlHead(PhpPageAttribute(settings.nazev)))
+                          .Set("nazev", PhpHtmlText(settings.nazev))
+                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev)))
                           .Set("barvatextu", ColorToHtml(settings.barvatextu))
                           .Set("discussion file", std::string(kDiscussionFileLines))
                           .Set("hidden fields", std::string(kHiddenFieldLines))
                           .Set("view counter", std::string(kViewCounterLines))
                           .Set("hodnoceni", Word("hodnoceni", vocabulary_path))
                           .Set("zobrazeno", Word("zobrazeno", vocabulary_path))
-                          .Set("odeslat", PhpPageAttribute(LookupPageWord("odeslat", vocabulary_path)))
+                          .Set("odeslat", PhpHtmlAttribute(LookupPageWord("odeslat", vocabulary_path)))
                           .Set("longest rating", std::to_string(kLongestRating))
                           .Set("sirkastranky", std::to_string(settings.sirkastranky)));
 }

@@ -45,7 +45,7 @@ TEST_F(PhpScriptsTest, ViewerCoreLinesFollowTheSettings) {
     EXPECT_EQ(lines.front(), "<?php");
     EXPECT_TRUE(Has(lines, "if (empty($dalsi)) $dalsi=false; "));
     EXPECT_TRUE(Has(lines, "$exif=implode(\" \",$exif);"));
-    EXPECT_TRUE(Has(lines, "   $pole[$i]=$file;"));
+    EXPECT_TRUE(Has(lines, "$i=count($popisky);"));  // the photos are the lines of popisky.txt, not a listing
     EXPECT_TRUE(Has(lines, "echo \"<table border='0' width='600' class='strankasobrazkem'>\\n\";"));
     EXPECT_TRUE(Has(lines, Cz("echo \"<td align='center'><a href='$navrat'>zpět na přehled</a></td>\\n\";")));
     EXPECT_FALSE(Has(lines, "$nadpis=\"\";"));
@@ -65,7 +65,8 @@ TEST_F(PhpScriptsTest, ViewerCoreLinesFollowTheSettings) {
     EXPECT_EQ(all.size(), lines.size() + 2 + 11);
 }
 
-TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCode) {
+// Every value the build writes into a script is escaped for its place: it adds neither PHP code nor a tag.
+TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCodeOrMarkup) {
     settings.velikostobrazku = "6\"0$x\\";
     settings.nazev = "<?php system('id'); ?> \"quoted\" <SCRIPT language=\"php\">x</script>";
     settings.email = "a\"@b.cz\";system(\"id\");$x=\"";
@@ -74,18 +75,17 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCode) {
                     "hodnoceni=$_GET\r\n");
     auto viewer_core = ViewerCore();
     EXPECT_TRUE(
-        Has(viewer_core, "echo \"<table border='0' width='6\\\"0\\$x\\\\' class='strankasobrazkem'>\\n\";"));
-    EXPECT_TRUE(
-        Has(viewer_core,
-            "echo \"<td align='center'><a href='$navrat'>; system(\\\"id\\\"); \\$x=</a></td>\\n\";"));
+        Has(viewer_core, "echo \"<table border='0' width='6&quot;0\\$x\\\\' class='strankasobrazkem'>\\n\";"));
+    EXPECT_TRUE(Has(viewer_core, "echo \"<td align='center'><a href='$navrat'>; system(&quot;id&quot;); "
+                                 "\\$x=</a></td>\\n\";"));
     auto viewer_page = ViewerPage();
-    EXPECT_TRUE(
-        Has(viewer_page,
-            "<title>&lt;?php system('id'); ?> \"quoted\" &lt;SCRIPT language=\"php\">x</script></title>"));
     EXPECT_TRUE(Has(viewer_page,
-                    "<meta name=\"description\" content=\"&lt;?php system('id'); ?> &quot;quoted&quot; "
-                    "&lt;SCRIPT language=&quot;php&quot;>x</script>\">"));
-    EXPECT_TRUE(Has(viewer_page, "<input type=\"submit\" value=\"&lt;?= 1 ?>&quot;\">"));
+                    "<title>&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; &lt;SCRIPT "
+                    "language=&quot;php&quot;&gt;x&lt;/script&gt;</title>"));
+    EXPECT_TRUE(Has(viewer_page,
+                    "<meta name=\"description\" content=\"&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; "
+                    "&lt;SCRIPT language=&quot;php&quot;&gt;x&lt;/script&gt;\">"));
+    EXPECT_TRUE(Has(viewer_page, "<input type=\"submit\" value=\"&lt;?= 1 ?&gt;&quot;\">"));
     EXPECT_TRUE(Has(viewer_page, "echo \"<span class='ndiskuse'>\\$_GET</span>\\n\";"));
     auto rating_script = RatingScript();
     EXPECT_TRUE(Has(rating_script, "$komu=\"a\\\"@b.cz\\\";system(\\\"id\\\");\\$x=\\\"\";"));
@@ -118,7 +118,7 @@ TEST_F(PhpScriptsTest, RatingsAreMailedOnlyToAPlausibleAddress) {
     for (const auto& c : cases) {
         settings.email = c.email;
         auto lines = RatingScript();
-        EXPECT_EQ(Has(lines, "if ($pocitat && function_exists(\"mail\")) {"), c.mails) << c.email;
+        EXPECT_EQ(Has(lines, "if ($ulozeno && function_exists(\"mail\")) {"), c.mails) << c.email;
         EXPECT_EQ(Has(lines, "$komu=\"" + c.email + "\";"), c.mails) << c.email;
     }
     EXPECT_TRUE(Has(RatingScript(), Cz("<input type=\"submit\" value=\"zpět\">")));
@@ -136,21 +136,33 @@ TEST_F(PhpScriptsTest, OnlyAGalleryWithADiscussionGuardsItsFolder) {
     EXPECT_EQ(ReadFile(folder / "diskuse" / "index.html"), "");
 }
 
-TEST(DiscussionStoreTest, FileNameIsTheLowerCasedNameUpToItsFirstDot) {
+// One portable name per derived name: every byte but a-z, 0-9 and "-" as "_" and hex, so no two photos share a
+// file and no name holds a "."; very long names end in the CRC-32 that PHP's crc32() gives.
+TEST(DiscussionStoreTest, EachPhotoHasAFileNamedFromItsWholeDerivedName) {
+    std::pair<std::string, std::string> cases[] = {
+        {"IMG_0001.JPG", "img_5f0001_2ejpg"},
+        {Cz("Dovolená.2004.jpg"), "dovolen_e1_2e2004_2ejpg"},
+        {Cz("ČÁST"), "_c8_c1st"},
+        {"2024.07.01 Praha.jpg", "2024_2e07_2e01_20praha_2ejpg"},
+        {"2024.08.15 Brno.jpg", "2024_2e08_2e15_20brno_2ejpg"},
+        {std::string(250, 'x') + ".jpg", std::string(200, 'x') + "_0509dea6"},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(DiscussionFileName(name), expected) << name;
+}
+
+TEST(DiscussionStoreTest, TheEarlierNameIsTheLowerCasedNameUpToItsFirstDot) {
     std::pair<std::string, std::string> cases[] = {{"IMG_0001.JPG", "img_0001"},
                                                    {Cz("Dovolená.2004.jpg"), Cz("dovolená")},
                                                    {Cz("ČÁST"), Cz("ČÁst")},
                                                    {"noext", "noext"}};
-    for (const auto& [name, expected] : cases) EXPECT_EQ(DiscussionFileName(name), expected) << name;
+    for (const auto& [name, expected] : cases) EXPECT_EQ(EarlierDiscussionFileName(name), expected) << name;
 }
 
-TEST(DiscussionStoreTest, CreatingResetsTheCounterUnderTheWindows1250Name) {
+TEST(DiscussionStoreTest, CreatingWritesTheCounterUnderTheEncodedName) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder / "diskuse");
-    auto path = folder / "diskuse" / Cz("dovolená");
-    test::WriteFile(path, "12\r\nold~1.1.2020 1:1~1.2.3.4~ua\n");
     CreateDiscussionFile(folder.path(), Cz("Dovolená.JPG"));
-    EXPECT_EQ(ReadFile(path), "0\r\n");
+    EXPECT_EQ(ReadFile(folder / "diskuse" / "dovolen_e1_2ejpg"), "0\r\n");
 }
 
 }  // namespace
