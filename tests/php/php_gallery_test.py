@@ -16,6 +16,7 @@ import time
 import unittest
 import urllib.parse
 import urllib.request
+import zlib
 
 CLI = os.environ["LUMADRIN_CLI"]
 SOURCE_DIR = os.environ["LUMADRIN_SOURCE_DIR"]
@@ -123,9 +124,17 @@ def build_gallery(target, *settings):
     subprocess.run(args + [photos, target], check=True, env=env)
 
 
+def discussion_name(name):
+    """The discussion file of a photo: its derived name (A-Z lower-cased, windows-1250), every byte but a-z,
+    0-9 and "-" as "_" and two hex digits; over 240 bytes cut to 200 and ended by "_" and its CRC-32."""
+    derived = cp(name).translate(bytes.maketrans(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", b"abcdefghijklmnopqrstuvwxyz"))
+    encoded = "".join(chr(c) if chr(c).isascii() and (chr(c).isalnum() and not chr(c).isupper() or c == 45)
+                      else "_%02x" % c for c in derived)
+    return encoded if len(encoded) <= 240 else encoded[:200] + "_%08x" % zlib.crc32(derived)
+
+
 def discussion_file(gallery, name):
-    stem = name.lower().split(".")[0]  # A-Z only differ here: the sample names' other letters are lower case
-    return os.path.join(gallery, "diskuse", cp(stem).decode("latin-1")).encode("latin-1")
+    return os.path.join(gallery, "diskuse", discussion_name(name)).encode()
 
 
 class PhpGalleryTest(unittest.TestCase):
@@ -249,22 +258,25 @@ class PhpGalleryTest(unittest.TestCase):
                              headers={"User-Agent": agent})
         self.assertIn(cp("Vaše hodnocení bylo odesláno"), body)
         lines = self.counter(name).split(b"\n")
-        self.assertEqual(lines[0], cp("%d\r" % (start + 2)))  # a rating counts as a view
+        self.assertEqual(lines[0], cp("%d\r" % (start + 1)))  # a rating adds no view
         entry = lines[-2].split(b"~")
-        self.assertEqual(entry[0], cp("Krásné místo moc hezké"))
+        # The line breaks as typed, kept as character references: one line, four fields.
+        self.assertEqual(entry[0], cp("Krásné&#10; místo &#10;moc&#10; hezké"))
         self.assertRegex(entry[1].decode(), r"^\d{1,2}\.\d{1,2}\.\d{4} \d{1,2}:\d{1,2}$")
         self.assertEqual(entry[2:], [b"127.0.0.1", agent.encode()])
         self.assertEqual(lines[-1], b"")
-        # The viewer lists it, with the date and address above the text.
+        # The viewer shows its date and its lines, never the address or the browser.
         _, body = self.fetch(self.gallery_link(0))
-        self.assertIn(cp("<div class='hr2'>Krásné místo moc hezké</div>"), body)
-        self.assertIn(b" : 127.0.0.1</div>", body)
+        self.assertIn(cp("<div class='hr2'>Krásné<br>\n místo <br>\nmoc<br>\n hezké</div>"), body)
+        self.assertIn(b"<div class='hr1'>" + entry[1] + b"</div>", body)
+        self.assertNotIn(b"127.0.0.1", body)
+        self.assertNotIn(agent.encode(), body)
 
     def test_empty_rating_stores_nothing_and_links_back(self):
         before = self.counter(ORDER[4])
         _, body = self.fetch("vlozit.php?uk=4&hodnoceni=&diskuse=1&navrat=strana1.html&nadpis=" + q(TITLE))
         text = body.decode("cp1250")
-        self.assertIn("<h3>žádné hodnocení nejde vložit</h3>", text)
+        self.assertIn("<h3>Hodnocení je prázdné.</h3>", text)
         link = re.search(r"<a href='(zobrazg\.php\?[^']*)'><img class='nahled' src='([^']*)'", text)
         self.assertIn("uk=4&navrat=strana1.html", link.group(1))
         self.assertEqual(urllib.parse.unquote(link.group(2)), "./nahled/" + ORDER[4].lower())
@@ -377,46 +389,57 @@ class PhpGalleryTest(unittest.TestCase):
         for query, index in photo_of_query:
             self.assertEqual(shown_photo(page(views + query)), ORDER[index].lower(), query)
         bare_requests = [("zobrazg.php", "<a href='index.html'>"), ("zobraz.php", "<a href='index.html'>"),
-                         ("vlozit.php", "nejde vložit"), ("vlozit.php?hodnoceni=x", "bylo odesláno"),
+                         ("vlozit.php", "Hodnocení je prázdné."), ("vlozit.php?hodnoceni=x", "bylo odesláno"),
                          ("vlozit.php?uk=01&hodnoceni=", "zobrazg.php?uk=1&navrat=index.html")]
         for path, expected in bare_requests:
             self.assertIn(expected, page(path), path)
 
-        # A discussion file removed by hand: the photo is shown and counted as a first view, and a rating for
-        # it is stored nowhere (the file is not made again), which the visitor is told.
+        # A discussion file removed (or a photo uploaded without one): the first view makes it again and counts,
+        # and a rating is stored in it.
         lost = discussion_file(self.shown, ORDER[2])
         os.remove(lost)
         text = page(views + "uk=2")
         self.assertEqual(shown_photo(text), ORDER[2].lower())
         self.assertIn("zobrazeno1x", text)
-        self.assertIn("Vaše hodnocení se nepodařilo uložit", page("vlozit.php?diskuse=1&uk=2&hodnoceni=ztraceno"))
-        self.assertFalse(os.path.exists(lost))
+        with open(lost, "rb") as f:
+            self.assertEqual(f.read(), b"1\r\n")
+        os.remove(lost)
+        self.assertIn("Vaše hodnocení bylo odesláno", page("vlozit.php?diskuse=1&uk=2&hodnoceni=nov%C3%A9"))
+        with open(lost, "rb") as f:
+            self.assertTrue(f.read().startswith(b"0\r\nnov"))
 
-        # Without popisky.txt no photo has a caption or a discussion file, and the viewer still shows each photo.
+        # Without popisky.txt no line names a photo: the viewer shows none, links none and counts nothing.
         os.remove(os.path.join(self.shown, "popisky.txt"))
         before = discussion_files()
         for index in (0, 3, 5):
             text = page(views + "uk=%d" % index)
-            self.assertEqual(shown_photo(text), ORDER[index].lower(), index)
+            self.assertIsNone(shown_photo(text), index)
             self.assertIn("zobrazeno1x", text, index)
-            # A text link and a thumbnail link per neighbour.
-            links = re.findall(r"<a href='/zobrazg\.php\?([^']*)'>", text)
-            self.assertEqual(len(links), 4 if index == 3 else 2, index)
-            for link in links:
-                values = urllib.parse.parse_qs(link, keep_blank_values=True)
-                self.assertEqual((values["popis"], values["exif"]), ([""], [""]), link)
+            self.assertEqual(re.findall(r"<a href='/zobrazg\.php\?([^']*)'>", text), [], index)
             page("vlozit.php?diskuse=1&hodnoceni=bez+popisku&uk=%d" % index)
         for uk in ("6", "9223372036854775808"):
             self.assertIsNone(shown_photo(page(views + "uk=" + uk)), uk)
         self.assertEqual(discussion_files(), before)
 
-    def test_a_bare_line_feed_cannot_forge_a_second_entry(self):
+    def test_a_rating_cannot_forge_an_entry_or_a_field(self):
+        """A line feed and "~" are stored as character references: the line keeps four fields, and the viewer
+        shows the rating as typed, not as a date and address of its own."""
         name = ORDER[5]
         before = self.counter(name).count(b"\n")
         self.fetch("vlozit.php?uk=5&diskuse=1&hodnoceni=" + q("ahoj\n1.1.2000 1:00~6.6.6.6~forged"))
         after = self.counter(name).split(b"\n")
         self.assertEqual(len(after) - 1, before + 1)
-        self.assertTrue(after[-2].startswith(b"ahoj 1.1.2000 1:00~6.6.6.6~forged~"))
+        self.assertEqual(len(after[-2].split(b"~")), 4)
+        self.assertTrue(after[-2].startswith(b"ahoj&#10;1.1.2000 1:00&#126;6.6.6.6&#126;forged~"))
+        _, body = self.fetch(self.gallery_link(5))
+        self.assertIn(b"<div class='hr2'>ahoj<br>\n1.1.2000 1:00&#126;6.6.6.6&#126;forged</div>", body)
+        self.assertNotIn(b"<div class='hr1'>1.1.2000 1:00", body)
+        # Blanks only are no rating: refused, nothing stored, nothing mailed.
+        mails = len(self.server.mails())
+        _, body = self.fetch("vlozit.php?uk=5&diskuse=1&hodnoceni=" + q(" \r\n\t "))
+        self.assertIn(cp("<h3>Hodnocení je prázdné.</h3>"), body)
+        self.assertEqual(self.counter(name).count(b"\n"), before + 1)
+        self.assertEqual(len(self.server.mails()), mails)
 
     # -- parallel visitors -----------------------------------------------------------------------------------
 
@@ -436,7 +459,7 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertEqual(statuses, [200] * 200)
         data = self.counter(name)
         lines = data.split(b"\n")
-        self.assertEqual(lines[0], b"%d\r" % (start + 200))
+        self.assertEqual(lines[0], b"%d\r" % (start + 150))  # the 150 views; a rating adds none
         ratings = [line for line in lines[1:] if line]
         self.assertEqual(len(ratings), ratings_before + 50)
         numbers = sorted(int(m.group(1)) for m in

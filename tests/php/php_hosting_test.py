@@ -394,10 +394,11 @@ class HostingTests:
         # A link of the old form, with the rating in the query, still works.
         page = self.fetch("galerie/vlozit.php?uk=0&diskuse=1&hodnoceni=" + q("odkazem"))
         self.assertIn(STORED, page)
-        self.assertEqual(self.count(0), start + 3)
+        self.assertEqual(self.count(0), start + 1)  # a rating adds no view
         texts = [line.split(b"~")[0] for line in self.ratings(0)]
-        self.assertEqual(texts[-2:], [cp("Krásné &quot;místo&quot; &amp; &lt;výhled&gt; druhý řádek"), b"odkazem"])
-        self.assertIn(cp("<div class='hr2'>Krásné &quot;místo&quot; &amp; &lt;výhled&gt; druhý řádek</div>"),
+        self.assertEqual(texts[-2:],
+                         [cp("Krásné &quot;místo&quot; &amp; &lt;výhled&gt;&#10;druhý řádek"), b"odkazem"])
+        self.assertIn(cp("<div class='hr2'>Krásné &quot;místo&quot; &amp; &lt;výhled&gt;<br>\ndruhý řádek</div>"),
                       self.view(0))
 
     def test_not_writable_discussion_says_so_and_changes_nothing(self):
@@ -453,9 +454,9 @@ class HostingTests:
         subject = str(email.header.make_header(email.header.decode_header(message["Subject"])))
         self.assertEqual(subject, TITLE + "Bcc: x@evil.test")
         body = message.get_payload(decode=True).decode("cp1250").replace("\r\n", "\n").split("\n")
-        self.assertEqual(body[:3], ["Pěkný \"výhled\" & <moře> moc", TITLE + "Bcc: x@evil.test",
-                                    CAPTIONS[ORDER[4]]])
-        self.assertRegex(body[3], r"^\d+\.\d+\.\d{4} \d+:\d+~127\.0\.0\.1~Lumadrin-test/1\.0$")
+        self.assertEqual(body[:4], ["Pěkný \"výhled\" & <moře>", "moc", TITLE + "Bcc: x@evil.test",
+                                    CAPTIONS[ORDER[4]]])  # the rating's lines as typed
+        self.assertRegex(body[4], r"^\d+\.\d+\.\d{4} \d+:\d+~127\.0\.0\.1~Lumadrin-test/1\.0$")
 
     def test_rating_is_stored_where_mail_is_disabled(self):
         before = len(self.ratings(5))
@@ -473,7 +474,7 @@ class HostingTests:
                 for i in range(100)]
         with concurrent.futures.ThreadPoolExecutor(max_workers=10) as pool:
             list(pool.map(lambda job: job(), jobs))
-        self.assertEqual(self.count(1), start + 100)
+        self.assertEqual(self.count(1), start + 80)  # the views; a rating adds none
         added = sorted(line.split(b"~")[0] for line in self.ratings(1)[ratings:])
         self.assertEqual(added, [cp("souběžné %03d" % i) for i in range(0, 100, 5)])
 
@@ -525,7 +526,7 @@ class BuiltInServerTest(HostingTests, unittest.TestCase):
                                       {"Content-Type": "application/x-www-form-urlencoded"})
         self.assertEqual(status, 200)
         self.assertIn(NOT_STORED, page)
-        self.assertEqual(read_file(near_limit), b"6" + discussion_of_size(5, limit - 20)[1:])
+        self.assertEqual(read_file(near_limit), discussion_of_size(5, limit - 20))
 
 
 @unittest.skipUnless(APACHE and apache_php_module(), "apache2 with mod_php is not installed")
