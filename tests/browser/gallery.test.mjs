@@ -275,3 +275,27 @@ test('PHP gallery: viewer, neighbours, rating form', async () => {
   assert.deepEqual(await shown(), ['./original/hory 01.jpg', true]);
   await context.close();
 });
+
+test('PHP gallery: a hostile title is only text in every PHP page', async () => {
+  const title = '</title><img src=x onerror=alert(7)><script>alert(8)</script>\'"';
+  const gallery = build('php-hostile', path.join(SAMPLES, 'photos'),
+    ['php=1', 'dalsi=1', 'diskuse=1', `nazev=${title}`]);
+  const base = await serve('php', (port) => ['-S', `127.0.0.1:${port}`], gallery);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const dialogs = [];
+  page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.dismiss(); });
+  for (const script of ['zobrazg.php?uk=0&diskuse=1&dalsi=1', 'zobraz.php?uk=1', 'vlozit.php?uk=0&hodnoceni=']) {
+    await page.goto(base + script);
+    await page.waitForLoadState('load');
+    assert.equal(await page.locator('img[src="x"]').count(), 0, script);
+    if (!script.startsWith('zobraz.php')) assert.equal(await page.title(), title, script);
+  }
+  await page.goto(base + 'zobrazg.php?uk=0&diskuse=1');
+  await page.fill('textarea[name=hodnoceni]', 'pěkné');
+  await page.click('input[type=submit]');
+  await page.waitForURL(/vlozit\.php/);
+  assert.equal(await page.title(), title);
+  assert.deepEqual(dialogs, []);
+  await context.close();
+});
