@@ -57,6 +57,25 @@ def apache_php_module():
     return str(found[-1]) if found else None
 
 
+def needs(present, missing):
+    """A class of tests that needs a server of the machine: when it is not installed, the class fails, naming
+    what is missing (scripts/install-deps --tests installs it), so that a green run has tried every server.
+    LUMADRIN_SKIP_MISSING_TOOLS=1 skips it instead, for a developer who runs part of the suite."""
+    def decorate(cls):
+        if present:
+            return cls
+        message = "%s is not installed (scripts/install-deps --tests installs it)" % missing
+        if os.environ.get("LUMADRIN_SKIP_MISSING_TOOLS") == "1":
+            return unittest.skip(message + "; skipped: LUMADRIN_SKIP_MISSING_TOOLS=1")(cls)
+
+        def refuse(_):
+            raise RuntimeError(message + "; LUMADRIN_SKIP_MISSING_TOOLS=1 skips these tests")
+
+        cls.setUpClass = classmethod(refuse)
+        return cls
+    return decorate
+
+
 def wait_for_port(port, process, what):
     deadline = time.time() + 15
     while time.time() < deadline:
@@ -528,7 +547,7 @@ class BuiltInServerTest(HostingTests, unittest.TestCase):
         self.assertEqual(read_file(near_limit), b"6" + discussion_of_size(5, limit - 20)[1:])
 
 
-@unittest.skipUnless(APACHE and apache_php_module(), "apache2 with mod_php is not installed")
+@needs(APACHE and apache_php_module(), "apache2 with mod_php (Debian: apache2, libapache2-mod-php)")
 class ApacheTest(WebServerTests, unittest.TestCase):
     server_class = ApacheServer
 
@@ -545,7 +564,7 @@ class ApacheTest(WebServerTests, unittest.TestCase):
         self.assertIn(b"Index of", self.server.request("GET", "bez/galerie/nahled/")[1])  # where none is laid
 
 
-@unittest.skipUnless(NGINX and php_fpm(), "nginx or php-fpm is not installed")
+@needs(NGINX and php_fpm(), "nginx with php-fpm (Debian: nginx, php-fpm)")
 class NginxTest(WebServerTests, unittest.TestCase):
     server_class = NginxServer
 
