@@ -158,6 +158,12 @@ BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::st
     return record;
 }
 
+BuildRecord BuildRecord::FromText(std::string_view text, const std::string& fingerprint) {
+    BuildRecord record(fingerprint);
+    if (!Parse(text, fingerprint, record)) return BuildRecord(fingerprint);
+    return record;
+}
+
 const RecordedPhoto* BuildRecord::Find(const std::string& derived_name) const {
     const auto found = index_.find(derived_name);
     return found == index_.end() ? nullptr : &photos_[found->second].second;

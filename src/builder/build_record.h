@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,8 @@ class BuildRecord {
 
     // The record in `target` if it was written for images of `fingerprint`; else an empty record for them.
     static BuildRecord Read(const std::filesystem::path& target, const std::string& fingerprint);
+    // The same from the record file's text.
+    static BuildRecord FromText(std::string_view text, const std::string& fingerprint);
 
     // The photo whose images are `derived_name` in original/ and nahled/; null when none is recorded.
     const RecordedPhoto* Find(const std::string& derived_name) const;
