@@ -31,7 +31,8 @@ import unittest
 import urllib.parse
 
 sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
-from php_gallery_test import CAPTIONS, ORDER, build_gallery, cp, discussion_file, free_port, q
+from php_gallery_test import (CAPTIONS, ORDER, assert_counted_once, build_gallery, cp, discussion_file, free_port,
+                              q, waits_for_the_lock)
 
 TITLE = "Léto \"výhled\" & <moře> 'ráno' — dlouhý název galerie, který se do jednoho zakódovaného slova nevejde"
 OWNER = "majitel@example.cz"
@@ -485,6 +486,15 @@ class HostingTests:
         self.assertEqual(self.no_mail.mails(), [])
 
     # -- parallel visitors -------------------------------------------------------------------------------------
+
+    def test_a_view_and_a_rating_wait_for_the_discussion_file_lock(self):
+        path = discussion_file(self.gallery(), ORDER[4])
+        before, page, after = waits_for_the_lock(self, path, lambda: self.view(4))
+        self.assertIn(cp("zobrazeno%dx" % (int(before.split(b"\r\n")[0]) + 1)), page)
+        assert_counted_once(self, before, after)
+        before, page, after = waits_for_the_lock(self, path, lambda: self.post_rating(4, "pod zámkem"))
+        self.assertIn(STORED, page)
+        assert_counted_once(self, before, after, "pod zámkem")
 
     def test_parallel_views_and_ratings_lose_nothing(self):
         start, ratings = self.count(1), len(self.ratings(1))
