@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "exif/exif_fixture.h"
 #include "exif/image_metadata.h"
@@ -23,7 +25,12 @@ std::string Exiftool(const std::string& arguments) {
 }
 
 TEST(Exiftool, AgreesOnTheCameraFixture) {
-    if (std::system("command -v exiftool >/dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool is not installed";
+    if (std::system("command -v exiftool >/dev/null 2>&1") != 0) {
+        const char* opt_out = std::getenv("LUMADRIN_SKIP_MISSING_TOOLS");
+        if (opt_out && std::string(opt_out) == "1") GTEST_SKIP() << "exiftool is not installed";
+        FAIL() << "exiftool is not installed (Debian: libimage-exiftool-perl; scripts/install-deps --tests "
+                  "installs it); LUMADRIN_SKIP_MISSING_TOOLS=1 skips this test";
+    }
     const auto dir =
         std::filesystem::temp_directory_path() / ("lumadrin-exiftool-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

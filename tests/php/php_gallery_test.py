@@ -3,7 +3,9 @@
 Environment: LUMADRIN_CLI (the terminal front end), LUMADRIN_SOURCE_DIR (the project, for the sample photos).
 """
 import concurrent.futures
+import contextlib
 import email.header
+import fcntl
 import os
 import pathlib
 import re
@@ -484,6 +486,106 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertIn("<h2>Příliš žluťoučký</h2>", text)
         self.assertIn("<div class='hr2'>Žluťoučký kůň úpěl ďábelské ódy</div>", text)
 
+
+@contextlib.contextmanager
+def locked(path):
+    """Holds the file's lock (flock, exclusive) as another visitor's request would; yields the file's inode."""
+    with open(path, "rb") as f:
+        fcntl.flock(f, fcntl.LOCK_EX)
+        try:
+            yield os.fstat(f.fileno()).st_ino
+        finally:
+            fcntl.flock(f, fcntl.LOCK_UN)
+
+
+def waiting_on_lock(inode):
+    """Whether a process is queued for the lock of the file with this inode ("->" lines of /proc/locks)."""
+    with open("/proc/locks") as f:
+        fields = [line.split() for line in f]
+    return any(len(words) > 6 and words[1] == "->" and words[6].rsplit(":", 1)[1] == str(inode) for words in fields)
+
+
+def waits_for_the_lock(test, path, send):
+    """Calls send() (a visitor's request) while holding the lock of the discussion file at `path`, and shows
+    that the request neither completes nor changes the file until the lock is released. Decided by what the
+    kernel reports (the request queued on the file's lock), not by how fast a request happens to be. Returns
+    the file before, what send() returned, and the file after."""
+    def content():
+        with open(path, "rb") as f:
+            return f.read()
+
+    before = content()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=1) as pool:
+        with locked(path) as inode:
+            pending = pool.submit(send)
+            deadline = time.monotonic() + 20
+            while not waiting_on_lock(inode) and not pending.done() and time.monotonic() < deadline:
+                time.sleep(0.01)
+            # Whether queued or not, a request that honours the lock is still pending a moment later.
+            time.sleep(0.3)
+            test.assertFalse(pending.done(), "the request completed while the discussion file was locked: its "
+                             "change is not made under the file's lock")
+            test.assertTrue(waiting_on_lock(inode), "no process waits for the discussion file's lock")
+            test.assertEqual(content(), before)
+        result = pending.result(timeout=30)
+    return before, result, content()
+
+
+def assert_counted_once(test, before, after, rating=None):
+    """`after` is `before` with the view counter one up and, for a rating, exactly one entry of it added."""
+    count, rest = before.split(b"\r\n", 1)
+    counted = b"%d\r\n" % (int(count) + 1) + rest
+    if rating is None:
+        test.assertEqual(after, counted)
+        return
+    test.assertTrue(after.startswith(counted), after)
+    test.assertRegex(after[len(counted):], b"^" + re.escape(cp(rating)) + rb"~[\d.]+ [\d:]+~127\.0\.0\.1~[^\n]*\n$")
+
+
+class DiscussionLockTest(unittest.TestCase):
+    """A view and a rating each change a photo's discussion file only under its lock: while another process
+    holds the file locked, the request waits and the file stays as it is; once the lock is released the request
+    completes and counts once."""
+
+    PHOTO = 1  # Hory 01.JPG
+
+    @classmethod
+    def make_gallery(cls, target):
+        build_gallery(target, "php=1", "dalsi=1", "diskuse=1")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="lumadrin-php-lock-")
+        cls.gallery = os.path.join(cls.work, "galerie")
+        cls.make_gallery(cls.gallery)
+        cls.server = Server(cls.gallery, cls.work)
+        cls.path = discussion_file(cls.gallery, ORDER[cls.PHOTO])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        log = cls.server.log_text()
+        shutil.rmtree(cls.work, ignore_errors=True)
+        assert not PHP_MESSAGE.search(log), log[:2000]
+
+    def request(self, path):
+        status, _, body = self.server.get(path)
+        self.assertEqual(status, 200)
+        self.assertNotRegex(body, BAD_OUTPUT)
+        return body
+
+    def test_a_view_waits_for_the_lock_and_counts_once(self):
+        link = "zobrazg.php?uk=%d&dalsi=1&diskuse=1" % self.PHOTO
+        before, body, after = waits_for_the_lock(self, self.path, lambda: self.request(link))
+        self.assertIn(cp("zobrazeno%dx" % (int(before.split(b"\r\n")[0]) + 1)), body)
+        assert_counted_once(self, before, after)
+
+    def test_a_rating_waits_for_the_lock_and_is_stored_once(self):
+        rating = "hodnocení pod zámkem"
+        link = "vlozit.php?uk=%d&diskuse=1&hodnoceni=%s" % (self.PHOTO, q(rating))
+        before, body, after = waits_for_the_lock(self, self.path, lambda: self.request(link))
+        self.assertIn(cp("Vaše hodnocení bylo odesláno"), body)
+        assert_counted_once(self, before, after, rating)  # a rating counts as a view as well
 
 if __name__ == "__main__":
     unittest.main()

@@ -31,7 +31,8 @@ import unittest
 import urllib.parse
 
 sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
-from php_gallery_test import CAPTIONS, ORDER, build_gallery, cp, discussion_file, free_port, q
+from php_gallery_test import (CAPTIONS, ORDER, assert_counted_once, build_gallery, cp, discussion_file, free_port,
+                              q, waits_for_the_lock)
 
 TITLE = "Léto \"výhled\" & <moře> 'ráno' — dlouhý název galerie, který se do jednoho zakódovaného slova nevejde"
 OWNER = "majitel@example.cz"
@@ -55,6 +56,25 @@ def php_fpm():
 def apache_php_module():
     found = sorted(pathlib.Path(APACHE_MODULES).glob("libphp*.so"))
     return str(found[-1]) if found else None
+
+
+def needs(present, missing):
+    """A class of tests that needs a server of the machine: when it is not installed, the class fails, naming
+    what is missing (scripts/install-deps --tests installs it), so that a green run has tried every server.
+    LUMADRIN_SKIP_MISSING_TOOLS=1 skips it instead, for a developer who runs part of the suite."""
+    def decorate(cls):
+        if present:
+            return cls
+        message = "%s is not installed (scripts/install-deps --tests installs it)" % missing
+        if os.environ.get("LUMADRIN_SKIP_MISSING_TOOLS") == "1":
+            return unittest.skip(message + "; skipped: LUMADRIN_SKIP_MISSING_TOOLS=1")(cls)
+
+        def refuse(_):
+            raise RuntimeError(message + "; LUMADRIN_SKIP_MISSING_TOOLS=1 skips these tests")
+
+        cls.setUpClass = classmethod(refuse)
+        return cls
+    return decorate
 
 
 def wait_for_port(port, process, what):
@@ -468,6 +488,15 @@ class HostingTests:
 
     # -- parallel visitors -------------------------------------------------------------------------------------
 
+    def test_a_view_and_a_rating_wait_for_the_discussion_file_lock(self):
+        path = discussion_file(self.gallery(), ORDER[4])
+        before, page, after = waits_for_the_lock(self, path, lambda: self.view(4))
+        self.assertIn(cp("zobrazeno%dx" % (int(before.split(b"\r\n")[0]) + 1)), page)
+        assert_counted_once(self, before, after)
+        before, page, after = waits_for_the_lock(self, path, lambda: self.post_rating(4, "pod zámkem"))
+        self.assertIn(STORED, page)
+        assert_counted_once(self, before, after, "pod zámkem")
+
     def test_parallel_views_and_ratings_lose_nothing(self):
         start, ratings = self.count(1), len(self.ratings(1))
         jobs = [(lambda i=i: self.post_rating(1, "souběžné %03d" % i)) if i % 5 == 0 else (lambda: self.view(1))
@@ -529,7 +558,7 @@ class BuiltInServerTest(HostingTests, unittest.TestCase):
         self.assertEqual(read_file(near_limit), discussion_of_size(5, limit - 20))
 
 
-@unittest.skipUnless(APACHE and apache_php_module(), "apache2 with mod_php is not installed")
+@needs(APACHE and apache_php_module(), "apache2 with mod_php (Debian: apache2, libapache2-mod-php)")
 class ApacheTest(WebServerTests, unittest.TestCase):
     server_class = ApacheServer
 
@@ -546,7 +575,7 @@ class ApacheTest(WebServerTests, unittest.TestCase):
         self.assertIn(b"Index of", self.server.request("GET", "bez/galerie/nahled/")[1])  # where none is laid
 
 
-@unittest.skipUnless(NGINX and php_fpm(), "nginx or php-fpm is not installed")
+@needs(NGINX and php_fpm(), "nginx with php-fpm (Debian: nginx, php-fpm)")
 class NginxTest(WebServerTests, unittest.TestCase):
     server_class = NginxServer
 
