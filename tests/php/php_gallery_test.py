@@ -532,14 +532,14 @@ def waits_for_the_lock(test, path, send):
 
 
 def assert_counted_once(test, before, after, rating=None):
-    """`after` is `before` with the view counter one up and, for a rating, exactly one entry of it added."""
-    count, rest = before.split(b"\r\n", 1)
-    counted = b"%d\r\n" % (int(count) + 1) + rest
+    """`after` is `before` with the view counter one up or, for a rating, exactly one entry of it added (a
+    rating adds no view)."""
     if rating is None:
-        test.assertEqual(after, counted)
+        count, rest = before.split(b"\r\n", 1)
+        test.assertEqual(after, b"%d\r\n" % (int(count) + 1) + rest)
         return
-    test.assertTrue(after.startswith(counted), after)
-    test.assertRegex(after[len(counted):], b"^" + re.escape(cp(rating)) + rb"~[\d.]+ [\d:]+~127\.0\.0\.1~[^\n]*\n$")
+    test.assertTrue(after.startswith(before), after)
+    test.assertRegex(after[len(before):], b"^" + re.escape(cp(rating)) + rb"~[\d.]+ [\d:]+~127\.0\.0\.1~[^\n]*\n$")
 
 
 class DiscussionLockTest(unittest.TestCase):
@@ -585,7 +585,7 @@ class DiscussionLockTest(unittest.TestCase):
         link = "vlozit.php?uk=%d&diskuse=1&hodnoceni=%s" % (self.PHOTO, q(rating))
         before, body, after = waits_for_the_lock(self, self.path, lambda: self.request(link))
         self.assertIn(cp("Vaše hodnocení bylo odesláno"), body)
-        assert_counted_once(self, before, after, rating)  # a rating counts as a view as well
+        assert_counted_once(self, before, after, rating)
 
 if __name__ == "__main__":
     unittest.main()

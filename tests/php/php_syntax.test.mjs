@@ -25,6 +25,7 @@ const GALLERIES = {
 function buildScripts(name, settings) {
   const target = path.join(work, name);
   fs.mkdirSync(target);
+  fs.closeSync(fs.openSync(path.join(work, 'none.ini'), 'a'));  // an empty settings file: every default
   const args = ['build', '--quiet', '--settings', path.join(work, 'none.ini')];
   for (const s of settings) args.push('--set', s);
   const result = spawnSync(CLI, [...args, PHOTOS, target], { env: { ...process.env, LUMADRIN_HOME: work } });
