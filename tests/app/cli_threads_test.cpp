@@ -52,6 +52,7 @@ TEST(CliThreadsTest, OneWorkerWritesTheSameGalleryAsSeveral) {
         std::filesystem::remove_all(target);
         std::filesystem::create_directories(target);
         std::ostringstream out, err;
+        test::WriteFile(folder / "none.ini", "");  // every setting its default
         const std::vector<std::string> args = {"build",         "--quiet",
                                                "--settings",    (folder / "none.ini").string(),
                                                "--set",         "php=1",
