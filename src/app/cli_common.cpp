@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "platform/cp1250.h"
+#include "platform/password_hash.h"
 #include "platform/regular_file.h"
+#include "platform/text_file.h"
 #include "platform/settings_folder.h"
 #include "settings/settings_file.h"
 
@@ -16,7 +18,8 @@ namespace {
 
 // A file that the user names must be there: read as missing, a mistyped name would give a gallery of
 // defaults (or pages without their words) and exit 0.
-constexpr std::string_view kInputFileOptions[] = {"--settings", "--captions", "--vocabulary"};
+constexpr std::string_view kInputFileOptions[] = {"--settings", "--captions", "--vocabulary",
+                                                  "--admin-password-file"};
 
 void CheckInputFile(const std::string& option, const std::string& file) {
     std::string problem;
@@ -54,6 +57,16 @@ const std::string& OptionValue(const std::vector<std::string>& args, std::size_t
 bool SettingsOptions::Take(const std::vector<std::string>& args, std::size_t& i) {
     if (args[i] == "--settings") {
         file = OptionValue(args, i);
+    } else if (args[i] == "--admin-password-file") {
+        // The first line of the file; only its hash goes on, into the settings and the gallery.
+        const std::string& name = OptionValue(args, i);
+        std::string text;
+        if (!ReadWholeFile(name, text)) throw UsageError("--admin-password-file " + name + ": cannot be read");
+        std::string password = text.substr(0, text.find_first_of("\r\n"));
+        if (password.empty()) throw UsageError("--admin-password-file " + name + ": its first line is empty");
+        admin_password_hash = HashAdminPassword(password);
+        std::fill(password.begin(), password.end(), '\0');
+        std::fill(text.begin(), text.end(), '\0');
     } else if (args[i] == "--set") {
         const auto& assignment = OptionValue(args, i);
         auto eq = assignment.find('=');
@@ -87,6 +100,7 @@ GallerySettings SettingsOptions::Load() const {
             settings, assignment.substr(0, eq),
             FromTerminal(assignment.substr(eq + 1), "the value of " + assignment.substr(0, eq)));
     }
+    if (admin_password_hash) settings.spravaheslo = *admin_password_hash;
     return settings;
 }
 

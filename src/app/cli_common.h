@@ -19,10 +19,11 @@ class UsageError : public std::runtime_error {
     explicit UsageError(const std::string& message) : std::runtime_error(VisibleInMessage(message)) {}
 };
 
-// `--settings FILE` and `--set KEY=VALUE`, which several commands take.
+// `--settings FILE`, `--set KEY=VALUE` and `--admin-password-file FILE`, which several commands take.
 struct SettingsOptions {
     std::optional<std::filesystem::path> file;
     std::vector<std::string> assignments;
+    std::optional<std::string> admin_password_hash;  // of the first line of --admin-password-file
 
     // Consumes args[i] (and its value) when it is one of these options; advances i past what it took. A --set
     // whose key is unknown or whose value the key cannot take is a usage error.

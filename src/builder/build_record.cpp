@@ -13,6 +13,7 @@ namespace lumadrin {
 namespace {
 
 constexpr std::string_view kFormatLine = "lumadrin build record 2";
+constexpr std::string_view kFirstLine = "<?php exit; ?>\n";
 constexpr std::string_view kFormatLineWithoutPages = "lumadrin build record 1";
 
 #ifdef LIBJPEG_TURBO_VERSION_NUMBER
@@ -169,12 +170,17 @@ std::string DerivationFingerprint(const DerivationParams& params, bool turn_phot
 }
 
 BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::string& fingerprint) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(target / kFileName, ec);
-    std::string text;
-    if (ec || size > kLargestRecord || !ReadWholeFile(target / kFileName, text))
-        return BuildRecord(fingerprint);
-    return FromText(text, fingerprint);
+    for (const char* name : {kFileName, kEarlierFileName}) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(target / name, ec);
+        if (ec) continue;
+        std::string text;
+        if (size > kLargestRecord || !ReadWholeFile(target / name, text)) break;
+        std::string_view body = text;
+        if (body.starts_with(kFirstLine)) body.remove_prefix(kFirstLine.size());
+        return FromText(body, fingerprint);
+    }
+    return BuildRecord(fingerprint);
 }
 
 BuildRecord BuildRecord::FromText(std::string_view text, const std::string& fingerprint) {
@@ -225,7 +231,9 @@ std::string BuildRecord::Serialize() const {
 }
 
 void BuildRecord::Write(const std::filesystem::path& target) const {
-    ReplaceFile(target / kFileName, Serialize(), /*durable=*/true);
+    ReplaceFile(target / kFileName, std::string(kFirstLine) + Serialize(), /*durable=*/true);
+    std::error_code ec;
+    std::filesystem::remove(target / kEarlierFileName, ec);
 }
 
 }  // namespace lumadrin

@@ -7,8 +7,9 @@
 // The record is also what tells the files a build wrote from those the user put into the target: when a photo
 // leaves the gallery, or the gallery has fewer pages, only the images and pages the record names are removed.
 //
-// Kept in the target's root as ".lumadrin-zaznam" (not in original/, nahled/ or diskuse/, which the PHP
-// viewer lists or reads). Plain ASCII lines:
+// Kept in the target's root as ".lumadrin-zaznam.php" (not in original/, nahled/ or diskuse/). It tells
+// device and inode numbers and times of the owner's files: its first line, "<?php exit; ?>", ends any request
+// for it on a web server that runs PHP, so no server of a PHP gallery hands it out. Then plain ASCII lines:
 //   lumadrin build record 2
 //   derivation <the DerivationFingerprint>
 //   page <page file name in hex>
@@ -49,7 +50,9 @@ struct RecordedPhoto {
 
 class BuildRecord {
   public:
-    static constexpr const char* kFileName = ".lumadrin-zaznam";
+    static constexpr const char* kFileName = ".lumadrin-zaznam.php";
+    // Where earlier versions kept it (read when the record above is missing, removed once it is written).
+    static constexpr const char* kEarlierFileName = ".lumadrin-zaznam";
     // A record of 100 000 photos takes about 25 MB; a larger file is no record of ours.
     static constexpr std::uintmax_t kLargestRecord = 64u << 20;
 

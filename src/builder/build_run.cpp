@@ -328,7 +328,13 @@ void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
     const GallerySettings& settings = plan_.settings;
     WritePages(stage);
     if (settings.diskuse) CreateFolderUnlessPresent(stage / "diskuse");
-    if (plan_.discussion_files) PrepareDiscussionFiles(stage);
+    if (plan_.discussion_files) {
+        PrepareDiscussionFiles(stage);
+        std::error_code ec;
+        if (std::filesystem::symlink_status(plan_.target / "diskuse" / "klic.php", ec).type() ==
+            std::filesystem::file_type::not_found)
+            CreateFormSecret(stage);
+    }
     WriteStyleSheet(stage, settings);
     std::vector<std::string> exif_lines(plan_.photos.size());
     for (std::size_t i : gallery_) exif_lines[i] = std::move(made_photos_[i].exif_line);
@@ -341,15 +347,21 @@ void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
         ReadWholeFile(plan_.target / "nastaveni.ini", earlier_settings)) {
         WriteBinaryFile(stage / "nastaveni.ini", earlier_settings);
     }
-    SaveSettings(stage / "nastaveni.ini", settings);
+    // The copy is served with the gallery: it keeps neither the owner's address nor the moderation hash.
+    GallerySettings published = settings;
+    published.email = GallerySettings().email;
+    published.spravaheslo.clear();
+    SaveSettings(stage / "nastaveni.ini", published);
     if (settings.php && environment_.write_php_scripts) environment_.write_php_scripts(stage, settings);
 }
 
 void GalleryWriter::PrepareDiscussionFiles(const std::filesystem::path& stage) {
     const std::filesystem::path folder = plan_.target / "diskuse";
+    // A file of ours is kept; a link standing at its name is replaced, never followed.
     auto present = [](const std::filesystem::path& file) {
         std::error_code ec;
-        return std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
+        const auto type = std::filesystem::symlink_status(file, ec).type();
+        return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::symlink;
     };
     std::unordered_map<std::string, std::vector<std::string>> photos_of_earlier_name;
     std::unordered_set<std::string> new_names;
@@ -388,12 +400,16 @@ void GalleryWriter::Commit(const std::filesystem::path& stage) {
         if (::rename((stage / relative).c_str(), to.c_str()) != 0)
             throw Failure(Cz("Nelze zapsat do souboru ") + PathForMessage(to) + ": " + OpenErrorText(errno));
     };
-    // A discussion carried over keeps its file, views and ratings: renamed, never copied.
+    // A discussion carried over keeps its views and ratings byte for byte under the new name, which the first
+    // line makes private; the earlier file goes once the new one is whole.
     for (const auto& [earlier, file] : carried_discussions_) {
         const std::filesystem::path from = PathOfName(plan_.target / "diskuse", earlier);
-        const std::filesystem::path to = PathOfName(plan_.target / "diskuse", file);
-        if (::rename(from.c_str(), to.c_str()) != 0)
-            throw Failure(Cz("Nelze přejmenovat soubor ") + PathForMessage(from) + ": " + OpenErrorText(errno));
+        std::string content;
+        if (!ReadWholeFile(from, content))
+            throw Failure(Cz("Nelze číst soubor ") + PathForMessage(from) + ": " + OpenErrorText(errno));
+        ReplaceFile(PathOfName(plan_.target / "diskuse", file), CarriedOverDiscussion(content));
+        std::error_code removed;
+        std::filesystem::remove(from, removed);
     }
     std::error_code ec;
     for (std::filesystem::directory_iterator entry(stage / "diskuse", ec), end; !ec && entry != end;

@@ -1,9 +1,13 @@
 #include "php/discussion_store.h"
 
+#include <sys/random.h>
+
 #include <array>
 #include <cstdint>
 
 #include "platform/ascii.h"
+#include "platform/cp1250.h"
+#include "platform/error.h"
 #include "platform/text_file.h"
 
 namespace lumadrin {
@@ -47,7 +51,7 @@ std::string DiscussionFileName(const std::string& image_name) {
         name += '_';
         for (int shift = 28; shift >= 0; shift -= 4) name += kHexDigits[(crc >> shift) & 15];
     }
-    return name;
+    return name + ".php";
 }
 
 std::string EarlierDiscussionFileName(const std::string& image_name) {
@@ -55,9 +59,35 @@ std::string EarlierDiscussionFileName(const std::string& image_name) {
     return lower.substr(0, lower.find('.'));
 }
 
+const char* const kPrivateFirstLine = "<?php exit; ?>\n";
+
 void CreateDiscussionFile(const std::filesystem::path& target, const std::string& image_name) {
     TextFileWriter file(target / "diskuse" / DiscussionFileName(image_name));
+    file.Write(kPrivateFirstLine);
     file.WriteLine("0");
+    file.Close();
+}
+
+std::string CarriedOverDiscussion(const std::string& earlier_content) {
+    return kPrivateFirstLine + earlier_content;
+}
+
+void CreateFormSecret(const std::filesystem::path& target) {
+    unsigned char secret[32];
+    std::size_t got = 0;
+    while (got < sizeof secret) {
+        const ssize_t n = ::getrandom(secret + got, sizeof secret - got, 0);
+        if (n <= 0) throw Failure(Cz("Nelze získat náhodné číslo pro podpis formuláře hodnocení."));
+        got += static_cast<std::size_t>(n);
+    }
+    std::string hex;
+    for (unsigned char c : secret) {
+        hex += kHexDigits[c >> 4];
+        hex += kHexDigits[c & 15];
+    }
+    TextFileWriter file(target / "diskuse" / "klic.php");
+    file.Write(kPrivateFirstLine);
+    file.Write(hex + "\n");
     file.Close();
 }
 

@@ -1,27 +1,38 @@
 #pragma once
-// The per-image files of the PHP gallery's discussion (diskuse): diskuse/<name>, a view counter line and the
-// ratings. A build creates the file of a photo that has none and never replaces one that exists: the views
-// and ratings stay with the photo through every rebuild.
+// The per-image files of the PHP gallery's discussion (diskuse): diskuse/<name>.php, a first line that ends
+// any request for the file ("<?php exit; ?>"), a view counter line and the ratings. A build creates the file
+// of a photo that has none and never replaces one that exists: the views and ratings stay with the photo
+// through every rebuild. Beside them, diskuse/klic.php holds the secret that signs the rating form.
 #include <filesystem>
 #include <string>
 
 namespace lumadrin {
 
 // The file name of an image's discussion, from its whole derived name (A-Z lower-cased): the bytes a-z, 0-9
-// and "-" as they are, every other byte as "_" and two lower-case hex digits ("Kostel.jpg" -> "kostel_2ejpg",
-// "Čaj.jpg" -> "_c8aj_2ejpg"), so the name is portable, holds no "." (clear of the folder's guard files)
-// and differs for every two photos. A name longer than 240 bytes is cut to 200 and given "_" and the CRC-32
-// of the derived name in eight hex digits. The PHP scripts derive it the same way from popisky.txt.
+// and "-" as they are, every other byte as "_" and two lower-case hex digits, then ".php" ("Kostel.jpg" ->
+// "kostel_2ejpg.php", "Čaj.jpg" -> "_c8aj_2ejpg.php"), so the name is portable, holds no other "." (clear of
+// the folder's guard files and of klic.php and stav.php) and differs for every two photos. A name longer than
+// 240 bytes is cut to 200 and given "_" and the CRC-32 of the derived name in eight hex digits. The PHP
+// scripts derive it the same way from popisky.txt.
 std::string DiscussionFileName(const std::string& image_name);
 
 // The name earlier versions gave it: the derived name cut before its first "." (the whole name when it has
-// none). Two photos could share it; a rebuild carries a file of this name over to the new name when exactly one
-// photo of the gallery maps to it.
+// none), a file without the first line. Two photos could share it; a rebuild (or the scripts, on the server)
+// carries a file of this name over to the new name when exactly one photo of the gallery maps to it.
 std::string EarlierDiscussionFileName(const std::string& image_name);
 
-// Creates diskuse/<DiscussionFileName> in `target` holding the counter "0". The name on disk is the
-// Windows-1250 bytes of the encoding, which are ASCII.
+// The first line of every private file of the gallery.
+extern const char* const kPrivateFirstLine;
+
+// Creates diskuse/<DiscussionFileName> in `target` holding the first line and the counter "0".
 void CreateDiscussionFile(const std::filesystem::path& target, const std::string& image_name);
+
+// The content of a discussion file an earlier version wrote, as this version keeps it.
+std::string CarriedOverDiscussion(const std::string& earlier_content);
+
+// Creates diskuse/klic.php in `target`: the first line and 64 hex digits of a secret drawn from the system's
+// random source.
+void CreateFormSecret(const std::filesystem::path& target);
 
 // The discussion files hold every rater's address and browser; only the scripts read them. Writes
 // diskuse/.htaccess, which makes Apache refuse every request for the folder (a host that does not allow the

@@ -9,16 +9,21 @@
 namespace lumadrin {
 namespace {
 
-// Line breaks and "~" are stored as character references, so a rating is always one stored line of four
-// fields and shows as typed; a rating of blanks only is refused. The form posts; old links that carry the
-// rating in the query still work. Only a GET or POST is a rating (a HEAD stores nothing), and a rating adds
-// no view. A photo uploaded without its discussion file gets one here, under the lock. The page says the
-// rating was sent only when its line was written; a line written only in part (a full disk) is taken back, so
-// the next rating starts a line of its own. The owner's mail, only for a stored rating, is plain text in
-// windows-1250 with an encoded subject; a host without mail() still stores the rating. Names of this script
-// alone: ulozeno stored, konec end, komu to, predmet subject, kus piece.
+// Stores a rating posted by the viewer's form, and only that: a GET stores nothing (405, with the way back);
+// a post from another site (its Origin, else its Referer, names another host), without the form's valid
+// signature (of the photo and the time the form was made, hours old at most), or with the field people never
+// fill, is refused with a plain message. An address may rate a few times a minute and some dozens a day; more
+// is refused. Line breaks and "~" are stored as character references, so a rating is always one stored line
+// of four fields and shows as typed; a rating of blanks only is refused. A rating adds no view. A photo
+// uploaded without its discussion file gets one here, under the lock. The page says the rating was sent only
+// when its line was written; a line written only in part (a full disk) is taken back, so the next rating
+// starts a line of its own. The owner's mail goes out only for a stored rating, and at most so many an hour;
+// the next mail says how many ratings came without one. It is plain text in windows-1250 with an encoded
+// subject; a host without mail() still stores the rating. Names of this script alone: ulozeno stored, konec
+// end, zacatek beginning, komu to, predmet subject, kus piece, zpet the way back, hostitel host, puvod origin,
+// odkud where from, posta mail, bezposty without mail.
 constexpr std::string_view kRatingScript =
-    R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
+    R"php(<?php header("Content-Type: text/html; charset=windows-1250"); if ($_SERVER["REQUEST_METHOD"]!="POST") { header("HTTP/1.1 405 Method Not Allowed"); header("Allow: POST"); } ?>
 {{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css"/>
 <title>{{nazev}}</title>
@@ -28,6 +33,8 @@ constexpr std::string_view kRatingScript =
 <center>
 <div id="obsahg">
 <?php
+{{store functions}}
+{{photo file function}}
 if ($_SERVER["REQUEST_METHOD"]=="POST") $_GET=$_POST+$_GET;
 if (isset($_GET["hodnoceni"]) && is_string($_GET["hodnoceni"])) $_GET["hodnoceni"]=substr(str_replace("\r\n","\n",$_GET["hodnoceni"]),0,{{longest rating}});
 {{request values}}
@@ -41,21 +48,26 @@ $popisek=$_GET["popisek"];
 $nahled=$_GET["nahled"];
 $diskuse=$_GET["diskuse"];
 if (empty($uk)) $uk=0;
-{{photo file function}}
-$popisky=@file("./popisky.txt");
-if (!is_array($popisky)) $popisky=array();
-if (trim($hodnoceni)==""):
-echo "<h3>Hodnocení je prázdné.</h3>\n";
-echo "<a href='zobrazg.php?uk=".intval($uk)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=$dalsi&diskuse=$diskuse&zpet=1&popis=".rawurlencode(htmlspecialchars_decode($popis,ENT_QUOTES))."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."&exif=".rawurlencode(htmlspecialchars_decode($exif,ENT_QUOTES))."'><img class='nahled' src='./nahled/".lumadrin_soubor($popisky,$uk)."' alt='$popis'></a>\n";
-echo "</div>\n</center>\n</body>\n</html>\n";
-exit;
-endif;
+{{discussion file}}
+$zpet="<a href='zobrazg.php?uk=".$uk."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=$dalsi&diskuse=$diskuse&zpet=1&popis=".rawurlencode(htmlspecialchars_decode($popis,ENT_QUOTES))."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."&exif=".rawurlencode(htmlspecialchars_decode($exif,ENT_QUOTES))."'><img class='nahled' src='./nahled/".lumadrin_soubor($popisky,$uk)."' alt='$popis'></a>\n";
+function lumadrin_konec($zprava,$zpet){echo "<h3>$zprava</h3>\n".$zpet;echo "</div>\n</center>\n</body>\n</html>\n";exit;}
+
+if ($_SERVER["REQUEST_METHOD"]!="POST") lumadrin_konec("Hodnocení se posílá formulářem pod fotografií.",$zpet);
+$hostitel=isset($_SERVER["HTTP_HOST"])?strtolower($_SERVER["HTTP_HOST"]):"";
+$puvod=isset($_SERVER["HTTP_ORIGIN"])?$_SERVER["HTTP_ORIGIN"]:(isset($_SERVER["HTTP_REFERER"])?$_SERVER["HTTP_REFERER"]:"");
+if ($puvod!="") {
+$u=@parse_url($puvod);
+$odkud=is_array($u) && isset($u["host"])?strtolower($u["host"]).(isset($u["port"])?":".$u["port"]:""):"";
+if ($odkud!==$hostitel) lumadrin_konec("Hodnocení nepřišlo z formuláře této galerie, proto nebylo uloženo.",$zpet);
+}
+$cas=$_GET["cas"];
+$podpis=lumadrin_podpis($uk,$cas);
+if ($_GET["web"]!="" || $podpis=="" || !preg_match('/^[0-9]{1,12}$/D',$cas) || time()-intval($cas)>{{token lifetime}} || intval($cas)>time()+300 || !hash_equals($podpis,$_GET["podpis"]))
+lumadrin_konec("Hodnocení nepřišlo z formuláře této galerie, proto nebylo uloženo.",$zpet);
+if (trim($hodnoceni)=="") lumadrin_konec("Hodnocení je prázdné.",$zpet);
 
 $datum=getdate();
 $s=$datum["mday"].".".$datum["mon"].".".$datum["year"]." ".$datum["hours"].":".$datum["minutes"]."~".$REMOTE_ADDR."~".str_replace(array("~","\r","\n"),array("-"," "," "),$HTTP_USER_AGENT);
-{{discussion file}}
-
-$pocitat=$_SERVER["REQUEST_METHOD"]=="GET" || $_SERVER["REQUEST_METHOD"]=="POST";
 
 // The rating as typed, its line breaks and "~" as character references: a stored line keeps its four fields.
 $hodnoceni=trim(str_replace("\r","\n",str_replace("\r\n","\n",$hodnoceni)));
@@ -63,20 +75,42 @@ $hodnoceni=str_replace(array("~","\n"),array("&#126;","&#10;"),$hodnoceni);
 
 $vys=$hodnoceni."~".$s;
 $ulozeno=false;
-if ($pocitat && $soubor!="" && is_dir("./diskuse") && ($f=@fopen("./diskuse/".$soubor,"c+"))) {
+$posta=false;
+$bezposty=0;
+if ($cesta!="" && ($st=lumadrin_stav_otevrit())) {
+$stav=lumadrin_stav_cist($st);
+if (lumadrin_pocet($stav,"h",$REMOTE_ADDR,60)>={{ratings a minute}} || lumadrin_pocet($stav,"h",$REMOTE_ADDR,86400)>={{ratings a day}}) {
+lumadrin_stav_zavrit($st);
+lumadrin_konec("Příliš mnoho hodnocení, zkuste to později.",$zpet);
+}
+if ($f=@fopen($cesta,"c+")) {
 flock($f,LOCK_EX);
 fseek($f,0,SEEK_END);
 $konec=ftell($f);
-$ulozeno=($konec>0 || @fwrite($f,"0\r\n")===3) && @fwrite($f,$vys."\n")===strlen($vys)+1 && fflush($f);
+$zacatek=$konec>0?"":lumadrin_hlavicka()."0\r\n";
+$ulozeno=@fwrite($f,$zacatek.$vys."\n")===strlen($zacatek.$vys)+1 && fflush($f);
 if (!$ulozeno) ftruncate($f,$konec);
 flock($f,LOCK_UN);
 fclose($f);
 }
-{{?email}}if ($ulozeno && function_exists("mail")) {
+if ($ulozeno) {
+$stav[]=array("h",time(),$REMOTE_ADDR);
+if ({{mails}}) {
+$n=0;
+foreach ($stav as $i=>$p) if ($p[0]=="n") { $n+=intval($p[1]); unset($stav[$i]); }
+if (lumadrin_pocet($stav,"m",null,3600)<{{mails an hour}}) { $posta=true; $bezposty=$n; $stav[]=array("m",time()); }
+else $stav[]=array("n",$n+1);
+}
+}
+lumadrin_stav_zapsat($st,$stav);
+lumadrin_stav_zavrit($st);
+}
+{{?email}}if ($posta && function_exists("mail")) {
 {{?email}}$komu="{{email}}";
 {{?email}}$from=explode("@",$komu);
 {{?email}}$from="mail@".$from[1];
 {{?email}}$text=htmlspecialchars_decode(str_replace(array("&#126;","&#10;"),array("~","\n"),$hodnoceni)."\n".$nadpis."\n".$popis,ENT_QUOTES)."\n".$s;
+{{?email}}if ($bezposty>0) $text.="\n\nOd minulého e-mailu přibylo dalších ".$bezposty." hodnocení, o kterých e-mail nepřišel (nejvýš {{mails an hour}} e-mailů za hodinu).";
 {{?email}}$predmet=array();
 {{?email}}foreach (str_split(htmlspecialchars_decode($nadpis,ENT_QUOTES),42) as $kus) if ($kus!="") $predmet[]="=?windows-1250?B?".base64_encode($kus)."?=";
 {{?email}}@mail($komu,implode("\r\n ",$predmet),wordwrap($text,998,"\n",true),"from: ".$from."\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=windows-1250\r\nContent-Transfer-Encoding: 8bit");
@@ -111,7 +145,13 @@ void WriteRatingScript(const std::filesystem::path& target, const GallerySetting
                                                  .Set("photo file function", PhotoFileFunction())
                                                  .Set("barvatextu", ColorToHtml(settings.barvatextu))
                                                  .Set("request values", std::string(kRequestValueLines))
+                                                 .Set("store functions", std::string(kStoreFunctions))
                                                  .Set("discussion file", std::string(kDiscussionFileLines))
+                                                 .Set("token lifetime", std::to_string(kFormLifetimeSeconds))
+                                                 .Set("ratings a minute", std::to_string(kRatingsAMinute))
+                                                 .Set("ratings a day", std::to_string(kRatingsADay))
+                                                 .Set("mails an hour", std::to_string(kMailsAnHour))
+                                                 .Set("mails", MailsRatings(settings.email) ? "true" : "false")
                                                  .Set("hidden fields", std::string(kHiddenFieldLines))
                                                  .Set("longest rating", std::to_string(kLongestRating))
                                                  .Set("email", PhpStringText(settings.email))

@@ -13,6 +13,14 @@ namespace lumadrin {
 // an old link or a forged request carries beyond it.
 inline constexpr int kLongestRating = 2000;
 
+// How long a rating form stays valid, and the limits on ratings and on the owner's mail: a visitor may rate a
+// few photos a minute, an evening's browsing some dozens a day; a gallery that gets more than twenty ratings an
+// hour is being flooded, and its owner gets the rest counted in the next mail.
+inline constexpr int kFormLifetimeSeconds = 12 * 3600;
+inline constexpr int kRatingsAMinute = 5;
+inline constexpr int kRatingsADay = 30;
+inline constexpr int kMailsAnHour = 20;
+
 // The request-value step, before any line reads a query value: every value is made safe in $_GET itself.
 // Values that are not plain strings (x[]=1) are dropped, so no request shape can end a script; uk must be
 // digits and loses its leading zeros, as a key "01" is not 1; nahled and original must be their fixed
@@ -26,18 +34,100 @@ if (isset($_GET["nahled"]) && $_GET["nahled"]!=="./nahled") unset($_GET["nahled"
 if (isset($_GET["original"]) && $_GET["original"]!=="./original") unset($_GET["original"]);
 if (!isset($_GET["navrat"]) || !preg_match('/^(index|strana[0-9]+)\.html$/D',$_GET["navrat"])) $_GET["navrat"]="index.html";
 foreach ($_GET as $k=>$v) if ($k!=="uk" && $k!=="nahled" && $k!=="original" && $k!=="navrat") $_GET[$k]=str_replace(array("&","<",">","\"","'"),array("&amp;","&lt;","&gt;","&quot;","&#039;"),$v);
-foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis","diskuse","hodnoceni","popisek") as $k) if (!isset($_GET[$k])) $_GET[$k]="";)php";
+foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis","diskuse","hodnoceni","popisek","zpet","cas","podpis","web") as $k) if (!isset($_GET[$k])) $_GET[$k]="";)php";
 
-// The image's discussion file, named by field 0 of line $uk of popisky.txt as the build names it: A-Z
-// lower-cased, every byte but a-z, 0-9 and "-" as "_" and two hex digits, a name over 240 bytes cut to 200 and
-// ended by "_" and its CRC-32. An index past the last line (a digit string of any length is looked up as a
-// key, never turned into a number) or a missing popisky.txt leaves $soubor empty: no file.
+// The private files of the gallery live in diskuse/ as .php files whose first line, kPrivateFileHeader, ends
+// any request for them before a byte is sent: every server that runs the scripts runs these too, so none
+// serves their content, whatever its rules.
+//   diskuse/<photo>.php  a photo's discussion: the header, the view counter line, then one line per rating,
+//                        "text~date~address~browser"; the photo's name is that of its line of popisky.txt,
+//                        A-Z lower-cased, every byte but a-z, 0-9 and "-" as "_" and two hex digits (a name
+//                        over 240 bytes cut to 200 and ended by "_" and its CRC-32)
+//   diskuse/klic.php     the secret that signs the rating form (drawn by the build, or here when missing)
+//   diskuse/stav.php     recent ratings and failed logins per address and recent mails, for the limits:
+//                        lines "h <time> <address>", "p <time> <address>", "m <time>", and "n <count>" of
+//                        ratings stored without a mail
+// Functions: lumadrin_obsah strips the header; lumadrin_diskuse gives the discussion file of line $k (taking
+// over a file an earlier version named after the photo's name up to its first dot, when that name is this
+// photo's alone); lumadrin_klic, lumadrin_podpis sign; lumadrin_stav_* read and write stav.php under its lock.
+// Names: hlavicka header, cesta path, drivejsi earlier, stejne alike, klic key, podpis signature, cas time,
+// stav state, druh kind, adresa address, za within.
+inline constexpr std::string_view kPrivateFileHeader = "<?php exit; ?>\n";
+inline constexpr std::string_view kStoreFunctions = R"php(function lumadrin_hlavicka(){return "<?php exit; ?>\n";}
+function lumadrin_obsah($data){$h=lumadrin_hlavicka();return strncmp($data,$h,strlen($h))==0?(string)substr($data,strlen($h)):$data;}
+function lumadrin_jmeno($radek){$p=explode("~",$radek);return strtr(rtrim($p[0],"\r\n"),"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz");}
+function lumadrin_diskuse($popisky,$k){
+$jmeno=lumadrin_jmeno(isset($popisky[$k])?$popisky[$k]:"");
+if ($jmeno=="") return "";
+$soubor=preg_replace_callback('/[^a-z0-9-]/',function($z){return "_".bin2hex($z[0]);},$jmeno);
+if (strlen($soubor)>240) $soubor=substr($soubor,0,200)."_".sprintf("%08x",crc32($jmeno));
+$cesta="./diskuse/".$soubor.".php";
+$drivejsi=explode(".",$jmeno);
+$drivejsi=$drivejsi[0];
+if ($drivejsi!="" && !file_exists($cesta) && is_file("./diskuse/".$drivejsi)) {
+$stejne=0;
+foreach ($popisky as $radek) { $q=explode(".",lumadrin_jmeno($radek)); if ($q[0]===$drivejsi) $stejne++; }
+$obsah=@file_get_contents("./diskuse/".$drivejsi);
+if ($stejne==1 && $obsah!==false && ($f=@fopen($cesta,"x"))) {
+$novy=lumadrin_hlavicka().$obsah;
+$ok=@fwrite($f,$novy)===strlen($novy);
+fclose($f);
+if ($ok) @unlink("./diskuse/".$drivejsi); else @unlink($cesta);
+}
+}
+return $cesta;
+}
+function lumadrin_klic(){
+$cesta="./diskuse/klic.php";
+$klic=trim(lumadrin_obsah((string)@file_get_contents($cesta)));
+if (strlen($klic)<64 && is_dir("./diskuse") && ($f=@fopen($cesta,"x"))) {
+$klic=bin2hex(random_bytes(32));
+fwrite($f,lumadrin_hlavicka().$klic."\n");
+fclose($f);
+} elseif (strlen($klic)<64) $klic=trim(lumadrin_obsah((string)@file_get_contents($cesta)));
+return strlen($klic)<64?"":$klic;
+}
+function lumadrin_podpis($uk,$cas){$klic=lumadrin_klic();return $klic==""?"":hash_hmac("sha256",$uk."|".$cas,$klic);}
+function lumadrin_stav_otevrit(){$f=is_dir("./diskuse")?@fopen("./diskuse/stav.php","c+"):false;if ($f) flock($f,LOCK_EX);return $f;}
+function lumadrin_stav_cist($f){rewind($f);$stav=array();foreach (explode("\n",lumadrin_obsah((string)stream_get_contents($f))) as $r) { $p=explode(" ",trim($r)); if (count($p)>=2) $stav[]=$p; } return $stav;}
+function lumadrin_stav_zapsat($f,$stav){$cas=time();$text=lumadrin_hlavicka();foreach ($stav as $p) if ($p[0]=="n" || $cas-intval($p[1])<86400) $text.=implode(" ",$p)."\n";rewind($f);if (@fwrite($f,$text)===strlen($text)) ftruncate($f,strlen($text));fflush($f);}
+function lumadrin_stav_zavrit($f){flock($f,LOCK_UN);fclose($f);}
+function lumadrin_pocet($stav,$druh,$adresa,$za){$n=0;$cas=time();foreach ($stav as $p) if ($p[0]===$druh && $cas-intval($p[1])<$za && ($adresa===null || (isset($p[2]) && $p[2]===$adresa))) $n++;return $n;})php";
+
+// The photo's discussion file $cesta, from line $uk of popisky.txt. An index past the last line (a digit
+// string of any length is looked up as a key, never turned into a number) or a missing popisky.txt leaves
+// $cesta empty: no file.
 inline constexpr std::string_view kDiscussionFileLines = R"php($popisky=@file("./popisky.txt");
-$popisek=explode("~",is_array($popisky) && isset($popisky[$uk])?$popisky[$uk]:"");
-$soubor=strtr(rtrim($popisek[0],"\r\n"),"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz");
-$jmeno=$soubor;
-$soubor=preg_replace_callback('/[^a-z0-9-]/',function($z){return "_".bin2hex($z[0]);},$soubor);
-if (strlen($soubor)>240) $soubor=substr($soubor,0,200)."_".sprintf("%08x",crc32($jmeno));)php";
+if (!is_array($popisky)) $popisky=array();
+$cesta=lumadrin_diskuse($popisky,$uk);)php";
+
+// The view counter of the photo's discussion file $cesta, when $pocitat says the request counts: an exclusive
+// lock over the whole read-modify-write, the leading digits of the counter line replaced by the count plus one
+// (no digits count as 0), everything after them kept byte for byte. A photo uploaded without its file gets
+// one here, under the lock ("c+" creates and never truncates). The file is cut to its new length only after
+// the new text is written whole; a text written only in part (a full disk) is replaced by the old one, which
+// fits where it stood, so a full disk cannot wipe the ratings. Leaves the new count in $pocet (1 when there is
+// no file). A file that cannot be made or changed (the usual upload mistake: owned by another user than the
+// web server's) leaves $zapsano false, without a PHP warning, so the page can say so.
+inline constexpr std::string_view kViewCounterLines = R"php($pocet=1;
+$zapsano=true;
+if ($pocitat && $cesta!="") {
+$zapsano=false;
+if ($f=@fopen($cesta,"c+")) {
+flock($f,LOCK_EX);
+$stary=(string)stream_get_contents($f);
+$obsah=lumadrin_obsah($stary);
+if ($obsah==="") $obsah="0\r\n";
+$cislice=strspn($obsah,"0123456789");
+$pocet=intval(substr($obsah,0,$cislice))+1;
+$novy=lumadrin_hlavicka().$pocet.substr($obsah,$cislice);
+rewind($f);
+if (@fwrite($f,$novy)===strlen($novy)) $zapsano=ftruncate($f,strlen($novy)) && fflush($f);
+else { rewind($f); @fwrite($f,$stary); ftruncate($f,strlen($stary)); }
+flock($f,LOCK_UN);
+fclose($f);
+}
+})php";
 
 // lumadrin_soubor($popisky,$k): the file name of photo $k in original/ and nahled/, as part of an address. The
 // line names the photo in Windows-1250; the build wrote its files under the derived name (A-Z lower-cased) in
@@ -60,31 +150,5 @@ inline constexpr std::string_view kHiddenFieldLines = R"php(<input type="hidden"
 <input type="hidden" name="nadpis" value="<?=$nadpis?>">
 <input type="hidden" name="exif" value="<?=$exif?>">)php";
 
-// The view counter of the image's discussion file ./diskuse/$soubor, when $pocitat says the request counts:
-// an exclusive lock over the whole read-modify-write, the leading digits of the first line replaced by the
-// count plus one (no digits count as 0), everything after them kept byte for byte. A photo uploaded without
-// its file gets one here, under the lock ("c+" creates and never truncates). The file is cut to its new length
-// only after the new text is written whole; a text written only in part (a full disk) is replaced by the old
-// one, which fits where it stood, so a full disk cannot wipe the ratings. Leaves the new count in $pocet (1
-// when there is no file). A file that cannot be made or changed (the usual upload mistake: owned by another
-// user than the web server's) leaves $zapsano false, without a PHP warning, so the page can say so.
-inline constexpr std::string_view kViewCounterLines = R"php($pocet=1;
-$zapsano=true;
-if ($pocitat && $soubor!="" && is_dir("./diskuse")) {
-$zapsano=false;
-if ($f=@fopen("./diskuse/".$soubor,"c+")) {
-flock($f,LOCK_EX);
-$obsah=stream_get_contents($f);
-if ($obsah==="") $obsah="0\r\n";
-$cislice=strspn($obsah,"0123456789");
-$pocet=intval(substr($obsah,0,$cislice))+1;
-$novy=$pocet.substr($obsah,$cislice);
-rewind($f);
-if (@fwrite($f,$novy)===strlen($novy)) $zapsano=ftruncate($f,strlen($novy)) && fflush($f);
-else { rewind($f); @fwrite($f,$obsah); ftruncate($f,strlen($obsah)); }
-flock($f,LOCK_UN);
-fclose($f);
-}
-})php";
 
 }  // namespace lumadrin

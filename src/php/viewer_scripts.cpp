@@ -69,7 +69,8 @@ echo"</table>\n</center>\n"
 )php";
 
 // Only a GET is a view (link checkers send HEAD), and not the return from the rating page ("zpet"), whose
-// viewer page the visitor has seen. The rating form posts, so a long rating meets no limit of the request
+// viewer page the visitor has seen. The form carries its time and their signature ("cas", "podpis") and a
+// field people never see and so never fill ("web"), which vlozit.php checks. The rating form posts, so a long rating meets no limit of the request
 // line. Visitors see the date and the text of each rating; the address and the browser stay in the file.
 constexpr std::string_view kViewerPageScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
@@ -111,10 +112,12 @@ endif;
 <tr>
 <td>
 <?php
+{{store functions}}
 {{discussion file}}
 
-$pocitat=$_SERVER["REQUEST_METHOD"]=="GET" && !isset($_GET["zpet"]);
+$pocitat=$_SERVER["REQUEST_METHOD"]=="GET" && $_GET["zpet"]=="";
 {{view counter}}
+$cas=time();
 echo "<span class='ndiskuse'>{{hodnoceni}}</span>\n";
 echo "</td>\n<td>\n";
 if ($zapsano) echo "<span class='ndiskuse'>{{zobrazeno}}".$pocet."x</span>\n";
@@ -134,14 +137,16 @@ else echo "<span class='ndiskuse'>zobrazení nejde započítat: server nemůže 
 </tr>
 </table>
 {{hidden fields}}
+<input type="hidden" name="cas" value="<?=$cas?>">
+<input type="hidden" name="podpis" value="<?=lumadrin_podpis($uk,$cas)?>">
+<div style="display:none"><input type="text" name="web" value="" tabindex="-1" autocomplete="off"></div>
 </form>
 
 <table border="0" width="{{sirkastranky}}">
 <tr>
 <td>
 <?php
-$komentare=($soubor!="" && is_file("./diskuse/".$soubor))?file("./diskuse/".$soubor):array();
-if (!is_array($komentare)) $komentare=array();
+$komentare=($cesta!="" && is_file($cesta))?explode("\n",lumadrin_obsah((string)@file_get_contents($cesta))):array();
 reset($komentare);
 while(current($komentare)):
  if (key($komentare)>0):
@@ -190,6 +195,7 @@ void WriteViewerPageScript(const std::filesystem::path& target, const GallerySet
                           .Set("nazev", PhpHtmlText(settings.nazev))
                           .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev)))
                           .Set("barvatextu", ColorToHtml(settings.barvatextu))
+                          .Set("store functions", std::string(kStoreFunctions))
                           .Set("discussion file", std::string(kDiscussionFileLines))
                           .Set("hidden fields", std::string(kHiddenFieldLines))
                           .Set("view counter", std::string(kViewCounterLines))

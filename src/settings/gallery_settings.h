@@ -51,6 +51,8 @@ struct GallerySettings {
     // of them differs from its default.
     bool otocit = false;    // turn each photo upright by its EXIF orientation
     bool vynechat = false;  // leave damaged photos out of the gallery instead of stopping the build
+    // The password_hash of the PHP gallery's moderation page (never the password); empty: no such page.
+    std::string spravaheslo;
     // Not stored in settings files.
     std::string zdrojcesta;
     std::string cilcesta;

@@ -43,8 +43,8 @@ KeyDescriptor Switch(const char* section, const char* key, bool S::*field) {
     return {section, key, Form::Switch, nullptr, nullptr, field};
 }
 
-const std::array<KeyDescriptor, 32>& Keys() {
-    static const std::array<KeyDescriptor, 32> keys = {
+const std::array<KeyDescriptor, 33>& Keys() {
+    static const std::array<KeyDescriptor, 33> keys = {
         Text(kMainSection, "nazev", &S::nazev),
         Integer("sirkastranky", &S::sirkastranky, kPageWidthRange),
         Integer("sloupce", &S::sloupce, kColumnsRange),
@@ -77,6 +77,7 @@ const std::array<KeyDescriptor, 32>& Keys() {
         Switch(kPhp, "nahledypruchozi", &S::nahledypruchozi),
         Switch(kExtensions, "otocit", &S::otocit),
         Switch(kExtensions, "vynechat", &S::vynechat),
+        Text(kExtensions, "spravaheslo", &S::spravaheslo),
     };
     return keys;
 }

@@ -89,7 +89,7 @@ TEST_F(CliSettingsTest, WithoutAnySettingsFilePrintsTheDefaults) {
 TEST_F(CliSettingsTest, PrintsTheExtensionsSectionOnlyWhenItIsWritten) {
     auto r = Run({"settings", "--set", "otocit=1"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, kDefaultOutput + "[rozsireni]\notocit=1\nvynechat=0\n");
+    EXPECT_EQ(r.out, kDefaultOutput + "[rozsireni]\notocit=1\nvynechat=0\nspravaheslo=\n");
     EXPECT_EQ(Run({"settings", "--set", "otocit=0"}).out, kDefaultOutput);
     r = Run({"settings", "--set", "otocit=ano"});
     EXPECT_EQ(r.code, 2);
@@ -286,7 +286,7 @@ TEST_F(CliSettingsTest, HelpPrintsUsageToStdout) {
     for (auto args : {std::vector<std::string>{"--help"}, std::vector<std::string>{"settings", "--help"}}) {
         auto r = Run(args);
         EXPECT_EQ(r.code, 0);
-        EXPECT_NE(r.out.find("  settings [--settings FILE] [--set KEY=VALUE]... [--save FILE]"),
+        EXPECT_NE(r.out.find("  settings [--settings FILE] [--set KEY=VALUE]... [--admin-password-file FILE] [--save FILE]"),
                   std::string::npos);
         EXPECT_EQ(r.err, "");
     }

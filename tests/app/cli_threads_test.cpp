@@ -65,7 +65,7 @@ TEST(CliThreadsTest, OneWorkerWritesTheSameGalleryAsSeveral) {
                                                "--set",         "velikostnahledu=24",
                                                photos.string(), target.string()};
         EXPECT_EQ(cli::Run(args, out, err), 0) << err.str();
-        EXPECT_TRUE(std::filesystem::exists(target / ".lumadrin-zaznam"));
+        EXPECT_TRUE(std::filesystem::exists(target / ".lumadrin-zaznam.php"));
         return test::GalleryTree(target);  // all but the record, which holds the files' inodes and times
     };
     const auto several = build("4");

@@ -341,8 +341,8 @@ TEST_F(BuildRunTest, PhpModeReadsEachExifLineOnceForTheLinkAndTheDataFile) {
     EXPECT_EQ(exif_read,
               (std::vector<std::filesystem::path>{source / "a.jpg", source / "Č.jpg"}));  // once each
     EXPECT_EQ(ReadFile(target / "zobraz.php"), "<?php ?>");
-    EXPECT_EQ(ReadFile(target / "diskuse" / "a"), "0\r\n");
-    EXPECT_EQ(ReadFile(target / "diskuse" / Cz("Č")), "0\r\n");
+    EXPECT_EQ(ReadFile(target / "diskuse" / "a_2ejpg.php"), "<?php exit; ?>\n0\r\n");
+    EXPECT_EQ(ReadFile(target / "diskuse" / "_c8_2ejpg.php"), "<?php exit; ?>\n0\r\n");
     auto html = ReadFile(target / "index.html");
     EXPECT_NE(html.find("<a href=\"./zobrazg.php?uk=0&popis=a&dalsi=0&nadpis=Moje fotogalerie"
                         "&navrat=index.html&exif=;ISO: 100;&diskuse=1\"><img"),
@@ -389,8 +389,8 @@ TEST_F(BuildRunTest, NothingIsWrittenThroughALinkStandingWhereAFileGoes) {
     std::filesystem::create_directories(target / "diskuse");
     const char* outputs[] = {"index.html",        "strana1.html",       "stylzfk.css", "popisky.txt",
                              "nastaveni.ini",     "zobrazg.php",        "zobraz.php",  "vlozit.php",
-                             "diskuse/.htaccess", "diskuse/index.html", "diskuse/p0",  "original/p0.jpg",
-                             "nahled/p1.jpg",     ".lumadrin-zaznam"};
+                             "diskuse/.htaccess", "diskuse/index.html", "diskuse/p0_2ejpg.php",  "original/p0.jpg",
+                             "nahled/p1.jpg",     ".lumadrin-zaznam.php"};
     int n = 0;
     for (const char* name : outputs) {
         const auto precious = outside / ("soubor" + std::to_string(n++));
@@ -523,7 +523,7 @@ TEST_F(BuildRunTest, WhatLeftTheGalleryIsRemovedButNothingOfTheUsers) {
     EXPECT_TRUE(Exists("strana1.html"));
     EXPECT_EQ(ReadFile(target / "original" / "moje.jpg"), "mine");
     EXPECT_EQ(ReadFile(target / "strana9.html"), "mine too");
-    EXPECT_TRUE(Exists("diskuse/kostel"));
+    EXPECT_TRUE(Exists("diskuse/kostel_2ejpg.php"));
 }
 
 // A dangling or looping link named like a photo is left out with the reason, not a refusal of the build.
@@ -786,7 +786,7 @@ TEST_F(BuildRunTest, NamesTheDataFileCannotHoldAreLeftOutAndTheLinesStayPaired) 
         }
         EXPECT_EQ(ReadFile(target / "popisky.txt"), c.data_file);
         if (c.php) {
-            EXPECT_TRUE(std::filesystem::exists(target / "diskuse" / "e"));
+            EXPECT_TRUE(std::filesystem::exists(target / "diskuse" / "e_2ejpg.php"));
         }
     }
 }
@@ -945,16 +945,18 @@ class RebuildTest : public BuildRunTest {
     // Rewrites the record with a right checksum, the large size of a.jpg changed by `forge`.
     void ForgeRecordedSize(const std::function<FittedSize(FittedSize)>& forge) {
         const std::filesystem::path file = target / BuildRecord::kFileName;
+        const std::string first_line = "<?php exit; ?>\n";  // keeps a web server from handing it out
         const std::string text = ReadFile(file);
+        ASSERT_TRUE(text.starts_with(first_line));
         const std::size_t start = text.find("\nderivation ") + 12;
         const std::string fingerprint = text.substr(start, text.find('\n', start) - start);
-        BuildRecord record = BuildRecord::FromText(text, fingerprint);
+        BuildRecord record = BuildRecord::FromText(text.substr(first_line.size()), fingerprint);
         const RecordedPhoto* a = record.Find("a.jpg");
         ASSERT_NE(a, nullptr);
         RecordedPhoto forged = *a;
         forged.large_size = forge(a->large_size);
         record.Set("a.jpg", forged);
-        WriteFile(file, record.Serialize());
+        WriteFile(file, first_line + record.Serialize());
     }
 
     std::map<std::string, std::string> caption_edits;
@@ -966,7 +968,7 @@ TEST_F(RebuildTest, EveryChangeGivesWhatAFullBuildWrites) {
         std::function<void(RebuildTest&)> change;
         std::size_t made;
     };
-    const std::string record = ".lumadrin-zaznam";
+    const std::string record = BuildRecord::kFileName;
     const Case cases[] = {
         {"nothing changed", [](RebuildTest&) {}, 0},
         {"a source touched",

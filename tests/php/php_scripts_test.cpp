@@ -93,7 +93,8 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCodeOrMarkup) {
 
 TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
     for (const auto& lines : {ViewerPage(), RatingScript()}) {
-        EXPECT_EQ(lines[0], "<?php header(\"Content-Type: text/html; charset=windows-1250\"); ?>");
+        EXPECT_TRUE(lines[0].starts_with("<?php header(\"Content-Type: text/html; charset=windows-1250\");"));
+        EXPECT_TRUE(lines[0].ends_with("?>"));
         EXPECT_EQ(lines[1].rfind("<!DOCTYPE HTML PUBLIC", 0), 0u);
     }
     auto viewer_page = ViewerPage();
@@ -118,7 +119,7 @@ TEST_F(PhpScriptsTest, RatingsAreMailedOnlyToAPlausibleAddress) {
     for (const auto& c : cases) {
         settings.email = c.email;
         auto lines = RatingScript();
-        EXPECT_EQ(Has(lines, "if ($ulozeno && function_exists(\"mail\")) {"), c.mails) << c.email;
+        EXPECT_EQ(Has(lines, "if ($posta && function_exists(\"mail\")) {"), c.mails) << c.email;
         EXPECT_EQ(Has(lines, "$komu=\"" + c.email + "\";"), c.mails) << c.email;
     }
     EXPECT_TRUE(Has(RatingScript(), Cz("<input type=\"submit\" value=\"zpět\">")));
@@ -137,15 +138,15 @@ TEST_F(PhpScriptsTest, OnlyAGalleryWithADiscussionGuardsItsFolder) {
 }
 
 // One portable name per derived name: every byte but a-z, 0-9 and "-" as "_" and hex, so no two photos share a
-// file and no name holds a "."; very long names end in the CRC-32 that PHP's crc32() gives.
+// file and no name holds a "." but that of ".php"; very long names end in the CRC-32 that PHP's crc32() gives.
 TEST(DiscussionStoreTest, EachPhotoHasAFileNamedFromItsWholeDerivedName) {
     std::pair<std::string, std::string> cases[] = {
-        {"IMG_0001.JPG", "img_5f0001_2ejpg"},
-        {Cz("Dovolená.2004.jpg"), "dovolen_e1_2e2004_2ejpg"},
-        {Cz("ČÁST"), "_c8_c1st"},
-        {"2024.07.01 Praha.jpg", "2024_2e07_2e01_20praha_2ejpg"},
-        {"2024.08.15 Brno.jpg", "2024_2e08_2e15_20brno_2ejpg"},
-        {std::string(250, 'x') + ".jpg", std::string(200, 'x') + "_0509dea6"},
+        {"IMG_0001.JPG", "img_5f0001_2ejpg.php"},
+        {Cz("Dovolená.2004.jpg"), "dovolen_e1_2e2004_2ejpg.php"},
+        {Cz("ČÁST"), "_c8_c1st.php"},
+        {"2024.07.01 Praha.jpg", "2024_2e07_2e01_20praha_2ejpg.php"},
+        {"2024.08.15 Brno.jpg", "2024_2e08_2e15_20brno_2ejpg.php"},
+        {std::string(250, 'x') + ".jpg", std::string(200, 'x') + "_0509dea6.php"},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(DiscussionFileName(name), expected) << name;
 }
@@ -162,7 +163,7 @@ TEST(DiscussionStoreTest, CreatingWritesTheCounterUnderTheEncodedName) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder / "diskuse");
     CreateDiscussionFile(folder.path(), Cz("Dovolená.JPG"));
-    EXPECT_EQ(ReadFile(folder / "diskuse" / "dovolen_e1_2ejpg"), "0\r\n");
+    EXPECT_EQ(ReadFile(folder / "diskuse" / "dovolen_e1_2ejpg.php"), "<?php exit; ?>\n0\r\n");
 }
 
 }  // namespace

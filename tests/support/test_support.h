@@ -106,10 +106,11 @@ inline std::map<std::string, std::string> Tree(const std::filesystem::path& fold
 }
 
 // The gallery's own files under `folder`: its Tree without the build record, whose file identities differ
-// from one run to the next.
+// from one run to the next, and the PHP gallery's secret, which each new gallery draws.
 inline std::map<std::string, std::string> GalleryTree(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files = Tree(folder);
-    files.erase(".lumadrin-zaznam");
+    files.erase(".lumadrin-zaznam.php");
+    files.erase("diskuse/klic.php");  // the secret each new gallery draws
     return files;
 }
 
