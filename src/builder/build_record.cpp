@@ -13,7 +13,7 @@ namespace lumadrin {
 namespace {
 
 constexpr std::string_view kFormatLine = "lumadrin build record 2";
-constexpr std::string_view kFirstLine = "<?php exit; ?>\n";
+constexpr std::string_view kFirstLine = "<?php http_response_code(404); exit; ?>\n";
 constexpr std::string_view kFormatLineWithoutPages = "lumadrin build record 1";
 
 #ifdef LIBJPEG_TURBO_VERSION_NUMBER

@@ -59,7 +59,7 @@ std::string EarlierDiscussionFileName(const std::string& image_name) {
     return lower.substr(0, lower.find('.'));
 }
 
-const char* const kPrivateFirstLine = "<?php exit; ?>\n";
+const char* const kPrivateFirstLine = "<?php http_response_code(404); exit; ?>\n";
 
 void CreateDiscussionFile(const std::filesystem::path& target, const std::string& image_name) {
     TextFileWriter file(target / "diskuse" / DiscussionFileName(image_name));

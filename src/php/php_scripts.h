@@ -14,8 +14,11 @@ void WriteViewerPageScript(const std::filesystem::path& target, const GallerySet
 void WriteViewerCoreScript(const std::filesystem::path& target, const GallerySettings& settings,
                            const std::filesystem::path& vocabulary_path);
 void WriteRatingScript(const std::filesystem::path& target, const GallerySettings& settings);
+// sprava.php, the owner's moderation page; only for a gallery whose spravaheslo holds a password hash.
+void WriteAdminScript(const std::filesystem::path& target, const GallerySettings& settings);
 
-// All three, in that order; with the discussion on, then the guards of its folder (the build made it).
+// All three, in that order, and the moderation page when a password hash is set; with the discussion on, then
+// the guards of its folder (the build made it).
 void WritePhpScripts(const std::filesystem::path& target, const GallerySettings& settings,
                      const std::filesystem::path& vocabulary_path);
 

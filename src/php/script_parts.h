@@ -20,6 +20,8 @@ inline constexpr int kFormLifetimeSeconds = 12 * 3600;
 inline constexpr int kRatingsAMinute = 5;
 inline constexpr int kRatingsADay = 30;
 inline constexpr int kMailsAnHour = 20;
+// Failed logins to the moderation page an address may make in a quarter of an hour.
+inline constexpr int kLoginAttempts = 5;
 
 // The request-value step, before any line reads a query value: every value is made safe in $_GET itself.
 // Values that are not plain strings (x[]=1) are dropped, so no request shape can end a script; uk must be
@@ -52,8 +54,7 @@ foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis"
 // photo's alone); lumadrin_klic, lumadrin_podpis sign; lumadrin_stav_* read and write stav.php under its lock.
 // Names: hlavicka header, cesta path, drivejsi earlier, stejne alike, klic key, podpis signature, cas time,
 // stav state, druh kind, adresa address, za within.
-inline constexpr std::string_view kPrivateFileHeader = "<?php exit; ?>\n";
-inline constexpr std::string_view kStoreFunctions = R"php(function lumadrin_hlavicka(){return "<?php exit; ?>\n";}
+inline constexpr std::string_view kStoreFunctions = R"php(function lumadrin_hlavicka(){return "<?php http_response_code(404); exit; ?>\n";}
 function lumadrin_obsah($data){$h=lumadrin_hlavicka();return strncmp($data,$h,strlen($h))==0?(string)substr($data,strlen($h)):$data;}
 function lumadrin_jmeno($radek){$p=explode("~",$radek);return strtr(rtrim($p[0],"\r\n"),"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz");}
 function lumadrin_diskuse($popisky,$k){

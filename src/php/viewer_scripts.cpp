@@ -4,6 +4,7 @@
 #include "php/discussion_store.h"
 #include "php/html_head.h"
 #include "php/program_identity.h"
+#include "platform/password_hash.h"
 #include "platform/text_file.h"
 #include "platform/text_template.h"
 #include "settings/page_vocabulary.h"
@@ -211,6 +212,7 @@ void WritePhpScripts(const std::filesystem::path& target, const GallerySettings&
     WriteViewerPageScript(target, settings, vocabulary_path);
     WriteViewerCoreScript(target, settings, vocabulary_path);
     WriteRatingScript(target, settings);
+    if (IsAdminPasswordHash(settings.spravaheslo)) WriteAdminScript(target, settings);
     if (settings.diskuse) WriteDiscussionFolderGuards(target);
 }
 

@@ -341,8 +341,8 @@ TEST_F(BuildRunTest, PhpModeReadsEachExifLineOnceForTheLinkAndTheDataFile) {
     EXPECT_EQ(exif_read,
               (std::vector<std::filesystem::path>{source / "a.jpg", source / "Č.jpg"}));  // once each
     EXPECT_EQ(ReadFile(target / "zobraz.php"), "<?php ?>");
-    EXPECT_EQ(ReadFile(target / "diskuse" / "a_2ejpg.php"), "<?php exit; ?>\n0\r\n");
-    EXPECT_EQ(ReadFile(target / "diskuse" / "_c8_2ejpg.php"), "<?php exit; ?>\n0\r\n");
+    EXPECT_EQ(ReadFile(target / "diskuse" / "a_2ejpg.php"), "<?php http_response_code(404); exit; ?>\n0\r\n");
+    EXPECT_EQ(ReadFile(target / "diskuse" / "_c8_2ejpg.php"), "<?php http_response_code(404); exit; ?>\n0\r\n");
     auto html = ReadFile(target / "index.html");
     EXPECT_NE(html.find("<a href=\"./zobrazg.php?uk=0&popis=a&dalsi=0&nadpis=Moje fotogalerie"
                         "&navrat=index.html&exif=;ISO: 100;&diskuse=1\"><img"),
@@ -945,7 +945,7 @@ class RebuildTest : public BuildRunTest {
     // Rewrites the record with a right checksum, the large size of a.jpg changed by `forge`.
     void ForgeRecordedSize(const std::function<FittedSize(FittedSize)>& forge) {
         const std::filesystem::path file = target / BuildRecord::kFileName;
-        const std::string first_line = "<?php exit; ?>\n";  // keeps a web server from handing it out
+        const std::string first_line = "<?php http_response_code(404); exit; ?>\n";  // keeps a web server from handing it out
         const std::string text = ReadFile(file);
         ASSERT_TRUE(text.starts_with(first_line));
         const std::size_t start = text.find("\nderivation ") + 12;

@@ -6,6 +6,10 @@ import concurrent.futures
 import contextlib
 import email.header
 import fcntl
+import hashlib
+import hmac
+import http.client
+import itertools
 import os
 import pathlib
 import re
@@ -16,6 +20,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import urllib.error
 import urllib.parse
 import urllib.request
 import zlib
@@ -47,6 +52,41 @@ def cp(text):
 def q(text):
     """A query value as a windows-1250 page's form sends it."""
     return urllib.parse.quote(cp(text), safe="")
+
+
+# Private files start with a line that ends any request for them.
+PRIVATE_FIRST_LINE = b"<?php http_response_code(404); exit; ?>\n"
+_sources = itertools.count()
+
+
+def next_source():
+    """A loopback address of its own for a visitor: the gallery limits ratings per address."""
+    n = next(_sources)
+    return "127.0.%d.%d" % (10 + n // 250, 1 + n % 250)
+
+
+def signed_fields(gallery, uk, cas=None):
+    """The fields by which vlozit.php knows its own form: the time, its signature with the gallery's secret
+    (diskuse/klic.php), and the field people never fill."""
+    with open(os.path.join(gallery, "diskuse", "klic.php"), "rb") as f:
+        key = f.read()[len(PRIVATE_FIRST_LINE):].strip()
+    cas = str(int(time.time()) if cas is None else cas)
+    podpis = hmac.new(key, ("%s|%s" % (uk, cas)).encode(), hashlib.sha256).hexdigest()
+    return {"cas": cas, "podpis": podpis, "web": ""}
+
+
+def post_form(port, path, fields, headers=None, source=None):
+    """A form posted as a windows-1250 page sends it, from a loopback address of its own."""
+    body = urllib.parse.urlencode(fields, encoding="cp1250")
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30,
+                                            source_address=(source or next_source(), 0))
+    try:
+        connection.request("POST", "/" + path, body=body,
+                           headers=dict({"Content-Type": "application/x-www-form-urlencoded"}, **(headers or {})))
+        response = connection.getresponse()
+        return response.status, dict(response.getheaders()), response.read()
+    finally:
+        connection.close()
 
 
 def free_port():
@@ -86,8 +126,18 @@ class Server:
 
     def get(self, path, headers=None):
         request = urllib.request.Request("http://127.0.0.1:%d/%s" % (self.port, path), headers=headers or {})
-        with urllib.request.urlopen(request, timeout=30) as response:
-            return response.status, dict(response.headers), response.read()
+        try:
+            with urllib.request.urlopen(request, timeout=30) as response:
+                return response.status, dict(response.headers), response.read()
+        except urllib.error.HTTPError as error:
+            return error.code, dict(error.headers), error.read()
+
+    def rate(self, uk, text, headers=None, source=None, **fields):
+        """A rating sent by the viewer's form: posted, signed, from a visitor's own address."""
+        values = dict(uk=str(uk), diskuse="1", navrat="index.html", hodnoceni=text)
+        values.update(signed_fields(self.root, uk))
+        values.update(fields)
+        return post_form(self.port, "vlozit.php", values, headers, source)
 
     def stop(self):
         # The server's workers are processes of their own: end the whole group.
@@ -136,7 +186,13 @@ def discussion_name(name):
 
 
 def discussion_file(gallery, name):
-    return os.path.join(gallery, "diskuse", discussion_name(name)).encode()
+    return os.path.join(gallery, "diskuse", discussion_name(name) + ".php").encode()
+
+
+def discussion_text(data):
+    """A discussion file without its first line: the counter line and the ratings."""
+    assert data.startswith(PRIVATE_FIRST_LINE), data[:100]
+    return data[len(PRIVATE_FIRST_LINE):]
 
 
 class PhpGalleryTest(unittest.TestCase):
@@ -168,9 +224,9 @@ class PhpGalleryTest(unittest.TestCase):
             assert not PHP_MESSAGE.search(server.log_text()), server.log_text()[:2000]
         shutil.rmtree(cls.work, ignore_errors=True)
 
-    def fetch(self, path, server=None, headers=None):
-        status, response_headers, body = (server or self.server).get(path, headers)
-        self.assertEqual(status, 200)
+    def fetch(self, path, server=None, headers=None, status=200):
+        got, response_headers, body = (server or self.server).get(path, headers)
+        self.assertEqual(got, status, path)
         self.assertNotRegex(body, BAD_OUTPUT)
         type(self).responses.append(body)
         return response_headers, body
@@ -189,7 +245,14 @@ class PhpGalleryTest(unittest.TestCase):
 
     def counter(self, name, gallery=None):
         with open(discussion_file(gallery or self.gallery, name), "rb") as f:
-            return f.read()
+            return discussion_text(f.read())
+
+    def rate(self, uk, text, server=None, status=200, **kwargs):
+        got, _, body = (server or self.server).rate(uk, text, **kwargs)
+        self.assertEqual(got, status)
+        self.assertNotRegex(body, BAD_OUTPUT)
+        type(self).responses.append(body)
+        return body
 
     # -- the viewer ----------------------------------------------------------------------------------------
 
@@ -255,9 +318,8 @@ class PhpGalleryTest(unittest.TestCase):
         _, body = self.fetch(self.gallery_link(0))
         self.assertIn(cp("zobrazeno%dx" % (start + 1)), body)
         agent = "Lumadrin-test/1.0"
-        _, body = self.fetch("vlozit.php?uk=0&hodnoceni=" + q("  Krásné\r\n místo \rmoc\n hezké ") +
-                             "&nadpis=" + q(TITLE) + "&popis=" + q("Dovolená") + "&diskuse=1&navrat=index.html",
-                             headers={"User-Agent": agent})
+        body = self.rate(0, "  Krásné\r\n místo \rmoc\n hezké ", nadpis=TITLE, popis="Dovolená",
+                         headers={"User-Agent": agent}, source="127.0.9.1")
         self.assertIn(cp("Vaše hodnocení bylo odesláno"), body)
         lines = self.counter(name).split(b"\n")
         self.assertEqual(lines[0], cp("%d\r" % (start + 1)))  # a rating adds no view
@@ -265,18 +327,18 @@ class PhpGalleryTest(unittest.TestCase):
         # The line breaks as typed, kept as character references: one line, four fields.
         self.assertEqual(entry[0], cp("Krásné&#10; místo &#10;moc&#10; hezké"))
         self.assertRegex(entry[1].decode(), r"^\d{1,2}\.\d{1,2}\.\d{4} \d{1,2}:\d{1,2}$")
-        self.assertEqual(entry[2:], [b"127.0.0.1", agent.encode()])
+        self.assertEqual(entry[2:], [b"127.0.9.1", agent.encode()])
         self.assertEqual(lines[-1], b"")
         # The viewer shows its date and its lines, never the address or the browser.
         _, body = self.fetch(self.gallery_link(0))
         self.assertIn(cp("<div class='hr2'>Krásné<br>\n místo <br>\nmoc<br>\n hezké</div>"), body)
         self.assertIn(b"<div class='hr1'>" + entry[1] + b"</div>", body)
-        self.assertNotIn(b"127.0.0.1", body)
+        self.assertNotIn(b"127.0.9.1", body)
         self.assertNotIn(agent.encode(), body)
 
     def test_empty_rating_stores_nothing_and_links_back(self):
         before = self.counter(ORDER[4])
-        _, body = self.fetch("vlozit.php?uk=4&hodnoceni=&diskuse=1&navrat=strana1.html&nadpis=" + q(TITLE))
+        body = self.rate(4, "", navrat="strana1.html", nadpis=TITLE)
         text = body.decode("cp1250")
         self.assertIn("<h3>Hodnocení je prázdné.</h3>", text)
         link = re.search(r"<a href='(zobrazg\.php\?[^']*)'><img class='nahled' src='([^']*)'", text)
@@ -285,8 +347,7 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertEqual(self.counter(ORDER[4]), before)
 
     def test_mail_goes_out_only_with_a_real_address(self):
-        self.fetch("vlozit.php?uk=2&hodnoceni=" + q("Pěkné") + "&nadpis=" + q("Titulek\r\nBcc: x@evil.test") +
-                   "&popis=" + q("Kostel") + "&diskuse=1")
+        self.rate(2, "Pěkné", nadpis="Titulek\r\nBcc: x@evil.test", popis="Kostel")
         mails = [m for m in self.server.mails() if cp("Pěkné") in m]
         self.assertEqual(len(mails), 1)
         mail = mails[0]
@@ -298,7 +359,7 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertNotIn(b"\nBcc:", headers)
         self.assertIn(b"from: mail@example.cz", headers)
         self.assertTrue(body.startswith(cp("Pěkné\nTitulekBcc: x@evil.test\nKostel\n")), mail)
-        self.fetch("vlozit.php?uk=2&hodnoceni=" + q("tichá") + "&diskuse=1", server=self.plain_server)
+        self.rate(2, "tichá", server=self.plain_server)
         self.assertEqual(self.plain_server.mails(), [])
         with open(os.path.join(self.plain, "vlozit.php"), "rb") as f:
             self.assertNotIn(b"mail(", f.read())
@@ -308,8 +369,12 @@ class PhpGalleryTest(unittest.TestCase):
     def test_markup_in_every_parameter_comes_back_escaped(self):
         evil = q("<script>alert('x')</script>\"")
         params = "&".join("%s=%s" % (p, evil) for p in ("popis", "nadpis", "exif", "dalsi", "diskuse", "popisek"))
-        for script in ("zobrazg.php?uk=1&", "vlozit.php?uk=1&hodnoceni=" + evil + "&"):
-            _, body = self.fetch(script + params)
+        fields = {p: "<script>alert('x')</script>\"" for p in ("popis", "nadpis", "exif", "dalsi", "diskuse",
+                                                                "popisek")}
+        for send in (lambda: self.fetch("zobrazg.php?uk=1&" + params)[1],
+                     lambda: self.fetch("vlozit.php?uk=1&hodnoceni=" + evil + "&" + params, status=405)[1],
+                     lambda: self.rate(1, "<script>alert('x')</script>\"", **fields)):
+            body = send()
             self.assertNotIn(b"<script>alert", body)
             self.assertNotIn(b"alert('x')", body)
             self.assertIn(b"&lt;script&gt;alert(&#039;x&#039;)&lt;/script&gt;&quot;", body)
@@ -325,9 +390,9 @@ class PhpGalleryTest(unittest.TestCase):
         ]
         # The rating script takes the same fallbacks: a forged index is image 0.
         for query in ("uk=../x&hodnoceni=", "uk=1%0A&hodnoceni="):
-            _, body = self.fetch("vlozit.php?" + query)
+            _, body = self.fetch("vlozit.php?" + query, status=405)
             self.assertIn("uk=0&navrat=index.html", body.decode("cp1250"), query)
-        self.fetch("vlozit.php?uk=99999999999999999999&hodnoceni=")  # digits, only too many: no fatal error
+        self.fetch("vlozit.php?uk=99999999999999999999&hodnoceni=", status=405)  # too many digits: no fatal error
         for query, expected in cases:
             _, body = self.fetch("zobrazg.php?dalsi=1&" + query)
             self.assertIn(expected, body.decode("cp1250"), query)
@@ -338,8 +403,12 @@ class PhpGalleryTest(unittest.TestCase):
         for query in ("zobrazg.php?uk[]=1&exif[]=x&diskuse=1&popis[]=a", "zobrazg.php?uk=1&navrat[]=x&nahled[a]=b",
                       "vlozit.php?uk=1&hodnoceni[]=x&nadpis[]=y&diskuse=1",
                       "vlozit.php?uk[]=1&hodnoceni=x&diskuse=1", "vlozit.php?uk[]=1&hodnoceni="):
-            _, body = self.fetch(query)
+            _, body = self.fetch(query, status=405 if query.startswith("vlozit") else 200)
             self.assertIn(b"</html>", body)
+        status, _, body = post_form(self.server.port, "vlozit.php",
+                                    {"uk[]": "1", "hodnoceni[]": "x", "podpis[]": "y", "cas[]": "1", "web[]": ""})
+        self.assertEqual(status, 200)
+        self.assertIn(b"</html>", body)
 
     def test_no_request_shows_a_php_message_or_a_server_path(self):
         """Hosts often run with display_errors on: whatever a visitor asks for, every script answers with a
@@ -350,7 +419,7 @@ class PhpGalleryTest(unittest.TestCase):
 
         def page(path):
             status, _, body = server.get(path)
-            self.assertEqual(status, 200, path)
+            self.assertEqual(status, 405 if path.startswith("vlozit.php") else 200, path)
             for word in (b"Warning", b"Deprecated", b"Notice", b"Fatal"):
                 self.assertNotIn(word, body, path)
             for folder in folders:
@@ -379,9 +448,9 @@ class PhpGalleryTest(unittest.TestCase):
             self.assertNotIn("<div class='hr1'>", text, uk)
             text = page("zobraz.php?dalsi=1&uk=" + uk)
             self.assertIsNone(shown_photo(text), uk)
-            text = page("vlozit.php?diskuse=1&hodnoceni=nikam&uk=" + uk)
+            text = server.rate(uk, "nikam")[2].decode("cp1250")
             self.assertIn("Vaše hodnocení se nepodařilo uložit", text, uk)
-            text = page("vlozit.php?diskuse=1&hodnoceni=&uk=" + uk)
+            text = server.rate(uk, "")[2].decode("cp1250")
             self.assertIn("src='./nahled/'", text, uk)
             self.assertEqual(discussion_files(), before, uk)
 
@@ -391,7 +460,8 @@ class PhpGalleryTest(unittest.TestCase):
         for query, index in photo_of_query:
             self.assertEqual(shown_photo(page(views + query)), ORDER[index].lower(), query)
         bare_requests = [("zobrazg.php", "<a href='index.html'>"), ("zobraz.php", "<a href='index.html'>"),
-                         ("vlozit.php", "Hodnocení je prázdné."), ("vlozit.php?hodnoceni=x", "bylo odesláno"),
+                         ("vlozit.php", "Hodnocení se posílá formulářem pod fotografií."),
+                         ("vlozit.php?hodnoceni=x", "Hodnocení se posílá formulářem pod fotografií."),
                          ("vlozit.php?uk=01&hodnoceni=", "zobrazg.php?uk=1&navrat=index.html")]
         for path, expected in bare_requests:
             self.assertIn(expected, page(path), path)
@@ -404,11 +474,11 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertEqual(shown_photo(text), ORDER[2].lower())
         self.assertIn("zobrazeno1x", text)
         with open(lost, "rb") as f:
-            self.assertEqual(f.read(), b"1\r\n")
+            self.assertEqual(f.read(), PRIVATE_FIRST_LINE + b"1\r\n")
         os.remove(lost)
-        self.assertIn("Vaše hodnocení bylo odesláno", page("vlozit.php?diskuse=1&uk=2&hodnoceni=nov%C3%A9"))
+        self.assertIn("Vaše hodnocení bylo odesláno", server.rate(2, "nové")[2].decode("cp1250"))
         with open(lost, "rb") as f:
-            self.assertTrue(f.read().startswith(b"0\r\nnov"))
+            self.assertTrue(f.read().startswith(PRIVATE_FIRST_LINE + cp("0\r\nnové")))
 
         # Without popisky.txt no line names a photo: the viewer shows none, links none and counts nothing.
         os.remove(os.path.join(self.shown, "popisky.txt"))
@@ -418,7 +488,7 @@ class PhpGalleryTest(unittest.TestCase):
             self.assertIsNone(shown_photo(text), index)
             self.assertIn("zobrazeno1x", text, index)
             self.assertEqual(re.findall(r"<a href='/zobrazg\.php\?([^']*)'>", text), [], index)
-            page("vlozit.php?diskuse=1&hodnoceni=bez+popisku&uk=%d" % index)
+            server.rate(index, "bez popisku")
         for uk in ("6", "9223372036854775808"):
             self.assertIsNone(shown_photo(page(views + "uk=" + uk)), uk)
         self.assertEqual(discussion_files(), before)
@@ -428,7 +498,7 @@ class PhpGalleryTest(unittest.TestCase):
         shows the rating as typed, not as a date and address of its own."""
         name = ORDER[5]
         before = self.counter(name).count(b"\n")
-        self.fetch("vlozit.php?uk=5&diskuse=1&hodnoceni=" + q("ahoj\n1.1.2000 1:00~6.6.6.6~forged"))
+        self.rate(5, "ahoj\n1.1.2000 1:00~6.6.6.6~forged")
         after = self.counter(name).split(b"\n")
         self.assertEqual(len(after) - 1, before + 1)
         self.assertEqual(len(after[-2].split(b"~")), 4)
@@ -438,7 +508,7 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertNotIn(b"<div class='hr1'>1.1.2000 1:00", body)
         # Blanks only are no rating: refused, nothing stored, nothing mailed.
         mails = len(self.server.mails())
-        _, body = self.fetch("vlozit.php?uk=5&diskuse=1&hodnoceni=" + q(" \r\n\t "))
+        body = self.rate(5, " \r\n\t ")
         self.assertIn(cp("<h3>Hodnocení je prázdné.</h3>"), body)
         self.assertEqual(self.counter(name).count(b"\n"), before + 1)
         self.assertEqual(len(self.server.mails()), mails)
@@ -453,11 +523,11 @@ class PhpGalleryTest(unittest.TestCase):
         requests = []
         for i in range(200):
             if i % 4 == 0:
-                requests.append("vlozit.php?uk=2&diskuse=1&hodnoceni=" + q("hodnocení číslo %03d konec" % i))
+                requests.append(lambda i=i: self.server.rate(2, "hodnocení číslo %03d konec" % i)[0])
             else:
-                requests.append(view)
+                requests.append(lambda: self.server.get(view)[0])
         with concurrent.futures.ThreadPoolExecutor(max_workers=16) as pool:
-            statuses = list(pool.map(lambda path: self.server.get(path)[0], requests))
+            statuses = list(pool.map(lambda send: send(), requests))
         self.assertEqual(statuses, [200] * 200)
         data = self.counter(name)
         lines = data.split(b"\n")
@@ -465,7 +535,7 @@ class PhpGalleryTest(unittest.TestCase):
         ratings = [line for line in lines[1:] if line]
         self.assertEqual(len(ratings), ratings_before + 50)
         numbers = sorted(int(m.group(1)) for m in
-                         (re.match(cp(r"hodnocení číslo (\d{3}) konec~[\d.]+ [\d:]+~127\.0\.0\.1~"), r)
+                         (re.match(cp(r"hodnocení číslo (\d{3}) konec~[\d.]+ [\d:]+~127\.0\.\d+\.\d+~"), r)
                           for r in ratings) if m)
         self.assertEqual(numbers, list(range(0, 200, 4)))
 
@@ -473,13 +543,14 @@ class PhpGalleryTest(unittest.TestCase):
         name = ORDER[3]
         path = discussion_file(self.gallery, name)
         with open(path, "wb") as f:
-            f.write(b"9\r\nfirst~1.1.2020 1:1~1.2.3.4~ua\nsecond~1.1.2020 1:2~1.2.3.4~ua\n")
+            f.write(PRIVATE_FIRST_LINE + b"9\r\nfirst~1.1.2020 1:1~1.2.3.4~ua\nsecond~1.1.2020 1:2~1.2.3.4~ua\n")
         self.fetch(self.gallery_link(3))
         with open(path, "rb") as f:
-            self.assertEqual(f.read(), b"10\r\nfirst~1.1.2020 1:1~1.2.3.4~ua\nsecond~1.1.2020 1:2~1.2.3.4~ua\n")
+            self.assertEqual(f.read(), PRIVATE_FIRST_LINE +
+                             b"10\r\nfirst~1.1.2020 1:1~1.2.3.4~ua\nsecond~1.1.2020 1:2~1.2.3.4~ua\n")
 
     def test_czech_text_survives_the_round_trip(self):
-        self.fetch("vlozit.php?uk=1&diskuse=1&hodnoceni=" + q("Žluťoučký kůň úpěl ďábelské ódy"))
+        self.rate(1, "Žluťoučký kůň úpěl ďábelské ódy")
         headers, body = self.fetch("zobrazg.php?uk=1&diskuse=1&dalsi=1&nadpis=" + q("Příliš žluťoučký"))
         self.assertEqual(headers["Content-Type"], "text/html; charset=windows-1250")
         text = body.decode("cp1250")
@@ -512,7 +583,7 @@ def waits_for_the_lock(test, path, send):
     the file before, what send() returned, and the file after."""
     def content():
         with open(path, "rb") as f:
-            return f.read()
+            return discussion_text(f.read())
 
     before = content()
     with concurrent.futures.ThreadPoolExecutor(max_workers=1) as pool:
@@ -539,7 +610,8 @@ def assert_counted_once(test, before, after, rating=None):
         test.assertEqual(after, b"%d\r\n" % (int(count) + 1) + rest)
         return
     test.assertTrue(after.startswith(before), after)
-    test.assertRegex(after[len(before):], b"^" + re.escape(cp(rating)) + rb"~[\d.]+ [\d:]+~127\.0\.0\.1~[^\n]*\n$")
+    test.assertRegex(after[len(before):],
+                     b"^" + re.escape(cp(rating)) + rb"~[\d.]+ [\d:]+~127\.0\.\d+\.\d+~[^\n]*\n$")
 
 
 class DiscussionLockTest(unittest.TestCase):
@@ -582,8 +654,9 @@ class DiscussionLockTest(unittest.TestCase):
 
     def test_a_rating_waits_for_the_lock_and_is_stored_once(self):
         rating = "hodnocení pod zámkem"
-        link = "vlozit.php?uk=%d&diskuse=1&hodnoceni=%s" % (self.PHOTO, q(rating))
-        before, body, after = waits_for_the_lock(self, self.path, lambda: self.request(link))
+        before, (status, _, body), after = waits_for_the_lock(self, self.path,
+                                                              lambda: self.server.rate(self.PHOTO, rating))
+        self.assertEqual(status, 200)
         self.assertIn(cp("Vaše hodnocení bylo odesláno"), body)
         assert_counted_once(self, before, after, rating)
 

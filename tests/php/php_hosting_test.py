@@ -31,7 +31,8 @@ import unittest
 import urllib.parse
 
 sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
-from php_gallery_test import (CAPTIONS, ORDER, assert_counted_once, build_gallery, cp, discussion_file, free_port,
+from php_gallery_test import (CAPTIONS, ORDER, PRIVATE_FIRST_LINE, assert_counted_once, build_gallery, cp,
+                              discussion_file, discussion_text, free_port, next_source, signed_fields,
                               q, waits_for_the_lock)
 
 TITLE = "Léto \"výhled\" & <moře> 'ráno' — dlouhý název galerie, který se do jednoho zakódovaného slova nevejde"
@@ -137,8 +138,9 @@ class Server:
         for process in reversed(self.processes):
             stop(process, getattr(self, "stop_signal", signal.SIGTERM))
 
-    def request(self, method, path, body=None, headers=None):
-        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
+    def request(self, method, path, body=None, headers=None, source=None):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30,
+                                                source_address=(source, 0) if source else None)
         try:
             connection.request(method, "/" + path, body=body, headers=headers or {})
             response = connection.getresponse()
@@ -223,29 +225,53 @@ class ApacheServer(Server):
         wait_for_port(self.port, self.processes[-1], self.name)
 
 
+def start_php_fpm(server):
+    """php-fpm for `server`, listening on a socket in its work folder; returns the socket's path."""
+    socket_path = os.path.join(server.work, "fpm.sock")
+    fpm_conf = os.path.join(server.work, "php-fpm.conf")
+    with open(fpm_conf, "w") as f:
+        f.write("[global]\npid=%s/php-fpm.pid\nerror_log=%s/php-fpm.log\ndaemonize=no\n"
+                "[galerie]\nlisten=%s\nlisten.mode=0666\npm=static\npm.max_children=4\n"
+                % (server.work, server.work, socket_path))
+        if AS_ROOT:
+            f.write("user=%s\ngroup=%s\n" % (SERVER_USER, SERVER_USER))
+    server.processes.append(subprocess.Popen([php_fpm(), "-F", "-y", fpm_conf, "-c", server.ini_dir],
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                             start_new_session=True))
+    deadline = time.time() + 15
+    while not os.path.exists(socket_path):
+        if time.time() > deadline or server.processes[-1].poll() is not None:
+            raise RuntimeError("php-fpm did not start")
+        time.sleep(0.05)
+    return socket_path
+
+
+class ApacheFpmServer(ApacheServer):
+    """Apache handing .php files to php-fpm through mod_proxy_fcgi, as hosts without mod_php do."""
+
+    name = "Apache + php-fpm"
+
+    def config(self):
+        lines = [line for line in ApacheServer.config(self).splitlines()
+                 if not line.startswith(("LoadModule php_module", "PHPIniDir"))]
+        lines = [line.replace("SetHandler application/x-httpd-php",
+                              'SetHandler "proxy:unix:%s|fcgi://localhost"' % self.socket) for line in lines]
+        modules = ["LoadModule %s_module %s/mod_%s.so" % (m, APACHE_MODULES, m) for m in ("proxy", "proxy_fcgi")]
+        return "\n".join(modules + lines) + "\n"
+
+    def start(self):
+        self.socket = start_php_fpm(self)
+        ApacheServer.start(self)
+
+
 class NginxServer(Server):
-    """nginx in front of php-fpm over a socket in the work folder, with the one rule README gives for diskuse/."""
+    """nginx in front of php-fpm over a socket in the work folder, with a stock server block: no rule of ours."""
 
     name = "nginx + php-fpm"
     stop_signal = signal.SIGQUIT
 
     def start(self):
-        socket_path = os.path.join(self.work, "fpm.sock")
-        fpm_conf = os.path.join(self.work, "php-fpm.conf")
-        with open(fpm_conf, "w") as f:
-            f.write("[global]\npid=%s/php-fpm.pid\nerror_log=%s/php-fpm.log\ndaemonize=no\n"
-                    "[galerie]\nlisten=%s\nlisten.mode=0666\npm=static\npm.max_children=4\n"
-                    % (self.work, self.work, socket_path))
-            if AS_ROOT:
-                f.write("user=%s\ngroup=%s\n" % (SERVER_USER, SERVER_USER))
-        self.processes.append(subprocess.Popen([php_fpm(), "-F", "-y", fpm_conf, "-c", self.ini_dir],
-                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                               start_new_session=True))
-        deadline = time.time() + 15
-        while not os.path.exists(socket_path):
-            if time.time() > deadline or self.processes[-1].poll() is not None:
-                raise RuntimeError("php-fpm did not start")
-            time.sleep(0.05)
+        socket_path = start_php_fpm(self)
         temp = os.path.join(self.work, "nginx-temp")
         os.makedirs(temp)
         conf = os.path.join(self.work, "nginx.conf")
@@ -268,7 +294,6 @@ http {{
     listen 127.0.0.1:{port};
     root {www};
     index index.html;
-    location ~ /diskuse/ {{ deny all; }}
     location ~ \\.php$ {{
       include /etc/nginx/fastcgi_params;
       fastcgi_param SCRIPT_FILENAME $document_root$fastcgi_script_name;
@@ -338,7 +363,7 @@ def write_file(path, data):
 
 
 def read_counter(gallery, name):
-    return read_file(discussion_file(gallery, name))
+    return discussion_text(read_file(discussion_file(gallery, name)))
 
 
 class HostingTests:
@@ -386,15 +411,21 @@ class HostingTests:
         return self.fetch("%s/zobrazg.php?uk=%d&dalsi=1&diskuse=1&navrat=index.html" % (GALLERIES[key], index),
                           method=method)
 
-    def post_rating(self, index, text, key="galerie", server=None, **values):
-        """The rating form of the viewer page as a browser sends it: posted, windows-1250, form-encoded."""
+    def post_rating(self, index, text, key="galerie", server=None, source=None, headers=None, **values):
+        """The rating form of the viewer page as a browser sends it: posted, windows-1250, form-encoded, signed,
+        from a visitor's own loopback address (the gallery limits ratings per address)."""
         fields = dict(uk=str(index), navrat="index.html", nahled="./nahled", original="./original", dalsi="1",
                       diskuse="1", popis=CAPTIONS[ORDER[index]], nadpis=TITLE, exif="", hodnoceni=text)
+        fields.update(signed_fields(self.gallery(key), index))
         fields.update(values)
         body = urllib.parse.urlencode(fields, encoding="cp1250")
-        return self.fetch(GALLERIES[key] + "/vlozit.php", server=server, method="POST", body=body,
-                          headers={"Content-Type": "application/x-www-form-urlencoded",
-                                   "User-Agent": "Lumadrin-test/1.0"})
+        got, page = (server or self.server).request(
+            "POST", GALLERIES[key] + "/vlozit.php", body,
+            dict({"Content-Type": "application/x-www-form-urlencoded", "User-Agent": "Lumadrin-test/1.0"},
+                 **(headers or {})), source=source or next_source())
+        self.assertEqual(got, 200, (self.server.name, page[:500]))
+        self.assertNotRegex(page, PHP_MESSAGE)
+        return page
 
     def ratings(self, index, key="galerie"):
         return read_counter(self.gallery(key), ORDER[index]).split(b"\n")[1:-1]
@@ -411,13 +442,12 @@ class HostingTests:
         self.assertIn(b'<form action="vlozit.php" method="post"', page)
         self.assertIn(b'maxlength="2000"', page)
         self.assertIn(STORED, self.post_rating(0, "Krásné \"místo\" & <výhled>\r\ndruhý řádek"))
-        # A link of the old form, with the rating in the query, still works.
-        page = self.fetch("galerie/vlozit.php?uk=0&diskuse=1&hodnoceni=" + q("odkazem"))
-        self.assertIn(STORED, page)
+        # A link with the rating in the query (any page on the web could plant one) stores nothing.
+        page = self.fetch("galerie/vlozit.php?uk=0&diskuse=1&hodnoceni=" + q("odkazem"), status=405)
+        self.assertIn(cp("Hodnocení se posílá formulářem pod fotografií."), page)
         self.assertEqual(self.count(0), start + 1)  # a rating adds no view
         texts = [line.split(b"~")[0] for line in self.ratings(0)]
-        self.assertEqual(texts[-2:],
-                         [cp("Krásné &quot;místo&quot; &amp; &lt;výhled&gt;&#10;druhý řádek"), b"odkazem"])
+        self.assertEqual(texts[-1:], [cp("Krásné &quot;místo&quot; &amp; &lt;výhled&gt;&#10;druhý řádek")])
         self.assertIn(cp("<div class='hr2'>Krásné &quot;místo&quot; &amp; &lt;výhled&gt;<br>\ndruhý řádek</div>"),
                       self.view(0))
 
@@ -429,7 +459,7 @@ class HostingTests:
         self.assertNotIn(b"zobrazeno1x", page)
         self.assertTrue(page.rstrip().endswith(b"</html>"))
         for send in (lambda: self.post_rating(1, "Ztracené?", key="pevna"),
-                     lambda: self.fetch("pevna/galerie/vlozit.php?uk=1&diskuse=1&hodnoceni=" + q("ztracené"))):
+                     lambda: self.post_rating(1, "ztracené", key="pevna")):
             page = send()
             self.assertIn(NOT_STORED, page)
             self.assertNotIn(STORED, page)
@@ -439,7 +469,7 @@ class HostingTests:
     def test_head_requests_count_and_store_nothing(self):
         start, ratings = self.count(2), len(self.ratings(2))
         self.view(2, method="HEAD")
-        self.fetch("galerie/vlozit.php?uk=2&diskuse=1&hodnoceni=kontrola", method="HEAD")
+        self.fetch("galerie/vlozit.php?uk=2&diskuse=1&hodnoceni=kontrola", method="HEAD", status=405)
         self.assertEqual((self.count(2), len(self.ratings(2))), (start, ratings))
         self.view(2)
         self.assertEqual(self.count(2), start + 1)
@@ -450,10 +480,10 @@ class HostingTests:
         page = self.post_rating(3, text)
         self.assertIn(STORED, page)
         self.assertEqual(self.ratings(3)[-1].split(b"~")[0], cp(text[:2000].strip()))
-        # An old-style link as long as a request line may be: cut the same way.
-        linked = "ž" * 2200
-        self.assertIn(STORED, self.fetch("galerie/vlozit.php?uk=3&diskuse=1&hodnoceni=" + q(linked)))
-        self.assertEqual(self.ratings(3)[-1].split(b"~")[0], cp(linked[:2000]))
+        # One of letters only, longer than the form allows: cut the same way.
+        long = "ž" * 2200
+        self.assertIn(STORED, self.post_rating(3, long))
+        self.assertEqual(self.ratings(3)[-1].split(b"~")[0], cp(long[:2000]))
 
     # -- mail --------------------------------------------------------------------------------------------------
 
@@ -476,7 +506,7 @@ class HostingTests:
         body = message.get_payload(decode=True).decode("cp1250").replace("\r\n", "\n").split("\n")
         self.assertEqual(body[:4], ["Pěkný \"výhled\" & <moře>", "moc", TITLE + "Bcc: x@evil.test",
                                     CAPTIONS[ORDER[4]]])  # the rating's lines as typed
-        self.assertRegex(body[4], r"^\d+\.\d+\.\d{4} \d+:\d+~127\.0\.0\.1~Lumadrin-test/1\.0$")
+        self.assertRegex(body[4], r"^\d+\.\d+\.\d{4} \d+:\d+~127\.0\.\d+\.\d+~Lumadrin-test/1\.0$")
 
     def test_rating_is_stored_where_mail_is_disabled(self):
         before = len(self.ratings(5))
@@ -508,14 +538,53 @@ class HostingTests:
         self.assertEqual(added, [cp("souběžné %03d" % i) for i in range(0, 100, 5)])
 
 
+class PrivateFilesTests:
+    """Nothing private is served, for the gallery uploaded as it is, to a request that knows a file's name:
+    the discussion files (addresses, browsers, ratings), the form's secret, the limits, the build record, and
+    the owner's address in any file at all."""
+
+    # The galleries of GALLERIES where the host refuses the discussion folder, or runs its files, as it should
+    # (the others are named for what they show of a host's configuration).
+    private_keys = ("galerie",)
+
+    def test_nothing_private_is_served(self):
+        self.post_rating(0, "soukromé hodnocení", source="127.0.3.3")  # an address in the store, and stav.php
+        for key in self.private_keys:
+            gallery = self.gallery(key)
+            private = sorted(os.path.relpath(path, gallery) for path in
+                             [*pathlib.Path(gallery, "diskuse").glob("*.php"),
+                              pathlib.Path(gallery, ".lumadrin-zaznam.php")])
+            self.assertIn("diskuse/klic.php", private)
+            # Names a visitor could guess: those of earlier versions, and the files without their ending.
+            guessed = ["diskuse/kostel", "diskuse/klic", "diskuse/stav", ".lumadrin-zaznam",
+                       "diskuse/" + os.path.basename(discussion_file(gallery, ORDER[0])).decode()[:-4]]
+            for relative in private + guessed:
+                status, body = self.server.request("GET", GALLERIES[key] + "/" + urllib.parse.quote(relative))
+                if relative in private:
+                    self.assertIn(status, (403, 404), (self.server.name, key, relative, body[:300]))
+                # (php -S answers a name that is not there with the folder's empty index page.)
+                self.assertNotIn(b"127.0.3.3", body, relative)
+                self.assertNotIn(b"Lumadrin-test", body, relative)
+                self.assertNotIn(b"~", body, relative)
+                path = os.path.join(gallery, relative)
+                secret = read_file(path)[len(PRIVATE_FIRST_LINE):].strip() if os.path.exists(path) else b""
+                if len(secret) >= 16:
+                    self.assertNotIn(secret[:32], body, relative)
+            # The owner's address is in nothing a visitor can fetch, scripts run or shown.
+            for relative in ("nastaveni.ini", "popisky.txt", "index.html", "stylzfk.css", "zobraz.php",
+                             "zobrazg.php?uk=0&diskuse=1", "vlozit.php", "vlozit.php?uk=0&hodnoceni=x"):
+                status, body = self.server.request("GET", GALLERIES[key] + "/" + relative)
+                self.assertNotIn(OWNER.encode(), body, (key, relative))
+                self.assertNotIn(b"127.0.3.3", body, (key, relative))
+
+
 class WebServerTests(HostingTests):
     """What only a real web server decides: which files of the gallery it hands out."""
 
     def assert_discussion_hidden(self, key, status):
         folder = GALLERIES[key] + "/diskuse/"
         name = urllib.parse.quote(os.path.basename(discussion_file(self.gallery(key), ORDER[0])))
-        for path in (folder + name, folder + ".htaccess"):
-            self.assertEqual(self.server.request("GET", path)[0], status, (self.server.name, key, path))
+        self.assertEqual(self.server.request("GET", folder + name)[0], status, (self.server.name, key, name))
         listing_status, listing = self.server.request("GET", folder)
         self.assertNotIn(b"Index of", listing, key)
         self.assertNotIn(name.encode(), listing, key)
@@ -524,7 +593,7 @@ class WebServerTests(HostingTests):
         self.assertIn(b"zobrazeno", self.view(0, key=key))
 
 
-class BuiltInServerTest(HostingTests, unittest.TestCase):
+class BuiltInServerTest(PrivateFilesTests, HostingTests, unittest.TestCase):
     server_class = BuiltInServer
 
     def test_full_disk_takes_back_what_it_could_not_write_whole(self):
@@ -534,7 +603,7 @@ class BuiltInServerTest(HostingTests, unittest.TestCase):
         server.start()
 
         def discussion_of_size(counter, size):
-            text, fields = b"%d\r\n" % counter, b"~1.1.2020 1:1~1.2.3.4~ua\n"
+            text, fields = PRIVATE_FIRST_LINE + b"%d\r\n" % counter, b"~1.1.2020 1:1~1.2.3.4~ua\n"
             while size - len(text) > 100:
                 text += b"x" * 40 + fields
             return text + b"y" * (size - len(text) - len(fields)) + fields
@@ -549,8 +618,8 @@ class BuiltInServerTest(HostingTests, unittest.TestCase):
         # A rating with room for only its first 20 bytes: those are taken back.
         near_limit = discussion_file(self.gallery("bez"), ORDER[1])
         write_file(near_limit, discussion_of_size(5, limit - 20))
-        body = urllib.parse.urlencode({"uk": "1", "diskuse": "1", "hodnoceni": "plný disk " * 10},
-                                      encoding="cp1250")
+        body = urllib.parse.urlencode(dict({"uk": "1", "diskuse": "1", "hodnoceni": "plný disk " * 10},
+                                           **signed_fields(self.gallery("bez"), 1)), encoding="cp1250")
         status, page = server.request("POST", "bez/galerie/vlozit.php", body,
                                       {"Content-Type": "application/x-www-form-urlencoded"})
         self.assertEqual(status, 200)
@@ -559,28 +628,43 @@ class BuiltInServerTest(HostingTests, unittest.TestCase):
 
 
 @needs(APACHE and apache_php_module(), "apache2 with mod_php (Debian: apache2, libapache2-mod-php)")
-class ApacheTest(WebServerTests, unittest.TestCase):
+class ApacheTest(PrivateFilesTests, WebServerTests, unittest.TestCase):
     server_class = ApacheServer
+    private_keys = ("galerie", "bez")
 
     def test_discussion_files_are_not_served(self):
         self.assert_discussion_hidden("galerie", 403)
+        # Where .htaccess files are ignored (Debian's stock site) the file runs, and its first line ends it.
+        self.assert_discussion_hidden("bez", 404)
         # A host that allows .htaccess files but not access rules in them refuses the folder with 500.
         self.assert_discussion_hidden("omezene", 500)
 
     def test_stock_apache_lists_no_discussion(self):
-        # Where .htaccess files are ignored the files can be fetched by name, but the folder is not listed.
+        # Where .htaccess files are ignored the folder is not listed: its empty index.html stands there.
         status, listing = self.server.request("GET", "bez/galerie/diskuse/")
         self.assertEqual(status, 200)
         self.assertEqual(listing, b"")
         self.assertIn(b"Index of", self.server.request("GET", "bez/galerie/nahled/")[1])  # where none is laid
 
 
-@needs(NGINX and php_fpm(), "nginx with php-fpm (Debian: nginx, php-fpm)")
-class NginxTest(WebServerTests, unittest.TestCase):
-    server_class = NginxServer
+@needs(APACHE and php_fpm() and os.path.exists(os.path.join(APACHE_MODULES, "mod_proxy_fcgi.so")),
+       "apache2 with php-fpm (Debian: apache2, php-fpm)")
+class ApacheFpmTest(PrivateFilesTests, WebServerTests, unittest.TestCase):
+    server_class = ApacheFpmServer
+    private_keys = ("galerie", "bez")
 
     def test_discussion_files_are_not_served(self):
         self.assert_discussion_hidden("galerie", 403)
+        self.assert_discussion_hidden("bez", 404)
+
+
+@needs(NGINX and php_fpm(), "nginx with php-fpm (Debian: nginx, php-fpm)")
+class NginxTest(PrivateFilesTests, WebServerTests, unittest.TestCase):
+    server_class = NginxServer
+
+    def test_discussion_files_are_not_served(self):
+        # A stock server block refuses nothing by name: the files run, and their first line ends them.
+        self.assert_discussion_hidden("galerie", 404)
 
 
 if __name__ == "__main__":

@@ -163,7 +163,7 @@ TEST(DiscussionStoreTest, CreatingWritesTheCounterUnderTheEncodedName) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder / "diskuse");
     CreateDiscussionFile(folder.path(), Cz("Dovolená.JPG"));
-    EXPECT_EQ(ReadFile(folder / "diskuse" / "dovolen_e1_2ejpg.php"), "<?php exit; ?>\n0\r\n");
+    EXPECT_EQ(ReadFile(folder / "diskuse" / "dovolen_e1_2ejpg.php"), "<?php http_response_code(404); exit; ?>\n0\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+#include "php/html_head.h"
+#include "php/php_scripts.h"
+#include "php/script_parts.h"
+#include "platform/text_template.h"
+#include "settings/text_helpers.h"
+
+namespace lumadrin {
+namespace {
+
+// sprava.php (sprava: administration), the owner's moderation page, written only when the owner set a
+// password; the page holds its bcrypt hash, never the password. A login (a few failed attempts an address
+// per quarter of an hour) opens a session whose cookie is HttpOnly, SameSite=Strict and, on HTTPS, Secure;
+// then every photo's view count and ratings with their date, address and browser, each with a delete button
+// (a POST carrying the session's token, the rating's position and a digest of its line, done under the
+// discussion file's lock, so the other lines and the counter stay byte for byte). Nothing of the store shows
+// without a login. Names of this page alone: heslo password, prihlasen logged in, akce action, smazat delete,
+// odhlasit log out, otisk digest, radky lines, zprava message.
+constexpr std::string_view kAdminScript =
+    R"php(<?php header("Content-Type: text/html; charset=windows-1250"); header("X-Frame-Options: DENY"); header("Cache-Control: no-store"); header("Referrer-Policy: no-referrer");
+{{store functions}}
+$https=!empty($_SERVER["HTTPS"]) && $_SERVER["HTTPS"]!=="off";
+$slozka=str_replace("\\","/",dirname($_SERVER["SCRIPT_NAME"]));
+if ($slozka=="" || substr($slozka,-1)!="/") $slozka.="/";
+if (PHP_VERSION_ID>=70300) session_set_cookie_params(array("lifetime"=>0,"path"=>$slozka,"secure"=>$https,"httponly"=>true,"samesite"=>"Strict"));
+else session_set_cookie_params(0,$slozka."; samesite=Strict","",$https,true);
+session_name("lumadrin_sprava");
+session_start();
+$HESLO='{{password hash}}';
+$adresa=$_SERVER["REMOTE_ADDR"];
+$zprava="";
+function lumadrin_h($t){return htmlspecialchars((string)$t,ENT_QUOTES,"ISO-8859-1");}
+$popisky=@file("./popisky.txt");
+if (!is_array($popisky)) $popisky=array();
+if ($_SERVER["REQUEST_METHOD"]=="POST" && isset($_POST["heslo"]) && is_string($_POST["heslo"])) {
+$st=lumadrin_stav_otevrit();
+if (!$st) $zprava="Přihlášení nejde ověřit: server nemůže zapisovat do složky diskuse.";
+else {
+$stav=lumadrin_stav_cist($st);
+if (lumadrin_pocet($stav,"p",$adresa,900)>={{login attempts}}) $zprava="Příliš mnoho neúspěšných pokusů, zkuste to později.";
+elseif (password_verify($_POST["heslo"],$HESLO)) { session_regenerate_id(true); $_SESSION["prihlasen"]=1; $_SESSION["token"]=bin2hex(random_bytes(16)); }
+else { $stav[]=array("p",time(),$adresa); $zprava="Heslo nesouhlasí."; }
+lumadrin_stav_zapsat($st,$stav);
+lumadrin_stav_zavrit($st);
+}
+}
+$prihlasen=!empty($_SESSION["prihlasen"]) && isset($_SESSION["token"]);
+if ($prihlasen && $_SERVER["REQUEST_METHOD"]=="POST" && isset($_POST["akce"])) {
+if (!isset($_POST["token"]) || !is_string($_POST["token"]) || !hash_equals($_SESSION["token"],$_POST["token"])) $zprava="Požadavek nepřišel z této stránky.";
+elseif ($_POST["akce"]==="odhlasit") { $_SESSION=array(); session_destroy(); $prihlasen=false; $zprava="Odhlášeno."; }
+elseif ($_POST["akce"]==="smazat" && isset($_POST["uk"],$_POST["radek"],$_POST["otisk"]) && is_string($_POST["uk"]) && preg_match('/^[0-9]+$/D',$_POST["uk"]) && is_string($_POST["radek"]) && preg_match('/^[0-9]+$/D',$_POST["radek"]) && is_string($_POST["otisk"])) {
+$cesta=lumadrin_diskuse($popisky,$_POST["uk"]);
+$zprava="Hodnocení se nepodařilo smazat: soubor se mezitím změnil nebo nejde zapsat.";
+if ($cesta!="" && ($f=@fopen($cesta,"r+"))) {
+flock($f,LOCK_EX);
+$stary=(string)stream_get_contents($f);
+$radky=explode("\n",lumadrin_obsah($stary));
+$i=intval($_POST["radek"]);
+if ($i>=1 && $i<count($radky) && $radky[$i]!="" && hash_equals(md5($radky[$i]),$_POST["otisk"])) {
+array_splice($radky,$i,1);
+$novy=lumadrin_hlavicka().implode("\n",$radky);
+rewind($f);
+if (@fwrite($f,$novy)===strlen($novy) && ftruncate($f,strlen($novy)) && fflush($f)) $zprava="Hodnocení bylo smazáno.";
+else { rewind($f); @fwrite($f,$stary); ftruncate($f,strlen($stary)); }
+}
+flock($f,LOCK_UN);
+fclose($f);
+}
+}
+}
+?>
+{{html head}}
+<link rel="stylesheet" type="text/css" href="stylzfk.css">
+<title>Správa hodnocení: {{nazev}}</title>
+</head>
+
+<body link="{{barvatextu}}" alink="{{barvatextu}}" vlink="{{barvatextu}}">
+<center>
+<div id="obsahg">
+<h2>Správa hodnocení</h2>
+<?php
+if ($zprava!="") echo "<h3>".lumadrin_h($zprava)."</h3>\n";
+if (!$prihlasen):
+?>
+<form method="post" action="sprava.php">
+<input type="password" name="heslo" autocomplete="current-password" autofocus>
+<input type="submit" value="přihlásit">
+</form>
+<?php
+else:
+$token=lumadrin_h($_SESSION["token"]);
+echo "<form method='post' action='sprava.php'><input type='hidden' name='akce' value='odhlasit'><input type='hidden' name='token' value='$token'><input type='submit' value='odhlásit'></form>\n";
+foreach ($popisky as $k=>$radek) {
+$p=explode("~",$radek);
+$jmeno=rtrim($p[0],"\r\n");
+if ($jmeno=="") continue;
+$cesta=lumadrin_diskuse($popisky,$k);
+$radky=explode("\n",$cesta!="" && is_file($cesta)?lumadrin_obsah((string)@file_get_contents($cesta)):"");
+echo "<h3>".lumadrin_h($jmeno)." <span class='ndiskuse'>zobrazeno ".intval($radky[0])."x</span></h3>\n";
+for ($i=1;$i<count($radky);$i++) {
+if ($radky[$i]=="") continue;
+$r=explode("~",$radky[$i]);
+for ($j=1;$j<4;$j++) if (!isset($r[$j])) $r[$j]="";
+echo "<div class='hr1'>".lumadrin_h($r[1])." : ".lumadrin_h($r[2])." : ".lumadrin_h($r[3])."</div>\n";
+echo "<div class='hr2'>".str_replace("&#10;","<br>\n",$r[0])."</div>\n";
+echo "<form method='post' action='sprava.php'><input type='hidden' name='akce' value='smazat'><input type='hidden' name='token' value='$token'><input type='hidden' name='uk' value='$k'><input type='hidden' name='radek' value='$i'><input type='hidden' name='otisk' value='".md5($radky[$i])."'><input type='submit' value='smazat'></form>\n";
+}
+}
+endif;
+?>
+</div>
+</center>
+</body>
+</html>
+)php";
+
+}  // namespace
+
+void WriteAdminScript(const std::filesystem::path& target, const GallerySettings& settings) {
+    WriteTemplateFile(target / "sprava.php", TextTemplate(kAdminScript)
+                                                 .Set("store functions", std::string(kStoreFunctions))
+                                                 .Set("password hash", settings.spravaheslo)
+                                                 .Set("login attempts", std::to_string(kLoginAttempts))
+                                                 .Set("nazev", PhpHtmlText(settings.nazev))
+                                                 .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev)))
+                                                 .Set("barvatextu", ColorToHtml(settings.barvatextu)));
+}
+
+}  // namespace lumadrin
