@@ -64,6 +64,8 @@ bool SettingsOptions::Take(const std::vector<std::string>& args, std::size_t& i)
         if (!ReadWholeFile(name, text)) throw UsageError("--admin-password-file " + name + ": cannot be read");
         std::string password = text.substr(0, text.find_first_of("\r\n"));
         if (password.empty()) throw UsageError("--admin-password-file " + name + ": its first line is empty");
+        // The login form is a windows-1250 page: a browser sends the password in Windows-1250.
+        if (IsValidUtf8(password)) password = FromTerminal(password, "the password");
         admin_password_hash = HashAdminPassword(password);
         std::fill(password.begin(), password.end(), '\0');
         std::fill(text.begin(), text.end(), '\0');

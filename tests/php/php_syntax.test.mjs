@@ -21,18 +21,26 @@ const GALLERIES = {
   everything: ['php=1', 'dalsi=1', 'exif=1', 'diskuse=1', 'nahledypruchozi=1', 'nazevgalerie=0', 'nazevobrazku=0',
     'email=majitel@example.cz'],
 };
+// The moderation page is written only with a password.
+const PASSWORD_FILE = path.join(work, 'heslo.txt');
+fs.writeFileSync(PASSWORD_FILE, 'správce\n');
 
 function buildScripts(name, settings) {
   const target = path.join(work, name);
   fs.mkdirSync(target);
   fs.closeSync(fs.openSync(path.join(work, 'none.ini'), 'a'));  // an empty settings file: every default
   const args = ['build', '--quiet', '--settings', path.join(work, 'none.ini')];
+  if (name === 'everything') args.push('--admin-password-file', PASSWORD_FILE);
   for (const s of settings) args.push('--set', s);
   const result = spawnSync(CLI, [...args, PHOTOS, target], { env: { ...process.env, LUMADRIN_HOME: work } });
   assert.equal(result.status, 0, String(result.stderr));
-  const scripts = fs.readdirSync(target).filter((f) => f.endsWith('.php')).sort();
-  assert.deepEqual(scripts, ['vlozit.php', 'zobraz.php', 'zobrazg.php']);
-  return scripts.map((script) => path.join(target, script));
+  const scripts = fs.readdirSync(target).filter((f) => f.endsWith('.php') && !f.startsWith('.')).sort();
+  assert.deepEqual(scripts, name === 'everything' ? ['sprava.php', 'vlozit.php', 'zobraz.php', 'zobrazg.php']
+    : ['vlozit.php', 'zobraz.php', 'zobrazg.php']);
+  // The private files are PHP too: their first line must parse everywhere (one of each kind).
+  const privateFiles = ['.lumadrin-zaznam.php', 'diskuse/klic.php', 'diskuse/kostel_2ejpg.php']
+    .filter((f) => fs.existsSync(path.join(target, f)));
+  return [...scripts, ...privateFiles].map((script) => path.join(target, script));
 }
 
 // php -n -l FILE in a fresh runtime of that release; its exit status (PHP prints the verdict itself). A parse

@@ -5,17 +5,20 @@ over.
 
 Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR (see php_gallery_test.py).
 """
+import http.client
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.parse
 
 sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
-from php_gallery_test import CLI, SAMPLES, Server, cp, discussion_file, q
+from php_gallery_test import (CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, cp, discussion_file, discussion_text,
+                              signed_fields)
 
 NAMES = ["Beta.jpg", "Čaj.jpg", "chata.jpg", "Dum.jpg", "hrad.jpg", "Zahrada.jpg", "Ábel.jpg", "Čáp.jpg"]
 
@@ -111,8 +114,7 @@ class VisitorsDataTest(unittest.TestCase):
         for uk in range(3):
             for _ in range(uk + 1):
                 server.get("zobrazg.php?uk=%d&diskuse=1" % uk)
-            body = "uk=%d&diskuse=1&hodnoceni=%s" % (uk, q("hodnocení %d" % uk))
-            server.get("vlozit.php?" + body)
+            self.assertEqual(server.rate(uk, "hodnocení %d" % uk)[0], 200)
         before = self.discussion_bytes(gallery)
         for full in (False, True):
             build(photos, gallery, full=full)
@@ -126,7 +128,8 @@ class VisitorsDataTest(unittest.TestCase):
             ratings = re.findall(rb"<div class='hr2'>([^<]*)</div>", body)
             self.assertEqual(ratings, [] if uk == 0 else [cp("hodnocení %d" % (uk - 1))], name)
             with open(discussion_file(gallery, name), "rb") as f:
-                self.assertEqual(f.read().split(b"\r\n")[0], b"1" if uk == 0 else b"%d" % (uk + 1), name)
+                counter = discussion_text(f.read()).split(b"\r\n")[0]
+            self.assertEqual(counter, b"1" if uk == 0 else b"%d" % (uk + 1), name)
 
     def test_photos_sharing_an_earlier_name_keep_apart_and_earlier_galleries_carry_over(self):
         photos = os.path.join(self.work, "fotky")
@@ -145,19 +148,221 @@ class VisitorsDataTest(unittest.TestCase):
                 f.write(data)
         result = build(photos, gallery)
         with open(discussion_file(gallery, "Kostel.jpg"), "rb") as f:
-            self.assertEqual(f.read(), earlier["kostel"])  # carried over, every byte
+            self.assertEqual(f.read(), PRIVATE_FIRST_LINE + earlier["kostel"])  # carried over, every byte
         self.assertFalse(os.path.exists(os.path.join(folder, "kostel")))
         with open(os.path.join(folder, "2024"), "rb") as f:
             self.assertEqual(f.read(), earlier["2024"])  # shared: left as it was, and named
         self.assertIn("diskuse/2024: 2024.07.01 Praha.jpg, 2024.08.15 Brno.jpg", result.stderr.decode())
         server = self.serve(gallery)
-        server.get("vlozit.php?uk=0&diskuse=1&hodnoceni=" + q("jen Praha"))
+        # The scripts carry an earlier file over by themselves, for a server whose diskuse/ was not uploaded.
+        os.remove(discussion_file(gallery, "Kostel.jpg"))
+        with open(os.path.join(folder, "kostel"), "wb") as f:
+            f.write(earlier["kostel"])
+        self.assertIn(b"zobrazeno8x", server.get("zobrazg.php?uk=2&diskuse=1")[2])
+        with open(discussion_file(gallery, "Kostel.jpg"), "rb") as f:
+            self.assertEqual(f.read(), PRIVATE_FIRST_LINE + earlier["kostel"].replace(b"7\r\n", b"8\r\n", 1))
+        self.assertFalse(os.path.exists(os.path.join(folder, "kostel")))
+        self.assertEqual(server.rate(0, "jen Praha")[0], 200)
         pages = {}
         for uk in range(3):
             _, _, pages[uk] = server.get("zobrazg.php?uk=%d&diskuse=1" % uk)
         self.assertIn(b"jen Praha", pages[0])
         self.assertNotIn(b"jen Praha", pages[1])
         self.assertIn(cp("staré"), pages[2])
+
+
+
+class RatingsFromTheFormOnlyTest(unittest.TestCase):
+    """Only the viewer's own form stores a rating, each address may rate a few times, and the owner's mail is
+    limited: on PHP's built-in server, with mail kept as files."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="lumadrin-abuse-")
+        photos = os.path.join(cls.work, "fotky")
+        photo_folder(photos, ["Kostel.jpg", "Les.jpg", "Zahrada.jpg"])
+        cls.gallery = os.path.join(cls.work, "galerie")
+        build(photos, cls.gallery, "email=majitel@example.cz")
+        cls.server = Server(cls.gallery, cls.work)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def ratings(self, uk=1):
+        with open(discussion_file(self.gallery, ["Kostel.jpg", "Les.jpg", "Zahrada.jpg"][uk]), "rb") as f:
+            return discussion_text(f.read()).split(b"\n")[1:-1]
+
+    def test_a_rating_not_from_the_form_stores_and_mails_nothing(self):
+        before, mails = self.ratings(), len(self.server.mails())
+        stale = str(int(time.time()) - 13 * 3600)
+        refused = [
+            ("a GET", lambda: self.server.get("vlozit.php?uk=1&diskuse=1&hodnoceni=spam")),
+            ("no signature", lambda: self.server.rate(1, "spam", cas="", podpis="")),
+            ("a wrong signature", lambda: self.server.rate(1, "spam", podpis="0" * 64)),
+            ("another photo's signature", lambda: self.server.rate(1, "spam", **signed_fields(self.gallery, 2))),
+            ("an expired form", lambda: self.server.rate(1, "spam", **signed_fields(self.gallery, 1, stale))),
+            ("the hidden field filled", lambda: self.server.rate(1, "spam", web="http://spam.test")),
+            ("a foreign Origin", lambda: self.server.rate(1, "spam", headers={"Origin": "http://evil.test"})),
+            ("a foreign Referer", lambda: self.server.rate(
+                1, "spam", headers={"Referer": "http://evil.test/page.html"})),
+            ("a page opened from disk", lambda: self.server.rate(1, "spam", headers={"Origin": "null"})),
+        ]
+        for what, send in refused:
+            status, _, body = send()
+            self.assertIn(status, (200, 405), what)
+            self.assertNotIn(cp("bylo odesláno"), body, what)
+        self.assertEqual(self.ratings(), before)
+        self.assertEqual(len(self.server.mails()), mails)
+        # The form of this gallery, from its own page, is taken.
+        status, _, body = self.server.rate(
+            1, "z formuláře", headers={"Origin": "http://127.0.0.1:%d" % self.server.port,
+                                      "Referer": "http://127.0.0.1:%d/zobrazg.php?uk=1" % self.server.port})
+        self.assertIn(cp("Vaše hodnocení bylo odesláno"), body)
+        self.assertEqual(len(self.ratings()), len(before) + 1)
+        # A forged index stores nothing and mails nothing.
+        mails = len(self.server.mails())
+        status, _, body = self.server.rate(12345, "nikam")
+        self.assertIn(cp("se nepodařilo uložit"), body)
+        self.assertEqual(len(self.server.mails()), mails)
+
+    def test_an_address_may_rate_a_few_times_a_minute(self):
+        source = "127.0.77.1"
+        for i in range(5):
+            self.assertIn(cp("bylo odesláno"), self.server.rate(0, "moje %d" % i, source=source)[2], i)
+        status, _, body = self.server.rate(0, "šesté", source=source)
+        self.assertIn(cp("Příliš mnoho hodnocení, zkuste to později."), body)
+        self.assertNotIn(cp("šesté"), b"\n".join(self.ratings(0)))
+        self.assertIn(cp("bylo odesláno"), self.server.rate(0, "jiná adresa", source="127.0.77.2")[2])
+
+    def test_mail_goes_out_for_at_most_twenty_ratings_an_hour_and_the_next_counts_the_rest(self):
+        def mails_of(word):
+            return [m for m in self.server.mails() if cp(word) in m]
+        # The mails of the other tests are forgotten: this test counts from none.
+        state = os.path.join(self.gallery, "diskuse", "stav.php")
+        if os.path.exists(state):
+            with open(state, "rb") as f:
+                data = f.read()
+            with open(state, "wb") as f:
+                f.write(re.sub(rb"(?m)^[mn] \d+\n", b"", data))
+        for i in range(21):
+            self.server.rate(2, "záplava %02d" % i)
+        self.assertEqual(len(mails_of("záplava")), 20)
+        self.assertEqual(mails_of("záplava 20"), [])
+        # An hour later (the mails' times moved back), the next rating is mailed and says what came without.
+        with open(state, "rb") as f:
+            data = f.read()
+        aged = re.sub(rb"(?m)^m (\d+)$", lambda m: b"m %d" % (int(m.group(1)) - 3700), data)
+        with open(state, "wb") as f:
+            f.write(aged)
+        self.server.rate(2, "po hodině")
+        later = mails_of("po hodině")
+        self.assertEqual(len(later), 1)
+        self.assertIn(cp("dalších 1 hodnocení"), later[0])
+
+
+class ModerationTest(unittest.TestCase):
+    """sprava.php: written only with a password, whose hash alone it holds; a login limited per address; a
+    rating deleted leaves every other byte of its file."""
+
+    PASSWORD = "Heslo správce 1"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="lumadrin-moderation-")
+        photos = os.path.join(cls.work, "fotky")
+        photo_folder(photos, ["Kostel.jpg", "Les.jpg"])
+        cls.plain = os.path.join(cls.work, "bez-hesla")
+        build(photos, cls.plain)
+        password_file = os.path.join(cls.work, "heslo.txt")
+        with open(password_file, "w", encoding="utf-8") as f:
+            f.write(cls.PASSWORD + "\n")
+        cls.gallery = os.path.join(cls.work, "galerie")
+        os.makedirs(cls.gallery)
+        empty = os.path.join(cls.work, "none.ini")
+        open(empty, "ab").close()
+        subprocess.run([CLI, "build", "--quiet", "--settings", empty, "--admin-password-file", password_file,
+                        "--set", "php=1", "--set", "diskuse=1", photos, cls.gallery], check=True,
+                       env=dict(os.environ, LUMADRIN_HOME=cls.work))
+        cls.server = Server(cls.gallery, cls.work)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def request(self, method, path, fields=None, cookie=None, source="127.0.88.1"):
+        connection = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=30,
+                                                source_address=(source, 0))
+        headers = {"Content-Type": "application/x-www-form-urlencoded"}
+        if cookie:
+            headers["Cookie"] = cookie
+        body = urllib.parse.urlencode(fields or {}, encoding="cp1250") if method == "POST" else None
+        try:
+            connection.request(method, "/" + path, body=body, headers=headers)
+            response = connection.getresponse()
+            return response.status, response.getheader("Set-Cookie"), response.read()
+        finally:
+            connection.close()
+
+    def login(self, password, source="127.0.88.1"):
+        return self.request("POST", "sprava.php", {"heslo": password}, source=source)
+
+    def test_the_page_is_written_only_with_a_password_and_holds_only_its_hash(self):
+        self.assertFalse(os.path.exists(os.path.join(self.plain, "sprava.php")))
+        with open(os.path.join(self.gallery, "sprava.php"), "rb") as f:
+            page = f.read()
+        self.assertNotIn(cp(self.PASSWORD), page)
+        self.assertRegex(page, rb"\$HESLO='\$2y\$10\$[./A-Za-z0-9]{53}';")
+        for name in ("nastaveni.ini", "popisky.txt"):
+            with open(os.path.join(self.gallery, name), "rb") as f:
+                self.assertNotIn(b"$2y$", f.read(), name)
+
+    def test_a_wrong_password_is_refused_and_attempts_are_limited(self):
+        source = "127.0.88.9"
+        for _ in range(5):
+            status, cookie, body = self.login("špatné", source)
+            self.assertIn(cp("Heslo nesouhlasí."), body)
+        status, cookie, body = self.login(self.PASSWORD, source)
+        self.assertIn(cp("Příliš mnoho neúspěšných pokusů"), body)
+        self.assertNotIn(b"smazat", body)
+        # Another address still logs in.
+        status, cookie, body = self.login(self.PASSWORD, "127.0.88.10")
+        self.assertIn(b"odhl", body)
+
+    def test_a_deleted_rating_leaves_the_others_and_the_counter_byte_for_byte(self):
+        for i, source in enumerate(("127.0.89.1", "127.0.89.2", "127.0.89.3")):
+            self.server.rate(0, "hodnocení %d" % i, source=source)
+        # No page shows an address without a login.
+        for page in ("sprava.php", "zobrazg.php?uk=0&diskuse=1"):
+            self.assertNotIn(b"127.0.89.2", self.server.get(page)[2], page)
+        path = discussion_file(self.gallery, "Kostel.jpg")
+        with open(path, "rb") as f:
+            before = f.read()
+        status, cookie, body = self.login(self.PASSWORD)
+        self.assertRegex(cookie, r"(?i)lumadrin_sprava=[^;]+;.*httponly")
+        self.assertRegex(cookie, r"(?i)samesite=strict")
+        session = cookie.split(";")[0]
+        status, _, page = self.request("GET", "sprava.php", cookie=session)
+        self.assertIn(b"127.0.89.2", page)  # the owner sees addresses and browsers
+        forms = re.findall(rb"<form method='post' action='sprava.php'>(.*?)</form>", page)
+        fields = [dict(re.findall(rb"name='([a-z]+)' value='([^']*)'", form)) for form in forms]
+        target = [f for f in fields if f.get(b"akce") == b"smazat" and
+                  b"hodnocen\xed 1~" in before.split(b"\n")[int(f[b"radek"]) + 1]]
+        self.assertEqual(len(target), 1)
+        values = {k.decode(): v.decode() for k, v in target[0].items()}
+        # A post without the session's token deletes nothing.
+        self.request("POST", "sprava.php", dict(values, token="x"), cookie=session)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), before)
+        status, _, page = self.request("POST", "sprava.php", values, cookie=session)
+        self.assertIn(cp("Hodnocení bylo smazáno."), page)
+        with open(path, "rb") as f:
+            after = f.read()
+        lines = before.split(b"\n")
+        removed = [line for line in lines if b"hodnocen\xed 1~" in line]
+        self.assertEqual(after, b"\n".join(line for line in lines if line not in removed))
 
 
 if __name__ == "__main__":
