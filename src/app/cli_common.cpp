@@ -9,8 +9,8 @@
 #include "platform/cp1250.h"
 #include "platform/password_hash.h"
 #include "platform/regular_file.h"
-#include "platform/text_file.h"
 #include "platform/settings_folder.h"
+#include "platform/text_file.h"
 #include "settings/settings_file.h"
 
 namespace lumadrin::cli {
@@ -61,7 +61,8 @@ bool SettingsOptions::Take(const std::vector<std::string>& args, std::size_t& i)
         // The first line of the file; only its hash goes on, into the settings and the gallery.
         const std::string& name = OptionValue(args, i);
         std::string text;
-        if (!ReadWholeFile(name, text)) throw UsageError("--admin-password-file " + name + ": cannot be read");
+        if (!ReadWholeFile(name, text))
+            throw UsageError("--admin-password-file " + name + ": cannot be read");
         std::string password = text.substr(0, text.find_first_of("\r\n"));
         if (password.empty()) throw UsageError("--admin-password-file " + name + ": its first line is empty");
         // The login form is a windows-1250 page: a browser sends the password in Windows-1250.

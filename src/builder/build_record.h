@@ -8,8 +8,9 @@
 // leaves the gallery, or the gallery has fewer pages, only the images and pages the record names are removed.
 //
 // Kept in the target's root as ".lumadrin-zaznam.php" (not in original/, nahled/ or diskuse/). It tells
-// device and inode numbers and times of the owner's files: its first line, "<?php http_response_code(404); exit; ?>", ends any request
-// for it on a web server that runs PHP, so no server of a PHP gallery hands it out. Then plain ASCII lines:
+// device and inode numbers and times of the owner's files: its first line, "<?php http_response_code(404);
+// exit; ?>", ends any request for it on a web server that runs PHP, so no server of a PHP gallery hands it
+// out. Then plain ASCII lines:
 //   lumadrin build record 2
 //   derivation <the DerivationFingerprint>
 //   page <page file name in hex>

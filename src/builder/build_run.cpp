@@ -45,8 +45,8 @@ std::string ReasonOfFailure(const std::string& message, const std::string& name)
     return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
 }
 
-// The notice at the end of a finished run: photos left out as damaged, photos libjpeg warned of, and discussion
-// files of an earlier version left as they were.
+// The notice at the end of a finished run: photos left out as damaged, photos libjpeg warned of, and
+// discussion files of an earlier version left as they were.
 std::string EndOfRunNotice(const RunSummary& summary) {
     const std::vector<LeftOutPhoto>& damaged = summary.damaged;
     const std::vector<std::string>& warnings = summary.warnings;
@@ -63,8 +63,9 @@ std::string EndOfRunNotice(const RunSummary& summary) {
     }
     if (!summary.shared_discussions.empty()) {
         if (!text.empty()) text += "\n\n";
-        text += Cz("Tyto soubory diskuse patří podle dřívějšího pojmenování více fotografiím, proto zůstaly, jak "
-                   "byly, a diskuse těchto fotografií začíná znovu:");
+        text +=
+            Cz("Tyto soubory diskuse patří podle dřívějšího pojmenování více fotografiím, proto zůstaly, jak "
+               "byly, a diskuse těchto fotografií začíná znovu:");
         for (const std::string& file : summary.shared_discussions) text += "\n" + file;
     }
     return text;
@@ -307,7 +308,8 @@ void GalleryWriter::WritePages(const std::filesystem::path& stage) {
 // The lines of popisky.txt, one per photo of the gallery in gallery order, so that line k is photo k for the
 // PHP viewer: its name, the caption its rows in the table give (that of the last row with a caption; empty
 // when none has one) and its EXIF line, read on the workers as the photos were made.
-std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan, const std::vector<std::size_t>& gallery,
+std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan,
+                                              const std::vector<std::size_t>& gallery,
                                               const std::vector<std::string>& exif_lines) {
     std::unordered_map<std::string_view, std::string_view> caption_of_name;
     for (const CaptionRow& row : plan.caption_rows)
@@ -317,7 +319,8 @@ std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan, const std
     for (std::size_t i : gallery) {
         const PlannedPhoto& photo = plan.photos[i];
         const auto caption = caption_of_name.find(photo.name);
-        lines.push_back({photo.name, caption == caption_of_name.end() ? std::string() : std::string(caption->second),
+        lines.push_back({photo.name,
+                         caption == caption_of_name.end() ? std::string() : std::string(caption->second),
                          plan.exif_lines ? exif_lines[i] : std::string()});
     }
     if (lines.empty()) lines.emplace_back();
@@ -366,7 +369,8 @@ void GalleryWriter::PrepareDiscussionFiles(const std::filesystem::path& stage) {
     std::unordered_map<std::string, std::vector<std::string>> photos_of_earlier_name;
     std::unordered_set<std::string> new_names;
     for (std::size_t i : gallery_) {
-        photos_of_earlier_name[EarlierDiscussionFileName(plan_.photos[i].name)].push_back(plan_.photos[i].name);
+        photos_of_earlier_name[EarlierDiscussionFileName(plan_.photos[i].name)].push_back(
+            plan_.photos[i].name);
         new_names.insert(DiscussionFileName(plan_.photos[i].name));
     }
     std::unordered_set<std::string> told;

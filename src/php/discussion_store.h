@@ -1,8 +1,9 @@
 #pragma once
 // The per-image files of the PHP gallery's discussion (diskuse): diskuse/<name>.php, a first line that ends
-// any request for the file ("<?php http_response_code(404); exit; ?>"), a view counter line and the ratings. A build creates the file
-// of a photo that has none and never replaces one that exists: the views and ratings stay with the photo
-// through every rebuild. Beside them, diskuse/klic.php holds the secret that signs the rating form.
+// any request for the file ("<?php http_response_code(404); exit; ?>"), a view counter line and the ratings.
+// A build creates the file of a photo that has none and never replaces one that exists: the views and ratings
+// stay with the photo through every rebuild. Beside them, diskuse/klic.php holds the secret that signs the
+// rating form.
 #include <filesystem>
 #include <string>
 

@@ -38,7 +38,8 @@ std::string PhpWindows1250ToUtf8Table() {
 }
 
 std::string PhotoFileFunction() {
-    return ReplaceAll(std::string(kPhotoFileFunction), "{{utf-8 of windows-1250}}", PhpWindows1250ToUtf8Table());
+    return ReplaceAll(std::string(kPhotoFileFunction), "{{utf-8 of windows-1250}}",
+                      PhpWindows1250ToUtf8Table());
 }
 
 std::string PhpStringText(const std::string& value) {
@@ -72,12 +73,23 @@ std::string PhpHtmlText(const std::string& value) {
     std::string out;
     for (char c : value) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#039;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#039;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

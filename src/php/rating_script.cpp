@@ -20,8 +20,8 @@ namespace {
 // starts a line of its own. The owner's mail goes out only for a stored rating, and at most so many an hour;
 // the next mail says how many ratings came without one. It is plain text in windows-1250 with an encoded
 // subject; a host without mail() still stores the rating. Names of this script alone: ulozeno stored, konec
-// end, zacatek beginning, komu to, predmet subject, kus piece, zpet the way back, hostitel host, puvod origin,
-// odkud where from, posta mail, bezposty without mail.
+// end, zacatek beginning, komu to, predmet subject, kus piece, zpet the way back, hostitel host, puvod
+// origin, odkud where from, posta mail, bezposty without mail.
 constexpr std::string_view kRatingScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); if ($_SERVER["REQUEST_METHOD"]!="POST") { header("HTTP/1.1 405 Method Not Allowed"); header("Allow: POST"); } ?>
 {{html head}}
@@ -139,23 +139,24 @@ bool MailsRatings(const std::string& email) {
 }  // namespace
 
 void WriteRatingScript(const std::filesystem::path& target, const GallerySettings& settings) {
-    WriteTemplateFile(target / "vlozit.php", TextTemplate(kRatingScript)
-                                                 .Set("nazev", PhpHtmlText(settings.nazev))
-                                                 .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev)))
-                                                 .Set("photo file function", PhotoFileFunction())
-                                                 .Set("barvatextu", ColorToHtml(settings.barvatextu))
-                                                 .Set("request values", std::string(kRequestValueLines))
-                                                 .Set("store functions", std::string(kStoreFunctions))
-                                                 .Set("discussion file", std::string(kDiscussionFileLines))
-                                                 .Set("token lifetime", std::to_string(kFormLifetimeSeconds))
-                                                 .Set("ratings a minute", std::to_string(kRatingsAMinute))
-                                                 .Set("ratings a day", std::to_string(kRatingsADay))
-                                                 .Set("mails an hour", std::to_string(kMailsAnHour))
-                                                 .Set("mails", MailsRatings(settings.email) ? "true" : "false")
-                                                 .Set("hidden fields", std::string(kHiddenFieldLines))
-                                                 .Set("longest rating", std::to_string(kLongestRating))
-                                                 .Set("email", PhpStringText(settings.email))
-                                                 .When("email", MailsRatings(settings.email)));
+    WriteTemplateFile(target / "vlozit.php",
+                      TextTemplate(kRatingScript)
+                          .Set("nazev", PhpHtmlText(settings.nazev))
+                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev)))
+                          .Set("photo file function", PhotoFileFunction())
+                          .Set("barvatextu", ColorToHtml(settings.barvatextu))
+                          .Set("request values", std::string(kRequestValueLines))
+                          .Set("store functions", std::string(kStoreFunctions))
+                          .Set("discussion file", std::string(kDiscussionFileLines))
+                          .Set("token lifetime", std::to_string(kFormLifetimeSeconds))
+                          .Set("ratings a minute", std::to_string(kRatingsAMinute))
+                          .Set("ratings a day", std::to_string(kRatingsADay))
+                          .Set("mails an hour", std::to_string(kMailsAnHour))
+                          .Set("mails", MailsRatings(settings.email) ? "true" : "false")
+                          .Set("hidden fields", std::string(kHiddenFieldLines))
+                          .Set("longest rating", std::to_string(kLongestRating))
+                          .Set("email", PhpStringText(settings.email))
+                          .When("email", MailsRatings(settings.email)));
 }
 
 }  // namespace lumadrin

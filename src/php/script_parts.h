@@ -14,8 +14,8 @@ namespace lumadrin {
 inline constexpr int kLongestRating = 2000;
 
 // How long a rating form stays valid, and the limits on ratings and on the owner's mail: a visitor may rate a
-// few photos a minute, an evening's browsing some dozens a day; a gallery that gets more than twenty ratings an
-// hour is being flooded, and its owner gets the rest counted in the next mail.
+// few photos a minute, an evening's browsing some dozens a day; a gallery that gets more than twenty ratings
+// an hour is being flooded, and its owner gets the rest counted in the next mail.
 inline constexpr int kFormLifetimeSeconds = 12 * 3600;
 inline constexpr int kRatingsAMinute = 5;
 inline constexpr int kRatingsADay = 30;
@@ -51,10 +51,11 @@ foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis"
 //                        ratings stored without a mail
 // Functions: lumadrin_obsah strips the header; lumadrin_diskuse gives the discussion file of line $k (taking
 // over a file an earlier version named after the photo's name up to its first dot, when that name is this
-// photo's alone); lumadrin_klic, lumadrin_podpis sign; lumadrin_stav_* read and write stav.php under its lock.
-// Names: hlavicka header, cesta path, drivejsi earlier, stejne alike, klic key, podpis signature, cas time,
-// stav state, druh kind, adresa address, za within.
-inline constexpr std::string_view kStoreFunctions = R"php(function lumadrin_hlavicka(){return "<?php http_response_code(404); exit; ?>\n";}
+// photo's alone); lumadrin_klic, lumadrin_podpis sign; lumadrin_stav_* read and write stav.php under its
+// lock. Names: hlavicka header, cesta path, drivejsi earlier, stejne alike, klic key, podpis signature, cas
+// time, stav state, druh kind, adresa address, za within.
+inline constexpr std::string_view kStoreFunctions =
+    R"php(function lumadrin_hlavicka(){return "<?php http_response_code(404); exit; ?>\n";}
 function lumadrin_obsah($data){$h=lumadrin_hlavicka();return strncmp($data,$h,strlen($h))==0?(string)substr($data,strlen($h)):$data;}
 function lumadrin_jmeno($radek){$p=explode("~",$radek);return strtr(rtrim($p[0],"\r\n"),"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz");}
 function lumadrin_diskuse($popisky,$k){
@@ -103,13 +104,13 @@ if (!is_array($popisky)) $popisky=array();
 $cesta=lumadrin_diskuse($popisky,$uk);)php";
 
 // The view counter of the photo's discussion file $cesta, when $pocitat says the request counts: an exclusive
-// lock over the whole read-modify-write, the leading digits of the counter line replaced by the count plus one
-// (no digits count as 0), everything after them kept byte for byte. A photo uploaded without its file gets
-// one here, under the lock ("c+" creates and never truncates). The file is cut to its new length only after
-// the new text is written whole; a text written only in part (a full disk) is replaced by the old one, which
-// fits where it stood, so a full disk cannot wipe the ratings. Leaves the new count in $pocet (1 when there is
-// no file). A file that cannot be made or changed (the usual upload mistake: owned by another user than the
-// web server's) leaves $zapsano false, without a PHP warning, so the page can say so.
+// lock over the whole read-modify-write, the leading digits of the counter line replaced by the count plus
+// one (no digits count as 0), everything after them kept byte for byte. A photo uploaded without its file
+// gets one here, under the lock ("c+" creates and never truncates). The file is cut to its new length only
+// after the new text is written whole; a text written only in part (a full disk) is replaced by the old one,
+// which fits where it stood, so a full disk cannot wipe the ratings. Leaves the new count in $pocet (1 when
+// there is no file). A file that cannot be made or changed (the usual upload mistake: owned by another user
+// than the web server's) leaves $zapsano false, without a PHP warning, so the page can say so.
 inline constexpr std::string_view kViewCounterLines = R"php($pocet=1;
 $zapsano=true;
 if ($pocitat && $cesta!="") {
@@ -130,10 +131,10 @@ fclose($f);
 }
 })php";
 
-// lumadrin_soubor($popisky,$k): the file name of photo $k in original/ and nahled/, as part of an address. The
-// line names the photo in Windows-1250; the build wrote its files under the derived name (A-Z lower-cased) in
-// the file system's UTF-8, which {{utf-8 of windows-1250}} (a strtr table the build fills in) converts to.
-// Empty for a line that popisky.txt lacks.
+// lumadrin_soubor($popisky,$k): the file name of photo $k in original/ and nahled/, as part of an address.
+// The line names the photo in Windows-1250; the build wrote its files under the derived name (A-Z
+// lower-cased) in the file system's UTF-8, which {{utf-8 of windows-1250}} (a strtr table the build fills in)
+// converts to. Empty for a line that popisky.txt lacks.
 inline constexpr std::string_view kPhotoFileFunction =
     R"php(function lumadrin_soubor($popisky,$k){$popisek=explode("~",isset($popisky[$k])?$popisky[$k]:"");return rawurlencode(strtr(strtr(rtrim($popisek[0],"\r\n"),"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz"),{{utf-8 of windows-1250}}));})php";
 
@@ -150,6 +151,5 @@ inline constexpr std::string_view kHiddenFieldLines = R"php(<input type="hidden"
 <input type="hidden" name="popis" value="<?=$popis?>">
 <input type="hidden" name="nadpis" value="<?=$nadpis?>">
 <input type="hidden" name="exif" value="<?=$exif?>">)php";
-
 
 }  // namespace lumadrin

@@ -13,10 +13,11 @@
 namespace lumadrin {
 namespace {
 
-// Line $uk of popisky.txt names the photo, and its derived name (A-Z lower-cased) gives its files in original/
-// and nahled/, and those of its neighbours: nothing depends on a listing of the folders, so leftover files and
-// the server's sort order cannot shift a photo. A line popisky.txt lacks (or a gallery without one) shows no
-// photo and links with empty captions. An index past the last photo, of any length, is only ever compared.
+// Line $uk of popisky.txt names the photo, and its derived name (A-Z lower-cased) gives its files in
+// original/ and nahled/, and those of its neighbours: nothing depends on a listing of the folders, so
+// leftover files and the server's sort order cannot shift a photo. A line popisky.txt lacks (or a gallery
+// without one) shows no photo and links with empty captions. An index past the last photo, of any length, is
+// only ever compared.
 constexpr std::string_view kViewerCoreScript = R"php(<?php
 {{request values}}
 $SCRIPT_NAME=$_SERVER["SCRIPT_NAME"];
@@ -71,8 +72,9 @@ echo"</table>\n</center>\n"
 
 // Only a GET is a view (link checkers send HEAD), and not the return from the rating page ("zpet"), whose
 // viewer page the visitor has seen. The form carries its time and their signature ("cas", "podpis") and a
-// field people never see and so never fill ("web"), which vlozit.php checks. The rating form posts, so a long rating meets no limit of the request
-// line. Visitors see the date and the text of each rating; the address and the browser stay in the file.
+// field people never see and so never fill ("web"), which vlozit.php checks. The rating form posts, so a long
+// rating meets no limit of the request line. Visitors see the date and the text of each rating; the address
+// and the browser stay in the file.
 constexpr std::string_view kViewerPageScript =
     R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
 {{html head}}

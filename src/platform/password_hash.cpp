@@ -28,10 +28,11 @@ std::string HashAdminPassword(const std::string& password) {
 bool IsAdminPasswordHash(const std::string& hash) {
     // "$2y$10$" and 53 characters of bcrypt's base-64 alphabet.
     return hash.size() == 60 && hash.starts_with("$2y$") &&
-           std::all_of(hash.begin() + 7, hash.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                      c == '/';
-           }) &&
+           std::all_of(hash.begin() + 7, hash.end(),
+                       [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '.' || c == '/';
+                       }) &&
            hash[6] == '$' && std::isdigit(static_cast<unsigned char>(hash[4])) &&
            std::isdigit(static_cast<unsigned char>(hash[5]));
 }

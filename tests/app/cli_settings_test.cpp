@@ -286,7 +286,8 @@ TEST_F(CliSettingsTest, HelpPrintsUsageToStdout) {
     for (auto args : {std::vector<std::string>{"--help"}, std::vector<std::string>{"settings", "--help"}}) {
         auto r = Run(args);
         EXPECT_EQ(r.code, 0);
-        EXPECT_NE(r.out.find("  settings [--settings FILE] [--set KEY=VALUE]... [--admin-password-file FILE] [--save FILE]"),
+        EXPECT_NE(r.out.find("  settings [--settings FILE] [--set KEY=VALUE]... [--admin-password-file FILE] "
+                             "[--save FILE]"),
                   std::string::npos);
         EXPECT_EQ(r.err, "");
     }

@@ -342,7 +342,8 @@ TEST_F(BuildRunTest, PhpModeReadsEachExifLineOnceForTheLinkAndTheDataFile) {
               (std::vector<std::filesystem::path>{source / "a.jpg", source / "Č.jpg"}));  // once each
     EXPECT_EQ(ReadFile(target / "zobraz.php"), "<?php ?>");
     EXPECT_EQ(ReadFile(target / "diskuse" / "a_2ejpg.php"), "<?php http_response_code(404); exit; ?>\n0\r\n");
-    EXPECT_EQ(ReadFile(target / "diskuse" / "_c8_2ejpg.php"), "<?php http_response_code(404); exit; ?>\n0\r\n");
+    EXPECT_EQ(ReadFile(target / "diskuse" / "_c8_2ejpg.php"),
+              "<?php http_response_code(404); exit; ?>\n0\r\n");
     auto html = ReadFile(target / "index.html");
     EXPECT_NE(html.find("<a href=\"./zobrazg.php?uk=0&popis=a&dalsi=0&nadpis=Moje fotogalerie"
                         "&navrat=index.html&exif=;ISO: 100;&diskuse=1\"><img"),
@@ -387,10 +388,11 @@ TEST_F(BuildRunTest, NothingIsWrittenThroughALinkStandingWhereAFileGoes) {
     std::filesystem::create_directories(target / "original");
     std::filesystem::create_directories(target / "nahled");
     std::filesystem::create_directories(target / "diskuse");
-    const char* outputs[] = {"index.html",        "strana1.html",       "stylzfk.css", "popisky.txt",
-                             "nastaveni.ini",     "zobrazg.php",        "zobraz.php",  "vlozit.php",
-                             "diskuse/.htaccess", "diskuse/index.html", "diskuse/p0_2ejpg.php",  "original/p0.jpg",
-                             "nahled/p1.jpg",     ".lumadrin-zaznam.php"};
+    const char* outputs[] = {"index.html",         "strana1.html",         "stylzfk.css",
+                             "popisky.txt",        "nastaveni.ini",        "zobrazg.php",
+                             "zobraz.php",         "vlozit.php",           "diskuse/.htaccess",
+                             "diskuse/index.html", "diskuse/p0_2ejpg.php", "original/p0.jpg",
+                             "nahled/p1.jpg",      ".lumadrin-zaznam.php"};
     int n = 0;
     for (const char* name : outputs) {
         const auto precious = outside / ("soubor" + std::to_string(n++));
@@ -945,7 +947,8 @@ class RebuildTest : public BuildRunTest {
     // Rewrites the record with a right checksum, the large size of a.jpg changed by `forge`.
     void ForgeRecordedSize(const std::function<FittedSize(FittedSize)>& forge) {
         const std::filesystem::path file = target / BuildRecord::kFileName;
-        const std::string first_line = "<?php http_response_code(404); exit; ?>\n";  // keeps a web server from handing it out
+        const std::string first_line =
+            "<?php http_response_code(404); exit; ?>\n";  // keeps a web server from handing it out
         const std::string text = ReadFile(file);
         ASSERT_TRUE(text.starts_with(first_line));
         const std::size_t start = text.find("\nderivation ") + 12;

@@ -74,17 +74,19 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCodeOrMarkup) {
                     "[jazyk]\r\nzpet=\"; system(\"id\"); $x=\"\r\nodeslat=<?= 1 ?>\"\r\n"
                     "hodnoceni=$_GET\r\n");
     auto viewer_core = ViewerCore();
-    EXPECT_TRUE(
-        Has(viewer_core, "echo \"<table border='0' width='6&quot;0\\$x\\\\' class='strankasobrazkem'>\\n\";"));
-    EXPECT_TRUE(Has(viewer_core, "echo \"<td align='center'><a href='$navrat'>; system(&quot;id&quot;); "
-                                 "\\$x=</a></td>\\n\";"));
+    EXPECT_TRUE(Has(viewer_core,
+                    "echo \"<table border='0' width='6&quot;0\\$x\\\\' class='strankasobrazkem'>\\n\";"));
+    EXPECT_TRUE(Has(viewer_core,
+                    "echo \"<td align='center'><a href='$navrat'>; system(&quot;id&quot;); "
+                    "\\$x=</a></td>\\n\";"));
     auto viewer_page = ViewerPage();
     EXPECT_TRUE(Has(viewer_page,
                     "<title>&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; &lt;SCRIPT "
                     "language=&quot;php&quot;&gt;x&lt;/script&gt;</title>"));
-    EXPECT_TRUE(Has(viewer_page,
-                    "<meta name=\"description\" content=\"&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; "
-                    "&lt;SCRIPT language=&quot;php&quot;&gt;x&lt;/script&gt;\">"));
+    EXPECT_TRUE(
+        Has(viewer_page,
+            "<meta name=\"description\" content=\"&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; "
+            "&lt;SCRIPT language=&quot;php&quot;&gt;x&lt;/script&gt;\">"));
     EXPECT_TRUE(Has(viewer_page, "<input type=\"submit\" value=\"&lt;?= 1 ?&gt;&quot;\">"));
     EXPECT_TRUE(Has(viewer_page, "echo \"<span class='ndiskuse'>\\$_GET</span>\\n\";"));
     auto rating_script = RatingScript();
@@ -137,8 +139,9 @@ TEST_F(PhpScriptsTest, OnlyAGalleryWithADiscussionGuardsItsFolder) {
     EXPECT_EQ(ReadFile(folder / "diskuse" / "index.html"), "");
 }
 
-// One portable name per derived name: every byte but a-z, 0-9 and "-" as "_" and hex, so no two photos share a
-// file and no name holds a "." but that of ".php"; very long names end in the CRC-32 that PHP's crc32() gives.
+// One portable name per derived name: every byte but a-z, 0-9 and "-" as "_" and hex, so no two photos share
+// a file and no name holds a "." but that of ".php"; very long names end in the CRC-32 that PHP's crc32()
+// gives.
 TEST(DiscussionStoreTest, EachPhotoHasAFileNamedFromItsWholeDerivedName) {
     std::pair<std::string, std::string> cases[] = {
         {"IMG_0001.JPG", "img_5f0001_2ejpg.php"},
@@ -163,7 +166,8 @@ TEST(DiscussionStoreTest, CreatingWritesTheCounterUnderTheEncodedName) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder / "diskuse");
     CreateDiscussionFile(folder.path(), Cz("Dovolená.JPG"));
-    EXPECT_EQ(ReadFile(folder / "diskuse" / "dovolen_e1_2ejpg.php"), "<?php http_response_code(404); exit; ?>\n0\r\n");
+    EXPECT_EQ(ReadFile(folder / "diskuse" / "dovolen_e1_2ejpg.php"),
+              "<?php http_response_code(404); exit; ?>\n0\r\n");
 }
 
 }  // namespace
