@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "builder/caption_table.h"
+#include "builder/source_list.h"
 #include "platform/error.h"
 #include "ui/anchor_layout.h"
 #include "ui/dialogs.h"
@@ -114,12 +115,12 @@ std::vector<std::filesystem::path> OfferedDriveRoots(const QStringList& mounted_
     return roots;
 }
 
-TFolderPicker::TFolderPicker(TDialogs& dialogs, QWidget* parent)
+TFolderPicker::TFolderPicker(TDialogs& dialogs, const QString& title, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       collator_(RegionalSettingsFromEnvironment().collation_locale) {
-    setWindowTitle(Ui("Vybrat umístění:"));
+    setWindowTitle(title);
     setAttribute(Qt::WA_WindowPropagation);  // the main window's font
     // The folder list takes what the window gains or loses, down to a few lines.
     auto* layout = new TAnchorLayout(this, QSize(kPickerClientWidth, kPickerClientHeight), QSize(0, 350));
@@ -140,6 +141,8 @@ TFolderPicker::TFolderPicker(TDialogs& dialogs, QWidget* parent)
 
     connect(DriveComboBox1, &QComboBox::activated, this, &TFolderPicker::DriveComboBox1Change);
     connect(folder_list_, &TFolderList::Opened, this, &TFolderPicker::FolderListOpen);
+    connect(folder_list_, &TFolderList::EnterPressed, this, &TFolderPicker::FolderListEnter);
+    connect(confirm_, &QPushButton::clicked, this, &TFolderPicker::Confirm);
 
     // Both pickers start at the working folder of the program's start.
     std::error_code ec;
@@ -242,6 +245,42 @@ void TFolderPicker::FolderListOpen(int row) {
     OpenFolder(line_folders_[static_cast<std::size_t>(row)]);
 }
 
+void TFolderPicker::FolderListEnter(int row) {
+    if (row < 0 || row >= static_cast<int>(line_folders_.size())) return;
+    if (line_folders_[static_cast<std::size_t>(row)] == folder_) {
+        Confirm();
+    } else {
+        OpenFolder(line_folders_[static_cast<std::size_t>(row)]);
+    }
+}
+
+void TFolderPicker::ShowAt(const std::string& field_text) {
+    if (isVisible()) return;
+    Opening();
+    if (field_text.empty()) return;
+    std::error_code ec;
+    std::filesystem::path folder = NormalFolder(PathOfText(field_text));
+    while (!std::filesystem::is_directory(folder, ec) && folder.has_relative_path())
+        folder = folder.parent_path();
+    if (folder != folder_) OpenFolder(folder);
+}
+
+void TFolderPicker::Confirm() {
+    confirming_ = true;
+    close();
+}
+
+void TFolderPicker::closeEvent(QCloseEvent* event) {
+    const bool confirmed = confirming_;
+    confirming_ = false;
+    event->accept();
+    if (confirmed) {
+        Apply();
+    } else {
+        Cancelled();
+    }
+}
+
 void TFolderPicker::RefreshDrives() {
     std::vector<Drive> drives;
     const auto remembered = [this](const std::filesystem::path& root) {
@@ -315,36 +354,40 @@ void TFolderPicker::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
+    // "potvrdit" is the picker's default button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        Confirm();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
 // --- the source picker ---
 
-Tcestaform::Tcestaform(TForm1& form, TDialogs& dialogs) : TFolderPicker(dialogs, &form), form_(form) {
+Tcestaform::Tcestaform(TForm1& form, TDialogs& dialogs)
+    : TFolderPicker(dialogs, Ui("Vybrat zdrojovou složku"), &form), form_(form) {
     setObjectName(QStringLiteral("cestaform"));
-    connect(potvrditb1, &QPushButton::clicked, this, &Tcestaform::potvrditb1Click);
 }
 
 void Tcestaform::FolderChanged() {
     form_.ReadSourceList(Folder());
 }
 
+void Tcestaform::Opening() {
+    listed_before_ = form_.ListedFolder();
+}
+
 void Tcestaform::potvrditb1Click() {
+    Confirm();
+}
+
+void Tcestaform::Apply() {
+    const auto text = FolderText();
+    if (!text) return;
     // The list may have followed the source field meanwhile; the captions are seeded from this folder.
     form_.ReadSourceList(Folder());
     SeedCaptionTable(form_.Captions(), form_.SourceList());
-    close();
-}
-
-void Tcestaform::closeEvent(QCloseEvent* event) {
-    FormClose();
-    event->accept();
-}
-
-void Tcestaform::FormClose() {
-    const auto text = FolderText();
-    if (!text) return;
-    form_.ReadSourceList(Folder());  // the fields and the list name the same folder again
     form_.TakeSourceFolder(*text);
     if (form_.SourceList().empty()) {
         dialogs_.Warning(this, Ui("Ve vybraném umístění není žádný obrázek !"), WarningButton::Ok);
@@ -353,9 +396,14 @@ void Tcestaform::FormClose() {
     }
 }
 
+void Tcestaform::Cancelled() {
+    if (listed_before_) form_.ReadSourceList(*listed_before_);
+}
+
 // --- the target picker ---
 
-Tcestadirform::Tcestadirform(TForm1& form, TDialogs& dialogs) : TFolderPicker(dialogs, &form), form_(form) {
+Tcestadirform::Tcestadirform(TForm1& form, TDialogs& dialogs)
+    : TFolderPicker(dialogs, Ui("Vybrat cílovou složku"), &form), form_(form) {
     setObjectName(QStringLiteral("cestadirform"));
     dirpopup = new QMenu(this);
     vytvoitadres1 = dirpopup->addAction(Ui("vytvořit adresář"));
@@ -363,11 +411,10 @@ Tcestadirform::Tcestadirform(TForm1& form, TDialogs& dialogs) : TFolderPicker(di
     connect(dirdlb1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { dirpopup->popup(dirdlb1->viewport()->mapToGlobal(at)); });
     connect(vytvoitadres1, &QAction::triggered, this, &Tcestadirform::vytvoitadres1Click);
-    connect(potvrditb2, &QPushButton::clicked, this, &Tcestadirform::potvrditb2Click);
 }
 
 void Tcestadirform::potvrditb2Click() {
-    close();
+    Confirm();
 }
 
 void Tcestadirform::vytvoitadres1Click() {
@@ -384,9 +431,8 @@ void Tcestadirform::vytvoitadres1Click() {
     OpenFolder(created);
 }
 
-void Tcestadirform::closeEvent(QCloseEvent* event) {
+void Tcestadirform::Apply() {
     if (const auto text = FolderText()) form_.TakeTargetFolder(*text);
-    event->accept();
 }
 
 }  // namespace lumadrin::ui

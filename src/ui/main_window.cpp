@@ -500,6 +500,14 @@ std::filesystem::path TForm1::SourceFieldFolder() const {
     return PathOfText(zdrojcestale->Text1250());
 }
 
+std::string TForm1::SourceFieldText() const {
+    return zdrojcestale->Text1250();
+}
+
+std::string TForm1::TargetFieldText() const {
+    return cilcestale->Text1250();
+}
+
 void TForm1::FollowSourceField() {
     const std::string text = zdrojcestale->Text1250();
     if (text.empty()) return;  // names no folder; a build refuses it

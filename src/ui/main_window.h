@@ -82,6 +82,8 @@ class TForm1 : public QWidget, public BuildRunView {
     // Reads the photo list from `folder` unless that folder is the one listed already.
     void ReadSourceList(const std::filesystem::path& folder);
     const SourceImageList& SourceList() const { return images_; }
+    // The folder the photo list was read from, if any.
+    const std::optional<std::filesystem::path>& ListedFolder() const { return listed_folder_; }
     CaptionTable& Captions() { return captions_; }
     const std::filesystem::path& jazykcesta() const { return jazykcesta_; }
     bool Running() const { return running_; }
@@ -113,6 +115,9 @@ class TForm1 : public QWidget, public BuildRunView {
     bool TurnsPhotosUpright() const;
     // The folder the source field names, where the caption list dialogs open.
     std::filesystem::path SourceFieldFolder() const;
+    // The texts of the two folder fields (Windows-1250), where the pickers open.
+    std::string SourceFieldText() const;
+    std::string TargetFieldText() const;
 
   signals:
     // The window has closed for good (after a run that was going on when the user closed it): the program

@@ -186,7 +186,7 @@ void TFolderList::mouseDoubleClickEvent(QMouseEvent* event) {
 void TFolderList::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
         event->accept();
-        emit Opened(currentRow());
+        emit EnterPressed(currentRow());
         return;
     }
     QListWidget::keyPressEvent(event);

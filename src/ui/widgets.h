@@ -115,7 +115,8 @@ class TFileList : public QListWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// A folder list: a double click or Enter on a line reports Opened(row); a single click only selects.
+// A folder list: a double click on a line reports Opened(row), Enter on the current line EnterPressed(row); a
+// single click only selects.
 class TFolderList : public QListWidget {
     Q_OBJECT
   public:
@@ -123,6 +124,7 @@ class TFolderList : public QListWidget {
 
   signals:
     void Opened(int row);
+    void EnterPressed(int row);
 
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

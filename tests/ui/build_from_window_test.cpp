@@ -356,8 +356,8 @@ class BuildFromWindowTest : public QObject {
     }
 
     // The source picker left open on another folder lists that folder, but the field still names the old one:
-    // the build reads the field's folder and the list follows it; the picker, once confirmed or closed,
-    // brings its own folder back into the fields and the list.
+    // the build reads the field's folder and the list follows it; the picker, once confirmed, brings its own
+    // folder into the fields and the list, and once closed without confirming leaves both as they were.
     void buildReadsTheFieldsFolderWhileTheSourcePickerShowsAnother() {
         for (const bool confirm : {true, false}) {
             ProgramUnderTest p;
@@ -396,8 +396,10 @@ class BuildFromWindowTest : public QObject {
                 picker.close();
             }
             QVERIFY(!picker.isVisible());
-            QCOMPARE(p->zdrojcestale->text(), lumadrin::ui::PathToQString(other));
-            QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});
+            QCOMPARE(p->zdrojcestale->text(), lumadrin::ui::PathToQString(confirm ? other : a));
+            const QStringList listed =
+                confirm ? QStringList{U("b1.jpg")} : QStringList{U("a1.jpg"), U("a2.jpg")};
+            QCOMPARE(ListedPhotos(*p), listed);
         }
     }
 

@@ -114,7 +114,9 @@ class FolderPickerTest : public QObject {
         QCOMPARE(picker.Folder(), summer);
     }
 
-    void closingWithTheCloseButtonSetsTheFoldersButKeepsTheCaptions() {
+    // Escape and the close button change nothing: the fields, the captions and, once the picker is gone,
+    // the photo list are as they were before it opened; only "potvrdit" or Enter on the folder applies.
+    void closingWithoutConfirmingChangesNothing() {
         ProgramUnderTest p;
         const fs::path a = p.photos.path() / "a";
         const fs::path b = p.photos.path() / "b";
@@ -129,26 +131,83 @@ class FolderPickerTest : public QObject {
         picker.OpenFolder(a);
         picker.potvrditb1Click();
 
+        const auto cancels = {
+            +[](QWidget* window) { window->close(); },
+            +[](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); },
+        };
+        for (const auto cancel : cancels) {
+            p.windows.ShowSourcePicker();
+            QCOMPARE(picker.Folder(), a);  // where the source field points
+            picker.OpenFolder(b);
+            QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});  // the list follows while browsing
+            cancel(&picker);
+            QVERIFY(!picker.isVisible());
+            QCOMPARE(p->zdrojcestale->text(), PathToQString(a));
+            QCOMPARE(p->cilcestale->text(), PathToQString(a));
+            QCOMPARE(ListedPhotos(*p), (QStringList{U("a1.jpg"), U("a2.jpg")}));
+            QCOMPARE(p->Captions().RowCount(), 2);
+            QCOMPARE(p->Captions().Name(1), std::string("a1.jpg"));
+        }
+
+        auto& target = *p.windows.cestadirform;
+        p.windows.ShowTargetPicker();
+        target.OpenFolder(b);
+        QTest::keyClick(&target, Qt::Key_Escape);
+        target.OpenFolder(b);
+        target.close();
+        QCOMPARE(p->cilcestale->text(), PathToQString(a));
+        QVERIFY(p.dialogs.boxes.empty());
+
+        // Enter on a line opens it; Enter on the line of the folder shown applies it.
         p.windows.ShowSourcePicker();
-        picker.OpenFolder(b);
-        QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});
-        picker.close();
+        picker.dlb1->setCurrentRow(LineOf(picker, p.photos.path()));
+        QTest::keyClick(picker.dlb1, Qt::Key_Return);
+        QVERIFY(picker.isVisible());
+        picker.dlb1->setCurrentRow(LineOf(picker, b));
+        QTest::keyClick(picker.dlb1, Qt::Key_Return);
+        QVERIFY(picker.isVisible());
+        QCOMPARE(picker.Folder(), b);
+        QTest::keyClick(picker.dlb1, Qt::Key_Return);
         QVERIFY(!picker.isVisible());
         QCOMPARE(p->zdrojcestale->text(), PathToQString(b));
-        QCOMPARE(p->cilcestale->text(), PathToQString(b));
-        QVERIFY(p->popiskyb->isEnabled());
-        QCOMPARE(p->Captions().RowCount(), 2);
-        QCOMPARE(p->Captions().Name(1), std::string("a1.jpg"));
+        QCOMPARE(p->Captions().Name(1), std::string("b1.jpg"));
+    }
 
-        // Showing the picker again without moving reads nothing: a removed entry stays removed, and the now
-        // empty list gives the warning on closing while "popisky" stays enabled.
-        p->flb1->item(0)->setSelected(true);
-        p->odstranitzgalerie1->trigger();
-        p.windows.ShowSourcePicker();
-        picker.close();
-        QVERIFY(ListedPhotos(*p).isEmpty());
-        QCOMPARE(p.dialogs.Texts(), QStringList{U("Ve vybraném umístění není žádný obrázek !")});
-        QVERIFY(p->popiskyb->isEnabled());
+    // Each picker opens at the folder its field names, or at the nearest folder above it that exists; an
+    // empty field leaves the picker where it was. The two have titles of their own.
+    void pickersOpenAtTheirFieldsFolders() {
+        ProgramUnderTest p;
+        const fs::path root = p.photos.path();
+        fs::create_directories(root / "src" / "sub");
+        fs::create_directories(root / "out");
+        p->show();
+        auto& source = *p.windows.cestaform;
+        auto& target = *p.windows.cestadirform;
+        QCOMPARE(source.windowTitle(), U("Vybrat zdrojovou složku"));
+        QCOMPARE(target.windowTitle(), U("Vybrat cílovou složku"));
+
+        p.windows.ShowTargetPicker();
+        QCOMPARE(target.Folder(), root / "empty");  // nothing named yet: the working folder
+        target.close();
+
+        const struct {
+            fs::path source_field, target_field, source_opens, target_opens;
+        } cases[] = {
+            {root / "src" / "sub", root / "out", root / "src" / "sub", root / "out"},
+            {root / "src" / "gone" / "deeper", root / "out" / "new", root / "src", root / "out"},
+        };
+        for (const auto& c : cases) {
+            p->zdrojcestale->setText(PathToQString(c.source_field));
+            p->cilcestale->setText(PathToQString(c.target_field));
+            p.windows.ShowSourcePicker();
+            QCOMPARE(source.Folder(), c.source_opens);
+            source.close();
+            p.windows.ShowTargetPicker();
+            QCOMPARE(target.Folder(), c.target_opens);
+            target.close();
+            QCOMPARE(p->cilcestale->text(), PathToQString(c.target_field));
+        }
+        QVERIFY(p.dialogs.boxes.empty());
     }
 
     void confirmingAnEmptyFolderWarnsAndEmptiesTheCaptions() {
@@ -197,6 +256,8 @@ class FolderPickerTest : public QObject {
 
         // "vytvořit adresář": every failure is silent and keeps the folder.
         p.windows.ShowTargetPicker();
+        QCOMPARE(target.Folder(), a);  // where the target field points
+        target.OpenFolder(root);
         QCOMPARE(target.dirpopup->actions(), QList<QAction*>{target.vytvoitadres1});
         QCOMPARE(target.vytvoitadres1->text(), U("vytvořit adresář"));
         const auto before = root / "empty";
@@ -217,7 +278,7 @@ class FolderPickerTest : public QObject {
         target.vytvoitadres1->trigger();
         QVERIFY(fs::is_directory(root / "Nová galerie"));
         QCOMPARE(target.Folder(), root / "Nová galerie");
-        target.close();
+        target.potvrditb2Click();
         QCOMPARE(p->cilcestale->text(), PathToQString(root / "Nová galerie"));
         QCOMPARE(p->zdrojcestale->text(), PathToQString(a));
     }

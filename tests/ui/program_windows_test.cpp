@@ -253,7 +253,6 @@ class ProgramWindowsTest : public QObject {
              {static_cast<lumadrin::ui::TFolderPicker*>(w.cestaform),
               static_cast<lumadrin::ui::TFolderPicker*>(w.cestadirform)}) {
             picker->show();
-            QCOMPARE(picker->windowTitle(), U("Vybrat umístění:"));
             QCOMPARE(picker->size(), QSize(292, 523));
             QCOMPARE(picker->DriveComboBox1->geometry(), QRect(5, 10, 145, 19));
             QCOMPARE(picker->findChild<lumadrin::ui::TFolderList*>()->geometry(), QRect(5, 35, 281, 470));
@@ -286,8 +285,8 @@ class ProgramWindowsTest : public QObject {
         ExpectTidyLayout(w.oprogramuf);
     }
 
-    // Escape closes the preview, the about window and the pickers (a picker as its close button does: its
-    // folder goes into the fields); a picker opens with the focus in its folder list.
+    // Escape closes the preview, the about window and the pickers (a picker without taking its folder); a
+    // picker opens with the focus in its folder list.
     void escapeClosesTheCompanionWindowsAndPickersOpenOnTheirFolders() {
         ProgramUnderTest p;
         fs::create_directories(p.photos.path() / "fotky");
@@ -311,8 +310,8 @@ class ProgramWindowsTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cestaform->dlb1));
         w.cestaform->OpenFolder(p.photos.path() / "fotky");
         escape(w.cestaform);
-        QCOMPARE(p->zdrojcestale->text(), PathToQString(p.photos.path() / "fotky"));
-        QCOMPARE(p->popiskyb->isEnabled(), true);
+        QVERIFY(p->zdrojcestale->text().isEmpty());
+        QVERIFY(!p->popiskyb->isEnabled());
 
         w.ShowTargetPicker();
         QVERIFY(QTest::qWaitForWindowActive(w.cestadirform));
@@ -320,7 +319,7 @@ class ProgramWindowsTest : public QObject {
         QTest::keyClick(w.cestadirform->dirdlb1, Qt::Key_Up);  // moves in the folder list, not the drives
         QCOMPARE(w.cestadirform->dirdlb1->currentRow(), w.cestadirform->dirdlb1->count() - 2);
         escape(w.cestadirform);
-        QCOMPARE(p->cilcestale->text(), PathToQString(w.cestadirform->Folder()));
+        QVERIFY(p->cilcestale->text().isEmpty());
     }
 
     // A larger window gives its room to the folder list, the captions table and the previewed picture.
