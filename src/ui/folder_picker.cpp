@@ -385,15 +385,9 @@ void Tcestaform::potvrditb1Click() {
 void Tcestaform::Apply() {
     const auto text = FolderText();
     if (!text) return;
-    // The list may have followed the source field meanwhile; the captions are seeded from this folder.
-    form_.ReadSourceList(Folder());
-    SeedCaptionTable(form_.Captions(), form_.SourceList());
     form_.TakeSourceFolder(*text);
-    if (form_.SourceList().empty()) {
+    if (form_.SourceList().empty())
         dialogs_.Warning(this, Ui("Ve vybraném umístění není žádný obrázek !"), WarningButton::Ok);
-    } else {
-        form_.OfferCaptions();
-    }
 }
 
 void Tcestaform::Cancelled() {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <type_traits>
 
@@ -95,6 +96,17 @@ TColorSwatch* MakeSwatch(QWidget* parent, int x, int y) {
     swatch->setGeometry(x, y, 40, 25);
     swatch->setCursor(Qt::PointingHandCursor);
     return swatch;
+}
+
+// One row per photo of the list, as a new folder seeds the table, but a name that had a caption keeps it.
+void SeedKeepingCaptions(CaptionTable& captions, const SourceImageList& images) {
+    std::map<std::string, std::string> written;
+    for (const CaptionRow& row : captions.Rows())
+        if (!row.name.empty()) written.try_emplace(row.name, row.caption);
+    SeedCaptionTable(captions, images);
+    for (int row = 1; row <= static_cast<int>(images.size()); ++row)
+        if (const auto kept = written.find(captions.Name(row)); kept != written.end())
+            captions.SetCaption(row, kept->second);
 }
 
 bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -462,6 +474,7 @@ void TForm1::ReadSourceList(const std::filesystem::path& folder) {
     if (listed_folder_ && SameFolder(*listed_folder_, folder)) return;
     images_.Read(folder, collator_);
     listed_folder_ = folder;
+    ++list_reads_;
     flb1->clear();
     const QIcon file_icon = style()->standardIcon(QStyle::SP_FileIcon);
     for (const std::string& name : images_.names()) new QListWidgetItem(file_icon, FromCp1250(name), flb1);
@@ -479,17 +492,23 @@ void TForm1::ReadSourceList(const std::filesystem::path& folder) {
     }
 }
 
+void TForm1::UseSourceFolder(const std::filesystem::path& folder) {
+    ReadSourceList(folder);
+    if (seeded_list_ != list_reads_) {
+        seeded_list_ = list_reads_;
+        SeedKeepingCaptions(captions_, images_);
+    }
+    popiskyb->setEnabled(!running_ && captions_.HasEntries());
+}
+
 void TForm1::TakeSourceFolder(const std::string& folder) {
     zdrojcestale->SetText1250(folder);
     cilcestale->SetText1250(folder);
+    FollowSourceField();
 }
 
 void TForm1::TakeTargetFolder(const std::string& folder) {
     cilcestale->SetText1250(folder);
-}
-
-void TForm1::OfferCaptions() {
-    if (!running_) popiskyb->setEnabled(true);
 }
 
 bool TForm1::TurnsPhotosUpright() const {
@@ -513,7 +532,7 @@ void TForm1::FollowSourceField() {
     if (text.empty()) return;  // names no folder; a build refuses it
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(PathOfText(text), ec);
-    if (!ec) ReadSourceList(folder.lexically_normal());
+    if (!ec) UseSourceFolder(folder.lexically_normal());
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -563,7 +582,7 @@ void TForm1::SetRunState(RunState state) {
     stornob->setEnabled(running);
     stornoescape->setEnabled(running);
     vytvoritgaleriib->setEnabled(!running);
-    popiskyb->setEnabled(!running);
+    popiskyb->setEnabled(!running && captions_.HasEntries());
 }
 
 void TForm1::SetProgressRange(int count) {

@@ -79,8 +79,14 @@ class TForm1 : public QWidget, public BuildRunView {
     // EXIF rule only when `exif` really changes, the multi-page box without its rows rule, no fit check.
     void PutSettings(const GallerySettings& settings);
 
-    // Reads the photo list from `folder` unless that folder is the one listed already.
+    // Reads the photo list from `folder` unless that folder is the one listed already. The list alone: the
+    // source picker's browsing shows each folder's photos this way.
     void ReadSourceList(const std::filesystem::path& folder);
+    // `folder` becomes the source of the gallery, however it was named (typed, pasted, picked, dropped, or
+    // at the start of a build): the list is read from it and the captions are seeded from the list's names,
+    // keeping the captions already written for names still there; "popisky" is enabled when there are
+    // photos.
+    void UseSourceFolder(const std::filesystem::path& folder);
     const SourceImageList& SourceList() const { return images_; }
     // The folder the photo list was read from, if any.
     const std::optional<std::filesystem::path>& ListedFolder() const { return listed_folder_; }
@@ -105,12 +111,11 @@ class TForm1 : public QWidget, public BuildRunView {
     void RunEnded(const RunSummary& summary) override;
 
     // What the other windows ask of this one.
-    // The source picker's folder goes into the source field and, as the default target, the target field.
+    // The source picker's folder goes into the source field and, as the default target, the target field;
+    // it becomes the source (UseSourceFolder).
     void TakeSourceFolder(const std::string& folder);
     // The target picker's folder goes into the target field.
     void TakeTargetFolder(const std::string& folder);
-    // "popisky" is enabled: there are captions to write (a run going on enables it when it ends).
-    void OfferCaptions();
     // Whether photos are shown turned upright, as the gallery will show them (otocit).
     bool TurnsPhotosUpright() const;
     // The folder the source field names, where the caption list dialogs open.
@@ -243,6 +248,8 @@ class TForm1 : public QWidget, public BuildRunView {
     FileNameCollator collator_;
     SourceImageList images_;
     std::optional<std::filesystem::path> listed_folder_;
+    int list_reads_ = 0;    // how many times the list was read
+    int seeded_list_ = -1;  // the read the captions were last seeded from
     CaptionTable captions_;
     TAnchorLayout* body_layout_ = nullptr;  // the options and the list, between the menu and the progress bar
     TStatusLine* status_text_ = nullptr;    // the one panel of sb1

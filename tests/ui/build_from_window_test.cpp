@@ -303,7 +303,9 @@ class BuildFromWindowTest : public QObject {
     }
 
     // A source typed or pasted into the field is listed when the user presses Enter or leaves the field, and
-    // read by a build in any case; a mistyped one lists nothing and the build refuses it.
+    // read by a build in any case; either way the captions are seeded from it, as the source picker's
+    // "potvrdit" seeds them, and the build writes them. A mistyped one lists nothing and the build refuses
+    // it.
     void sourceTypedIntoTheFieldIsListedAndBuilt() {
         enum class Finish { Enter, LeaveField, BuildAtOnce };
         struct Case {
@@ -332,12 +334,18 @@ class BuildFromWindowTest : public QObject {
 
             if (c.finish == Finish::Enter) QTest::keyClick(b.w->zdrojcestale, Qt::Key_Return);
             if (c.finish == Finish::LeaveField) b.w->nazevle->setFocus();
-            if (c.finish != Finish::BuildAtOnce) QCOMPARE(ListedPhotos(*b.w), photos);
+            if (c.finish != Finish::BuildAtOnce) {
+                QCOMPARE(ListedPhotos(*b.w), photos);
+                QCOMPARE(b.w->Captions().RowCount(), 3);
+                QVERIFY(b.w->popiskyb->isEnabled());
+            }
 
             b.w->vytvoritgaleriibClick();
             QVERIFY2(b.w.dialogs.boxes.empty(), qPrintable(b.w.dialogs.Texts().join('|')));
             QCOMPARE(ListedPhotos(*b.w), photos);
             QCOMPARE(b.DerivedCount(), 3);
+            QCOMPARE(ReadFile(b.target / "popisky.txt"), std::string("a.jpg~a\r\nb.jpg~b\r\nc.jpg~c\r\n"));
+            QVERIFY(b.w->popiskyb->isEnabled());
         }
         {
             BuildSetUp b;
@@ -348,6 +356,7 @@ class BuildFromWindowTest : public QObject {
             QTest::keyClicks(b.w->zdrojcestale, QString::fromStdString((b.source / "chyba").string()));
             QTest::keyClick(b.w->zdrojcestale, Qt::Key_Return);
             QVERIFY(ListedPhotos(*b.w).isEmpty());
+            QVERIFY(!b.w->popiskyb->isEnabled());
             b.w->vytvoritgaleriibClick();
             QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(b.w.dialogs.boxes[0].text.startsWith(U("Zdrojová složka neexistuje: ")));

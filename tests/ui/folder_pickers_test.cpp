@@ -210,6 +210,38 @@ class FolderPickerTest : public QObject {
         QVERIFY(p.dialogs.boxes.empty());
     }
 
+    // A new source seeds the captions from its photos' names, but a name that had a caption keeps it; the
+    // source field gives the same road as the picker.
+    void newSourceKeepsTheCaptionsOfNamesStillThere() {
+        ProgramUnderTest p;
+        const fs::path a = p.photos.path() / "a";
+        const fs::path b = p.photos.path() / "b";
+        fs::create_directories(a);
+        fs::create_directories(b);
+        for (const char* name : {"x.jpg", "y.jpg"}) WritePhoto(a / name);
+        for (const char* name : {"x.jpg", "z.2004.jpg"}) WritePhoto(b / name);
+        p->show();
+        auto& picker = *p.windows.cestaform;
+        picker.OpenFolder(a);
+        picker.potvrditb1Click();
+        p->Captions().SetCaption(1, Cz("Moře"));
+        picker.OpenFolder(b);
+        picker.potvrditb1Click();
+        QCOMPARE(p->Captions().RowCount(), 2);
+        QCOMPARE(p->Captions().Caption(1), Cz("Moře"));
+        QCOMPARE(p->Captions().Name(2), std::string("z.2004.jpg"));
+        QCOMPARE(p->Captions().Caption(2), std::string("z"));
+
+        p->Captions().SetCaption(2, "Hory");
+        p->zdrojcestale->setText(PathToQString(a));
+        emit p->zdrojcestale->editingFinished();
+        QCOMPARE(ListedPhotos(*p), (QStringList{U("x.jpg"), U("y.jpg")}));
+        QCOMPARE(p->Captions().Caption(1), Cz("Moře"));
+        QCOMPARE(p->Captions().Caption(2), std::string("y"));
+        QVERIFY(p->popiskyb->isEnabled());
+    }
+
+    // "popisky" follows the photos: enabled while there are some, disabled for an empty folder.
     void confirmingAnEmptyFolderWarnsAndEmptiesTheCaptions() {
         for (const bool chosen_before : {false, true}) {
             ProgramUnderTest p;
@@ -229,7 +261,7 @@ class FolderPickerTest : public QObject {
             QVERIFY(p.dialogs.boxes[0].button == WarningButton::Ok && !p.dialogs.boxes[0].error);
             QVERIFY(!p->Captions().HasEntries());
             QCOMPARE(p->Captions().RowCount(), 1);
-            QCOMPARE(p->popiskyb->isEnabled(), chosen_before);
+            QVERIFY(!p->popiskyb->isEnabled());
             QCOMPARE(p->zdrojcestale->text(), PathToQString(p.photos.path() / "empty"));
         }
     }
