@@ -12,6 +12,8 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -74,6 +76,24 @@ void TCaptionGrid::CommitEdit() {
     }
 }
 
+// One undoable change of the captions: the table's rows before and after it.
+class Tseznamform::CaptionsChange : public QUndoCommand {
+  public:
+    CaptionsChange(Tseznamform& editor, std::vector<CaptionRow> before, std::vector<CaptionRow> after)
+        : editor_(editor), before_(std::move(before)), after_(std::move(after)) {}
+    void undo() override { editor_.PutRows(before_); }
+    void redo() override {
+        // The first redo is the change itself, already in the table.
+        if (!first_) editor_.PutRows(after_);
+        first_ = false;
+    }
+
+  private:
+    Tseznamform& editor_;
+    std::vector<CaptionRow> before_, after_;
+    bool first_ = true;
+};
+
 Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     : QDialog(&form, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -94,6 +114,16 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     nast1->setShortcut(QKeySequence::Open);
     seznam1->addSeparator();
     zavt1 = seznam1->addAction(Ui("&zavřít"));
+    undo_ = new QUndoStack(this);
+    upravy1 = MainMenu1->addMenu(Ui("úp&ravy"));
+    zpet1 = undo_->createUndoAction(this, Ui("&zpět"));
+    zpet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    znovu1 = undo_->createRedoAction(this, Ui("z&novu"));
+    znovu1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    upravy1->addAction(zpet1);
+    upravy1->addAction(znovu1);
+    connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { zmeneno = !clean; });
     npovda1 = MainMenu1->addAction(Ui("&nápověda"));  // no help is written yet
     auto* window_layout = new QVBoxLayout(this);
     window_layout->setContentsMargins(0, 0, 0, 0);
@@ -183,7 +213,22 @@ void Tseznamform::showEvent(QShowEvent* event) {
 void Tseznamform::FormActivate() {
     ShowTable();
     vl1->setFocus();
+    // The table may have been seeded anew while the editor was closed: earlier steps no longer apply.
+    undo_->clear();
     zmeneno = false;
+}
+
+void Tseznamform::PutRows(const std::vector<CaptionRow>& rows) {
+    table_.Clear();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].name.empty() || !rows[i].caption.empty() || rows.size() > 1)
+            table_.SetRow(static_cast<int>(i) + 1, rows[i].name, rows[i].caption);
+    ShowTable();
+}
+
+void Tseznamform::Record(std::vector<CaptionRow> before) {
+    undo_->push(new CaptionsChange(*this, std::move(before), table_.Rows()));
+    zmeneno = true;
 }
 
 void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
@@ -207,8 +252,9 @@ void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
         item->setText(FromCp1250(kept));
     }
     if (kept == table_.Caption(row)) return;
+    std::vector<CaptionRow> before = table_.Rows();
     table_.SetCaption(row, kept);
-    zmeneno = true;
+    Record(std::move(before));
 }
 
 void Tseznamform::vl1Click() {
@@ -228,23 +274,38 @@ void Tseznamform::vl1Click() {
 }
 
 void Tseznamform::ulo6it1Click() {
+    Save();
+}
+
+bool Tseznamform::Save() {
     vl1->CommitEdit();
     const auto file = dialogs_.SaveTextFileName(this, form_.SourceFieldFolder(), Ui("textový soubor"));
-    if (file) {
-        try {
-            SaveCaptionList(*file, table_);
-        } catch (const std::exception& e) {
-            dialogs_.Error(this, FromCp1250(e.what()));
-            return;  // still changed: nothing was kept
-        }
+    if (!file) return false;  // still changed: nothing was kept
+    std::error_code ec;
+    if (std::filesystem::exists(*file, ec) &&
+        !dialogs_.Question(this, Ui("Uložit popisky"),
+                           Ui("Soubor %1 už existuje. Chcete ho přepsat ?").arg(PathToQString(*file))))
+        return false;
+    try {
+        SaveCaptionList(*file, table_);
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
+        return false;
     }
+    undo_->setClean();
     zmeneno = false;
+    return true;
 }
 
 void Tseznamform::nast1Click() {
     vl1->CommitEdit();
+    if (zmeneno && !dialogs_.Question(this, Ui("Rozepsané popisky"),
+                                      Ui("Popisky ze souboru nahradí neuložené změny. Chcete je přesto "
+                                         "načíst ?")))
+        return;
     const auto file = dialogs_.OpenTextFileName(this, form_.SourceFieldFolder(), Ui("textové soubory"));
     if (!file) return;
+    std::vector<CaptionRow> before = table_.Rows();
     CaptionListLoad outcome{};
     try {
         outcome = LoadCaptionList(*file, table_);
@@ -261,7 +322,7 @@ void Tseznamform::nast1Click() {
             break;
         case CaptionListLoad::Matched:
             ShowTable();
-            zmeneno = true;
+            Record(std::move(before));
             break;
     }
 }
@@ -272,9 +333,19 @@ void Tseznamform::zavt1Click() {
 
 void Tseznamform::done(int result) {
     vl1->CommitEdit();
-    if (zmeneno &&
-        dialogs_.Question(this, Ui("Rozepsané popisky"), Ui("Chcete uložit popisky pro další použití ?")))
-        ulo6it1Click();
+    if (zmeneno) {
+        // "Zahodit" keeps no file; the captions stay in the table for the build, as after any closing.
+        switch (dialogs_.AskToSave(this, Ui("Rozepsané popisky"),
+                                   Ui("Chcete uložit popisky pro další použití ?"))) {
+            case SaveChoice::Save:
+                if (!Save()) return;  // a cancelled or failed save keeps the editor open
+                break;
+            case SaveChoice::Discard:
+                break;
+            case SaveChoice::Cancel:
+                return;
+        }
+    }
     QDialog::done(result);
 }
 

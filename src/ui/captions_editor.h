@@ -8,6 +8,10 @@
 // only (both shown disabled); seznampb / seznamsb progress bar / status bar.
 #include <QDialog>
 #include <QTableWidget>
+#include <string>
+#include <vector>
+
+#include "php/caption_data_file.h"
 
 class QAction;
 class QCheckBox;
@@ -17,6 +21,7 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QStatusBar;
+class QUndoStack;
 
 namespace lumadrin {
 class CaptionTable;
@@ -54,11 +59,12 @@ class Tseznamform : public QDialog {
     Q_OBJECT
   public:
     Tseznamform(TForm1& form, TDialogs& dialogs);
-    // Every way of closing (the menu, the close button, Escape) ends here: the close question, then the
-    // editor hides.
+    // Every way of closing (the menu, the close button, Escape) ends here: with unsaved changes the close
+    // question (save, discard, or stay), then the editor hides.
     void done(int result) override;
 
-    // Set by every change of the table; cleared when the editor opens and at the end of a save.
+    // Set by every change of the table; cleared when the editor opens, at the end of a save, and by undoing
+    // back to the state last saved.
     bool zmeneno = false;
 
     QMenuBar* MainMenu1 = nullptr;
@@ -66,6 +72,9 @@ class Tseznamform : public QDialog {
     QAction* ulo6it1 = nullptr;
     QAction* nast1 = nullptr;
     QAction* zavt1 = nullptr;
+    QMenu* upravy1 = nullptr;  // edit: undo and redo of caption changes
+    QAction* zpet1 = nullptr;
+    QAction* znovu1 = nullptr;
     QAction* npovda1 = nullptr;
     QWidget* client = nullptr;  // the client area below the menu bar
     QFrame* Panel1 = nullptr;
@@ -84,7 +93,9 @@ class Tseznamform : public QDialog {
     void vl1StringsChange(QTableWidgetItem* item);
     // Previews the photo of the current row (when it exists in the folder of the photo list).
     void vl1Click();
+    // Saves to a file the user names; an existing file is replaced only when the user agrees.
     void ulo6it1Click();
+    // Loads a caption list; over unsaved changes only when the user agrees.
     void nast1Click();
     void zavt1Click();
 
@@ -92,11 +103,19 @@ class Tseznamform : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    class CaptionsChange;
     void ShowTable();
+    // True when the captions were written to a file.
+    bool Save();
+    // Puts `rows` into the table and the grid (an undo step or its redo).
+    void PutRows(const std::vector<CaptionRow>& rows);
+    // Records the change from `before` to the table as it is now as one undo step.
+    void Record(std::vector<CaptionRow> before);
 
     TForm1& form_;
     TDialogs& dialogs_;
     CaptionTable& table_;
+    QUndoStack* undo_ = nullptr;
     int previewed_row_ = -1;
 };
 

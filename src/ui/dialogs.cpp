@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 #include <QUrl>
 
@@ -53,6 +54,19 @@ void TQtDialogs::OpenWithDesktop(const std::filesystem::path& file) {
 bool TQtDialogs::Question(QWidget* parent, const QString& title, const QString& text) {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
            QMessageBox::Yes;
+}
+
+SaveChoice TQtDialogs::AskToSave(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(Ui("Uložit"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(Ui("Zahodit"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(Ui("Zrušit"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveChoice::Save;
+    if (box.clickedButton() == discard) return SaveChoice::Discard;
+    return SaveChoice::Cancel;
 }
 
 std::optional<QString> TQtDialogs::InputText(QWidget* parent, const QString& title, const QString& prompt) {

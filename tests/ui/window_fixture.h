@@ -58,6 +58,12 @@ class FakeDialogs : public ui::TDialogs {
         questions << title + QStringLiteral(": ") + text;
         return question_answer;
     }
+    ui::SaveChoice AskToSave(QWidget*, const QString& title, const QString& text) override {
+        questions << title + QStringLiteral(": ") + text;
+        const ui::SaveChoice answer = save_choices.empty() ? ui::SaveChoice::Discard : save_choices.front();
+        if (!save_choices.empty()) save_choices.pop_front();
+        return answer;
+    }
     std::optional<QString> InputText(QWidget*, const QString& title, const QString& prompt) override {
         inputs << title + QStringLiteral(": ") + prompt;
         return input_answer;
@@ -87,7 +93,8 @@ class FakeDialogs : public ui::TDialogs {
     std::optional<std::filesystem::path> open_answer;
     std::vector<std::filesystem::path> opened;
     bool question_answer = false;
-    QStringList questions;  // "title: text"
+    std::deque<ui::SaveChoice> save_choices;  // AskToSave's answers; Discard once they run out
+    QStringList questions;                    // "title: text", of Question and AskToSave
     std::optional<QString> input_answer;
     QStringList inputs;  // "title: prompt"
     struct TextDialog {
