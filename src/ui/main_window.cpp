@@ -42,9 +42,9 @@ constexpr const char* kSettingsFileName = "lumadrin.ini";
 constexpr int kFieldHeight = 21;
 constexpr int kLabelHeight = 14;
 constexpr int kCheckBoxHeight = 17;
-constexpr int kMenuHeight = 25;      // the options start right below it
-constexpr int kProgressHeight = 16;  // above the status line
-constexpr int kStatusTop = 529;      // the status line, to the bottom
+constexpr int kMenuHeight = 25;                            // the options start right below it
+constexpr int kProgressHeight = 16;                        // above the status line
+constexpr int kStatusTop = kClientHeight - kStatusHeight;  // the status line, to the bottom
 constexpr int kProgressTop = kStatusTop - kProgressHeight;
 constexpr int kButtonsTop = 465;    // the row of the build's buttons, below the groups and the list
 constexpr int kButtonsWidth = 260;  // "Vytvořit galerii" and "Storno" with their margins
@@ -369,7 +369,7 @@ void TForm1::CreateControls(int client_width) {
         vytvoritgaleriib, stornob, status_text_};
     // clang-format on
     // Qt leaves a control that takes no focus out of the order it is given; the status line takes it only
-    // while it holds a link.
+    // while it holds a text.
     status_text_->setFocusPolicy(Qt::StrongFocus);
     for (qsizetype i = 1; i < tab_order.size(); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
     status_text_->SetPlainText(QString());
@@ -633,9 +633,15 @@ void TForm1::OpenInBrowser(const std::filesystem::path& file) {
 }
 
 void TForm1::RunEnded(const RunSummary& summary) {
-    const bool finished = summary.outcome == BuildOutcome::Finished;
-    status_text_->SetLinkText(RunSummaryText(summary, true), RunSummaryText(summary, false),
-                              finished ? PathToQString(summary.target / "index.html") : QString());
+    const QString text = RunSummaryText(summary, false);
+    if (summary.outcome != BuildOutcome::Finished) {
+        status_text_->SetPlainText(text);
+        return;
+    }
+    // The target folder, at the end of the text, is the link to the gallery.
+    const QString target = PathToQString(summary.target);
+    status_text_->SetLinkText(text.left(text.size() - target.size()), target,
+                              PathToQString(summary.target / "index.html"));
 }
 
 // --- Handlers ---

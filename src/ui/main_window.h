@@ -62,7 +62,10 @@ bool ColumnsFit(std::int32_t thumbnail_side, std::int32_t page_width, std::int32
 inline constexpr int kNarrowOuterWidth = 500;
 inline constexpr int kWideOuterWidth = 750;
 inline constexpr int kFrameWidth = 8;  // left and right window borders together
-inline constexpr int kClientHeight = 548;
+// The status line below the progress bar has room for two lines of text, so that a long message wraps
+// rather than widening the window.
+inline constexpr int kStatusHeight = 33;
+inline constexpr int kClientHeight = 529 + kStatusHeight;
 
 class TForm1 : public QWidget, public BuildRunView {
     Q_OBJECT

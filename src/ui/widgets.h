@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -131,23 +132,43 @@ class TFolderList : public QListWidget {
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The status line's text. While it holds a link (set with SetLink), it is a Tab stop, and Enter or Space
-// opens the link as a click on it does (linkActivated).
+// The status line's text. It never asks for more width than it has: a text longer than one line wraps to a
+// second, and one longer than two is cut in the middle ("…"); the whole text is its tooltip. While it holds
+// a link, Enter or Space opens the link as a click on it does (linkActivated). It takes the focus while it
+// shows a text, and shows when it has it.
 class TStatusLine : public QLabel {
     Q_OBJECT
   public:
     explicit TStatusLine(QWidget* parent);
     // Plain text and no link.
     void SetPlainText(const QString& text);
-    // Rich text holding `link`; `plain` is its whole text as a tooltip (a long line is cut by the window).
-    void SetLinkText(const QString& rich, const QString& plain, const QString& link);
+    // `before` followed by `link_text`, which is a link to `link`.
+    void SetLinkText(const QString& before, const QString& link_text, const QString& link);
+    // The whole text, as the tooltip shows it.
+    QString FullText() const { return before_ + link_text_; }
+    // The lines shown, as plain text.
+    QStringList ShownLines() const { return shown_lines_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
+    void Relayout();
+
+    QString before_;     // the plain text, or what stands before the link
+    QString link_text_;  // the link's text
     QString link_;
+    QStringList shown_lines_;
 };
+
+// `text` in at most `max_lines` lines of `width` pixels: wrapped at spaces (or anywhere in a long word), and
+// when it needs more lines, cut in the middle ("…") as little as needed.
+QStringList FitLines(const QString& text, const QFont& font, int width, int max_lines);
 
 // A label that reports a click of the left button on it.
 class TClickLabel : public QLabel {

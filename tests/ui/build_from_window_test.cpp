@@ -204,7 +204,6 @@ class BuildFromWindowTest : public QObject {
             QVERIFY(b.DerivedCount() <= 1);
             QVERIFY(!std::filesystem::exists(b.target / "nastaveni.ini"));
             QVERIFY(!std::filesystem::exists(b.target / "stylzfk.css"));
-            QCOMPARE(b.StatusLine()->focusPolicy(), Qt::NoFocus);
             QVERIFY(b.w.dialogs.opened.empty());
             QVERIFY(b.w.dialogs.boxes.empty());
         }

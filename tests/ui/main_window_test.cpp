@@ -659,22 +659,24 @@ class MainWindowTest : public QObject {
         const auto in_window = [&w](const QWidget* control) {
             return QRect(control->mapTo(w.form.get(), QPoint(0, 0)), control->size());
         };
-        w->resize(742 + 200, 548 + 150);
+        w->resize(742 + 200, lumadrin::ui::kClientHeight + 150);
         QCOMPARE(in_window(w->flb1), QRect(315, 300, 175 + 200, 165 + 150));
         QCOMPARE(in_window(w->vytvoritgaleriib), QRect(5, 470 + 150, 160, 36));
         QCOMPARE(in_window(w->phpgb), QRect(500 + 200, 25, 240, 361));
         QCOMPARE(in_window(w->nacistnb), QRect(505 + 200, 425, 111, 25));
         QCOMPARE(in_window(w->parametrygb), QRect(5, 25, 485, 260));
-        QCOMPARE(in_window(w->sb1), QRect(0, 529 + 150, 742 + 200, 19));
+        QCOMPARE(in_window(w->sb1), QRect(0, 529 + 150, 742 + 200, lumadrin::ui::kStatusHeight));
 
         w->resize(742, 300);
-        QCOMPARE(in_window(w->pb1), QRect(0, 300 - 35, 742, 16));
-        QCOMPARE(in_window(w->sb1), QRect(0, 300 - 19, 742, 19));
+        const int status = lumadrin::ui::kStatusHeight;
+        QCOMPARE(in_window(w->pb1), QRect(0, 300 - status - 16, 742, 16));
+        QCOMPARE(in_window(w->sb1), QRect(0, 300 - status, 742, status));
         w->nacistnb->setFocus();  // Tab to a control below the edge scrolls it into view
         QTest::keyClick(w->nacistnb, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->vytvoritgaleriib));
         const QRect button = in_window(w->vytvoritgaleriib);
-        QVERIFY2(button.top() >= 25 && button.bottom() < 300 - 35, qPrintable(QString::number(button.top())));
+        QVERIFY2(button.top() >= 25 && button.bottom() < 300 - status - 16,
+                 qPrintable(QString::number(button.top())));
     }
 
     void buttonsAndShortcutReachTheCompanionWindows() {
@@ -692,7 +694,7 @@ class MainWindowTest : public QObject {
     void layoutHasNoClippedOrOverlappingControls() {
         WindowUnderTest w(true);
         ShowActive(*w);
-        QCOMPARE(w->size(), QSize(742, 548));
+        QCOMPARE(w->size(), QSize(742, lumadrin::ui::kClientHeight));
         const auto in_window = [&w](const QWidget* control) {
             return QRect(control->mapTo(w.form.get(), QPoint(0, 0)), control->size());
         };
@@ -703,7 +705,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(in_window(w->vytvoritgaleriib), QRect(5, 470, 160, 36));
         QCOMPARE(in_window(w->stornob), QRect(180, 475, 75, 25));
         QCOMPARE(in_window(w->pb1), QRect(0, 513, 742, 16));
-        QCOMPARE(in_window(w->sb1), QRect(0, 529, 742, 19));
+        QCOMPARE(in_window(w->sb1), QRect(0, 529, 742, lumadrin::ui::kStatusHeight));
 
         for (auto* label : w->findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty()) continue;
