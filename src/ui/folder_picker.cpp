@@ -144,6 +144,7 @@ TFolderPicker::TFolderPicker(TDialogs& dialogs, const QString& title, QWidget* p
     connect(folder_list_, &TFolderList::EnterPressed, this, &TFolderPicker::FolderListEnter);
     connect(confirm_, &QPushButton::clicked, this, &TFolderPicker::Confirm);
 
+    PressButtonsByEnter(this);
     // Both pickers start at the working folder of the program's start.
     std::error_code ec;
     folder_ = NormalFolder(std::filesystem::current_path(ec));

@@ -213,11 +213,16 @@ void TForm1::CreateControls(int client_width) {
     menubar->setMovable(false);
     menubar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     menubar->setIconSize(QSize(16, 16));
-    menubar->setStyleSheet(QStringLiteral("QToolButton { color: #FF0000; font-weight: bold; }"));
+    menubar->setStyleSheet(
+        QStringLiteral("QToolButton { color: #FF0000; font-weight: bold; border: 1px solid "
+                       "transparent; } QToolButton:focus { border: 1px dotted #000000; }"));
     Action1 = new QAction(QIcon(QStringLiteral(":/lumadrin/lumadrin.png")), Ui("O programu"), this);
-    Action1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Action1->setShortcut(QKeySequence(Qt::Key_F1));
     Action1->setShortcutContext(Qt::WindowShortcut);
+    Action1->setToolTip(Ui("O programu (F1)"));
     menubar->addAction(Action1);
+    // A Tab stop like any button: the keyboard reaches it without knowing its key.
+    menubar->widgetForAction(Action1)->setFocusPolicy(Qt::TabFocus);
     menubar->setFixedHeight(kMenuHeight);
     connect(Action1, &QAction::triggered, this, &TForm1::Action1Execute);
 
@@ -327,7 +332,8 @@ void TForm1::CreateControls(int client_width) {
     stornochb->hide();
     stornoescape = new QAction(this);
     stornoescape->setShortcut(QKeySequence(Qt::Key_Escape));
-    stornoescape->setShortcutContext(Qt::WindowShortcut);
+    // Only while this window has the focus: Escape in the about window or a picker closes that one.
+    stornoescape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     stornoescape->setEnabled(false);
     addAction(stornoescape);
     connect(stornoescape, &QAction::triggered, this, &TForm1::stornobClick);
@@ -366,13 +372,14 @@ void TForm1::CreateControls(int client_width) {
         vynechatchb, velikostobrazkule, obrazekkompresespin, velikostnahledle, nahledshape, ramecekchb, nahledkompresespin,
         flb1, phpchb, dalsichb, nahledychb, nazevgaleriechb, nazevobrazkuchb, diskusechb, exifchb, kamerachb,
         rozlisenichb, velikostchb, caschb, clonachb, isochb, bleskchb, emaille, ulozitnb, nacistnb,
-        vytvoritgaleriib, stornob, status_text_};
+        vytvoritgaleriib, stornob, status_text_, menubar->widgetForAction(Action1)};
     // clang-format on
     // Qt leaves a control that takes no focus out of the order it is given; the status line takes it only
     // while it holds a text.
     status_text_->setFocusPolicy(Qt::StrongFocus);
     for (qsizetype i = 1; i < tab_order.size(); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
     status_text_->SetPlainText(QString());
+    PressButtonsByEnter(this);
 
     connect(zdrojcestab, &QPushButton::clicked, this, &TForm1::zdrojcestabClick);
     connect(cilcestab, &QPushButton::clicked, this, &TForm1::cilcestabClick);
@@ -539,6 +546,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    zdrojcestale->setFocus(Qt::OtherFocusReason);
     std::error_code ec;
     ReadSourceList(std::filesystem::current_path(ec));
 }
@@ -683,7 +691,13 @@ void TForm1::vytvoritgaleriibClick() {
         } reset{running_};
         BuildGallery(settings, images, captions, *this, environment);
     });
-    if (close_after_run_) close();
+    if (close_after_run_) {
+        close();
+        return;
+    }
+    // The buttons the focus was on were disabled by the run: it goes to the line that says how it ended,
+    // not back to the first field, where the next key would replace the source folder.
+    if (status_text_->focusPolicy() != Qt::NoFocus) status_text_->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::stornobClick() {

@@ -14,6 +14,9 @@
 
 namespace lumadrin::ui {
 
+// Enter presses whichever push button of `window` has the focus, as Space does.
+void PressButtonsByEnter(QWidget* window);
+
 // True when focus moved to another control of the same window (not to another window or a popup), the moment
 // at which a field's exit handler runs.
 bool IsExitWithinWindow(const QFocusEvent* event);
@@ -170,17 +173,20 @@ class TStatusLine : public QLabel {
 // when it needs more lines, cut in the middle ("…") as little as needed.
 QStringList FitLines(const QString& text, const QFont& font, int width, int max_lines);
 
-// A label that reports a click of the left button on it.
+// A label that reports a click of the left button on it, or Enter or Space while it has the focus (a Tab
+// stop, drawn with a focus frame).
 class TClickLabel : public QLabel {
     Q_OBJECT
   public:
-    TClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+    TClickLabel(const QString& text, QWidget* parent);
 
   signals:
     void Clicked();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace lumadrin::ui

@@ -14,6 +14,7 @@
 
 #include "platform/cp1250.h"
 #include "platform/folder_lock.h"
+#include "ui/about_window.h"
 #include "ui/folder_picker.h"
 #include "ui/qt_text.h"
 #include "ui/run_summary_text.h"
@@ -211,6 +212,36 @@ class BuildFromWindowTest : public QObject {
         b.Activate();
         QTest::keyClick(b.w->nazevle, Qt::Key_Escape);  // asks nothing while no run goes
         QVERIFY(!b.w->stornochb->isChecked());
+    }
+
+    // Enter on "Vytvořit galerii" builds; afterwards the focus is on the status line (Enter there opens the
+    // gallery), not back in the source field with its text selected.
+    void afterABuildTheFocusIsOnTheStatusLine() {
+        BuildSetUp b;
+        b.Activate();
+        b.w->vytvoritgaleriib->setFocus();
+        QTest::keyClick(b.w->vytvoritgaleriib, Qt::Key_Return);
+        QCOMPARE(b.DerivedCount(), 3);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b.StatusLine()));
+        QTest::keyClick(b.StatusLine(), Qt::Key_Return);
+        QCOMPARE(b.w.dialogs.opened, std::vector<std::filesystem::path>{b.target / "index.html"});
+    }
+
+    // Escape stops a run only when the main window is the active one: in the about window it closes that.
+    void escapeActsOnTheActiveWindowOnly() {
+        BuildSetUp b;
+        auto* about = new lumadrin::ui::Toprogramuf(b.w.dialogs, b.w.form.get());
+        b.Activate();
+        b.AtFirstPump([&] {
+            about->show();
+            QApplication::setActiveWindow(about);
+            QVERIFY(QTest::qWaitForWindowActive(about));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        b.w->vytvoritgaleriibClick();
+        QVERIFY(!about->isVisible());
+        QCOMPARE(b.DerivedCount(), 3);
+        QVERIFY(b.StatusLine()->toolTip().startsWith(U("Hotovo")));
     }
 
     void stornoAfterTheLastPollDoesNotStopTheNextRun() {

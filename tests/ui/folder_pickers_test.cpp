@@ -208,6 +208,13 @@ class FolderPickerTest : public QObject {
             QCOMPARE(p->cilcestale->text(), PathToQString(c.target_field));
         }
         QVERIFY(p.dialogs.boxes.empty());
+
+        // Enter on the focused "potvrdit" applies, as a click does.
+        p.windows.ShowTargetPicker();
+        target.potvrditb2->setFocus();
+        QTest::keyClick(target.potvrditb2, Qt::Key_Return);
+        QVERIFY(!target.isVisible());
+        QCOMPARE(p->cilcestale->text(), PathToQString(root / "out"));
     }
 
     // A new source seeds the captions from its photos' names, but a name that had a caption keeps it; the

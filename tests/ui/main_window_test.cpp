@@ -637,9 +637,9 @@ class MainWindowTest : public QObject {
             w->velikostnahledle, w->nahledshape, w->ramecekchb, w->nahledkompresespin, w->flb1, w->phpchb,
             w->dalsichb, w->nahledychb, w->nazevgaleriechb, w->nazevobrazkuchb, w->diskusechb, w->exifchb,
             w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb, w->bleskchb,
-            w->emaille, w->ulozitnb, w->nacistnb, w->vytvoritgaleriib};
+            w->emaille, w->ulozitnb, w->nacistnb, w->vytvoritgaleriib, w->menubar->widgetForAction(w->Action1)};
         // clang-format on
-        QCOMPARE(stops, expected);  // "Storno" is disabled until a run
+        QCOMPARE(stops, expected);  // "Storno" is disabled until a run, the status line empty
 
         w.dialogs.color_answers = {0x0000FF, std::nullopt};
         w->textshape->setFocus();
@@ -679,16 +679,44 @@ class MainWindowTest : public QObject {
                  qPrintable(QString::number(button.top())));
     }
 
-    void buttonsAndShortcutReachTheCompanionWindows() {
+    // A click, or Enter or Space on the focused button, reaches the companion windows; F1 (shown in the
+    // tooltip) opens "O programu", which is also a Tab stop. The window opens with the focus in its first
+    // field.
+    void buttonsKeysAndShortcutReachTheCompanionWindows() {
         WindowUnderTest w;
         ShowActive(*w);
-        QTest::mouseClick(w->zdrojcestab, Qt::LeftButton);
-        QTest::mouseClick(w->cilcestab, Qt::LeftButton);
-        QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->zdrojcestale));
         w->popiskyb->setEnabled(true);
-        QTest::mouseClick(w->popiskyb, Qt::LeftButton);
-        QCOMPARE(w.companions.calls,
-                 (std::vector<std::string>{"source picker", "target picker", "about", "captions editor"}));
+        QWidget* about = w->menubar->widgetForAction(w->Action1);
+        const struct {
+            QWidget* button;
+            const char* opens;
+        } cases[] = {{w->zdrojcestab, "source picker"},
+                     {w->cilcestab, "target picker"},
+                     {w->popiskyb, "captions editor"},
+                     {about, "about"}};
+        for (const auto& c : cases) {
+            for (const auto press : {0, 1, 2}) {
+                w.companions.calls.clear();
+                c.button->setFocus();
+                QCOMPARE(QApplication::focusWidget(), c.button);
+                if (press == 0) QTest::mouseClick(c.button, Qt::LeftButton);
+                if (press == 1) QTest::keyClick(c.button, Qt::Key_Return);
+                if (press == 2) QTest::keyClick(c.button, Qt::Key_Space);
+                QCOMPARE(w.companions.calls, std::vector<std::string>{c.opens});
+            }
+        }
+        w.companions.calls.clear();
+        w->zdrojcestale->setFocus();
+        QTest::keyClick(w->zdrojcestale, Qt::Key_F1);
+        QTest::keyClick(w->zdrojcestale, Qt::Key_O, Qt::ControlModifier);  // no longer: "načíst" elsewhere
+        QCOMPARE(w.companions.calls, std::vector<std::string>{"about"});
+        QCOMPARE(w->Action1->toolTip(), U("O programu (F1)"));
+
+        // Enter on "Vytvořit galerii" builds (here: refuses the empty source folder).
+        w->vytvoritgaleriib->setFocus();
+        QTest::keyClick(w->vytvoritgaleriib, Qt::Key_Return);
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
     }
 
     void layoutHasNoClippedOrOverlappingControls() {

@@ -232,16 +232,21 @@ class ProgramWindowsTest : public QObject {
         QVERIFY(about.VersionLabel->geometry().top() > about.Label4->geometry().bottom());
         QVERIFY(about.VersionLabel->geometry().bottom() < about.Label9->geometry().top());
 
+        // A click, or Enter on the link that has the focus.
         QTest::mouseClick(about.Label3, Qt::LeftButton);
         QTest::mouseClick(about.Label4, Qt::LeftButton);
-        QCOMPARE(p.dialogs.addresses,
-                 (QStringList{QString::fromLatin1(lumadrin::kHomePageUrl),
-                              QStringLiteral("mailto:") + QString::fromLatin1(lumadrin::kContactAddress)}));
+        QCOMPARE(about.Label3->focusPolicy(), Qt::StrongFocus);
+        QTest::keyClick(about.Label3, Qt::Key_Return);
+        const QString home = QString::fromLatin1(lumadrin::kHomePageUrl);
+        QCOMPARE(
+            p.dialogs.addresses,
+            (QStringList{home, QStringLiteral("mailto:") + QString::fromLatin1(lumadrin::kContactAddress),
+                         home}));
         about.close();
         QVERIFY(!about.isVisible());
         QApplication::setActiveWindow(p.form.get());
         QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
-        QTest::keyClick(p.form.get(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(p.form.get(), Qt::Key_F1);
         QVERIFY(about.isVisible());
     }
 
@@ -301,6 +306,8 @@ class ProgramWindowsTest : public QObject {
             QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
         };
         QVERIFY(w.obrazekform->ShowPhoto(p.photos.path() / "fotky" / "a.jpg", false));
+        QVERIFY(QTest::qWaitForWindowActive(w.obrazekform));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.obrazekform));  // without a click
         escape(w.obrazekform);
         w.ShowAbout();
         escape(w.oprogramuf);
