@@ -148,6 +148,7 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
         QWidget* control = body_layout_->itemAt(i)->widget();
         if (control && !designed_body.contains(body_layout_->DesignedPlace(control))) control->hide();
     }
+    php_shown_ = startup.php_argument;
     if (startup.php_argument) phpchb->setChecked(true);
 
     // 2. The stored options.
@@ -463,6 +464,17 @@ GallerySettings TForm1::Settings() const {
     return s;
 }
 
+GallerySettings TForm1::BuildSettings() const {
+    GallerySettings s = Settings();
+    if (!php_shown_) {
+        // The options that would add PHP files, the discussion folder or EXIF lines to a static gallery.
+        s.php = false;
+        s.diskuse = false;
+        s.exif = false;
+    }
+    return s;
+}
+
 void TForm1::PutSettings(const GallerySettings& s) {
     for (const SettingBinding& binding : settings_table_) {
         std::visit(
@@ -677,7 +689,7 @@ void TForm1::vytvoritgaleriibClick() {
         // left open on it), and its names would then be looked for in the wrong folder.
         FollowSourceField();
         // The run works on copies: the list and the options stay editable while it goes.
-        const GallerySettings settings = Settings();
+        const GallerySettings settings = BuildSettings();
         const SourceImageList images = images_;
         const CaptionTable captions = captions_;
         const BuildEnvironment environment = StandardBuildEnvironment(jazykcesta_, regional_);

@@ -78,6 +78,9 @@ class TForm1 : public QWidget, public BuildRunView {
 
     // The window's options as a settings record (integer fields within their ranges).
     GallerySettings Settings() const;
+    // What "Vytvořit galerii" builds: the options the window shows. Without the PHP options (the narrow
+    // window) a static gallery, whatever they hold; they are kept as they are for the wide window.
+    GallerySettings BuildSettings() const;
     // Puts a loaded record into the window: every stored field (the two folders stay), integers clamped, the
     // EXIF rule only when `exif` really changes, the multi-page box without its rows rule, no fit check.
     void PutSettings(const GallerySettings& settings);
@@ -257,6 +260,7 @@ class TForm1 : public QWidget, public BuildRunView {
     TAnchorLayout* body_layout_ = nullptr;  // the options and the list, between the menu and the progress bar
     TStatusLine* status_text_ = nullptr;    // the one panel of sb1
     std::int32_t color_dialog_color_ = 0;   // the colour last confirmed in the colour dialog
+    bool php_shown_ = false;                // the wide window, with the PHP options
     bool shown_ = false;
     bool running_ = false;
     bool closing_saved_ = false;

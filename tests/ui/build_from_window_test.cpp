@@ -244,6 +244,37 @@ class BuildFromWindowTest : public QObject {
         QVERIFY(b.StatusLine()->toolTip().startsWith(U("Hotovo")));
     }
 
+    // The window builds what it shows: the narrow window, without the PHP options, builds a static gallery
+    // even when the stored options say PHP, and keeps them stored for the wide window, which builds PHP.
+    void narrowWindowBuildsAStaticGalleryAndKeepsThePhpOptions() {
+        for (const bool php_width : {false, true}) {
+            WindowUnderTest w(php_width, [](const std::filesystem::path& home) {
+                lumadrin::testing::WriteFile(home / "lumadrin.ini",
+                                             "[php]\r\nphp=1\r\ndiskuse=1\r\nexif=1\r\n");
+            });
+            const auto source = w.photos.path() / "fotky";
+            const auto target = w.photos.path() / "galerie";
+            std::filesystem::create_directory(source);
+            std::filesystem::create_directory(target);
+            WritePhoto(source / "a.jpg");
+            w->zdrojcestale->setText(QString::fromStdString(source.string()));
+            w->cilcestale->setText(QString::fromStdString(target.string()));
+            w->show();
+            QVERIFY(w->phpchb->isChecked());
+            w->vytvoritgaleriibClick();
+            QVERIFY2(w.dialogs.boxes.empty(), qPrintable(w.dialogs.Texts().join('|')));
+            QVERIFY(std::filesystem::exists(target / "index.html"));
+            for (const char* php_file : {"zobrazg.php", "zobraz.php", "vlozit.php", "diskuse"})
+                QCOMPARE(std::filesystem::exists(target / php_file), php_width);
+            QCOMPARE(ReadFile(target / "index.html").find("zobrazg.php") != std::string::npos, php_width);
+            QVERIFY(w->phpchb->isChecked());
+            w->close();
+            const std::string stored = ReadFile(w.home.path() / "lumadrin.ini");
+            QVERIFY(stored.find("php=1") != std::string::npos &&
+                    stored.find("diskuse=1") != std::string::npos);
+        }
+    }
+
     void stornoAfterTheLastPollDoesNotStopTheNextRun() {
         // One worker and a small photo: the window's events first run after the photo, past the last poll.
         qputenv("LUMADRIN_THREADS", "1");
