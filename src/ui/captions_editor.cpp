@@ -12,6 +12,8 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -20,7 +22,6 @@
 
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
-#include "ui/anchor_layout.h"
 #include "ui/dialogs.h"
 #include "ui/fitted_image.h"
 #include "ui/main_window.h"
@@ -33,8 +34,12 @@ namespace {
 
 constexpr int kNameColumn = 0;
 constexpr int kCaptionColumn = 1;
-constexpr int kTableHeight = 214;
-constexpr int kMinimumCaptionWidth = 60;
+constexpr int kNameWidth = 75;  // as designed; wider for longer names
+constexpr int kGap = 5;
+// The table's share of the height is a little larger than the preview's, whatever the rounding.
+constexpr int kPreviewShare = 20;
+constexpr int kTableShare = 21;
+constexpr QSize kMinimumPreview(80, 60);
 
 }  // namespace
 
@@ -56,10 +61,18 @@ void TCaptionGrid::keyPressEvent(QKeyEvent* event) {
 
 void TCaptionGrid::resizeEvent(QResizeEvent* event) {
     QTableWidget::resizeEvent(event);
-    // A wider window widens the captions; the names keep their column, which the user can widen by its edge.
-    const int gained = event->size().width() - event->oldSize().width();
-    if (event->oldSize().width() > 0 && gained != 0)
-        setColumnWidth(kCaptionColumn, std::max(kMinimumCaptionWidth, columnWidth(kCaptionColumn) + gained));
+    FitNameColumn();
+}
+
+void TCaptionGrid::FitNameColumn() {
+    int longest = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        if (const QTableWidgetItem* name = item(row, kNameColumn))
+            longest = std::max(longest, fontMetrics().horizontalAdvance(name->text()));
+    // The cell's own margins and the grid line.
+    const int wanted =
+        std::max(kNameWidth, longest + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
+    setColumnWidth(kNameColumn, std::min(wanted, std::max(viewport()->width() / 3, 1)));
 }
 
 void TCaptionGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -133,20 +146,30 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     window_layout->addWidget(client);
-    // The table takes what the window gains or loses, down to a row or two.
-    auto* layout = new TAnchorLayout(client, QSize(kEditorClientWidth, kEditorClientHeight),
-                                     QSize(0, kTableHeight - 30));
+    // The preview with the group beside it on top, the table below: each takes half of what the window
+    // has, so the table never gets less than the preview, and the preview grows with the window.
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 5, 0, 0);
+    layout->setSpacing(kGap);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(kGap);
+    layout->addLayout(top, kPreviewShare);
 
     Panel1 = new QFrame(client);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(2);
-    layout->Put(Panel1, {0, 5, kEditorPreviewWidth + 4, kEditorPreviewHeight + 4});
+    Panel1->setMinimumSize(kMinimumPreview);
+    Panel1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    auto* panel_layout = new QVBoxLayout(Panel1);
+    panel_layout->setContentsMargins(2, 2, 2, 2);
     Image1 = new TFittedImage(Panel1);
-    Image1->setGeometry(2, 2, kEditorPreviewWidth, kEditorPreviewHeight);
+    panel_layout->addWidget(Image1);
+    top->addWidget(Panel1, 1);
 
     // Shown as designed but without effect: the preview length of captions is not implemented.
     popisnahledugb = new QGroupBox(Ui("délka popisu náhledu"), client);
-    layout->Put(popisnahledugb, {330, 5, 121, 81});
+    popisnahledugb->setFixedSize(121, 81);
+    top->addWidget(popisnahledugb, 0, Qt::AlignTop);
     autochb = new QCheckBox(Ui("automaticky"), popisnahledugb);
     autochb->setGeometry(8, 24, 108, 17);
     autochb->setTristate(true);
@@ -157,15 +180,17 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     prvnislovochb->setEnabled(false);
 
     vl1 = new TCaptionGrid(client);
+    vl1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    layout->addWidget(vl1, kTableShare);
     seznampb = new QProgressBar(client);
     seznampb->setTextVisible(false);
     seznampb->setValue(0);
+    seznampb->setFixedHeight(16);
+    layout->addWidget(seznampb);
     seznamsb = new QStatusBar(client);
     seznamsb->setSizeGripEnabled(false);
-    const int bars_top = kEditorClientHeight - 19 - 16;
-    layout->Put(vl1, {0, bars_top - kTableHeight, kEditorClientWidth, kTableHeight}, kGrows);
-    layout->Put(seznampb, {0, bars_top, kEditorClientWidth, 16}, kFollowsBottom | kGrowsWide);
-    layout->Put(seznamsb, {0, bars_top + 16, kEditorClientWidth, 19}, kFollowsBottom | kGrowsWide);
+    seznamsb->setFixedHeight(19);
+    layout->addWidget(seznamsb);
     vl1->setColumnCount(2);
     vl1->setHorizontalHeaderLabels({Ui("obrázek"), Ui("popis")});
     vl1->verticalHeader()->hide();
@@ -173,12 +198,23 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     vl1->setWordWrap(false);
     vl1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     vl1->verticalHeader()->setDefaultSectionSize(vl1->fontMetrics().height() + 6);
+    vl1->setMinimumHeight(vl1->horizontalHeader()->sizeHint().height() +
+                          3 * (vl1->fontMetrics().height() + 6));
     vl1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    vl1->setColumnWidth(kNameColumn, 75);
-    vl1->setColumnWidth(kCaptionColumn, 373);
+    vl1->horizontalHeader()->setStretchLastSection(true);
+    vl1->setColumnWidth(kNameColumn, kNameWidth);
     vl1->setSelectionMode(QAbstractItemView::SingleSelection);
     vl1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // A larger preview box shows the photo decoded anew for it, once the resizing rests.
+    sharpen_ = new QTimer(this);
+    sharpen_->setSingleShot(true);
+    sharpen_->setInterval(200);
+    connect(sharpen_, &QTimer::timeout, this, [this] {
+        if (Image1->ImageSize().width() >= Image1->PictureRect().width()) return;
+        previewed_row_ = -1;
+        vl1Click();
+    });
 
     connect(vl1, &QTableWidget::itemChanged, this, &Tseznamform::vl1StringsChange);
     connect(vl1, &QTableWidget::currentCellChanged, this, &Tseznamform::vl1Click);
@@ -188,6 +224,11 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     connect(zavt1, &QAction::triggered, this, &Tseznamform::zavt1Click);
 
     FitToScreen(this, QSize(kEditorClientWidth, MainMenu1->sizeHint().height() + kEditorClientHeight));
+}
+
+void Tseznamform::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isVisible()) sharpen_->start();
 }
 
 void Tseznamform::ShowTable() {
@@ -202,6 +243,7 @@ void Tseznamform::ShowTable() {
         vl1->setItem(row, kCaptionColumn, new QTableWidgetItem(FromCp1250(table_.Caption(row + 1))));
     }
     vl1->setCurrentCell(current >= 0 && current < vl1->rowCount() ? current : 0, kCaptionColumn);
+    vl1->FitNameColumn();
     previewed_row_ = -1;
 }
 
@@ -212,6 +254,7 @@ void Tseznamform::showEvent(QShowEvent* event) {
 
 void Tseznamform::FormActivate() {
     ShowTable();
+    vl1Click();  // the current row's photo shows from the start
     vl1->setFocus();
     // The table may have been seeded anew while the editor was closed: earlier steps no longer apply.
     undo_->clear();

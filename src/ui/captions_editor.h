@@ -21,6 +21,7 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QStatusBar;
+class QTimer;
 class QUndoStack;
 
 namespace lumadrin {
@@ -45,6 +46,8 @@ class TCaptionGrid : public QTableWidget {
   public:
     explicit TCaptionGrid(QWidget* parent);
     void CommitEdit();
+    // The names' column as wide as the longest name, at least as designed, at most a third of the grid.
+    void FitNameColumn();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -101,6 +104,7 @@ class Tseznamform : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     class CaptionsChange;
@@ -116,6 +120,7 @@ class Tseznamform : public QDialog {
     TDialogs& dialogs_;
     CaptionTable& table_;
     QUndoStack* undo_ = nullptr;
+    QTimer* sharpen_ = nullptr;
     int previewed_row_ = -1;
 };
 

@@ -376,30 +376,58 @@ class CaptionsEditorTest : public QObject {
         QCOMPARE(s.p->Captions().Caption(2), std::string("Na horach"));
     }
 
+    // The current row's photo is previewed from the opening on, fitted to the box; a missing file keeps the
+    // picture, one that is no photo is reported.
     void currentRowIsPreviewedWhenItsPhotoExists() {
-        EditorSetUp s({"a-broken.jpg", "b-missing.jpg", "c-tall.jpg", "d-wide.jpg"});
-        WriteFile(s.photo_folder / "a-broken.jpg", "not a photo");
+        using lumadrin::ui::FitPicture;
+        EditorSetUp s({"a-wide.jpg", "b-missing.jpg", "c-tall.jpg", "d-broken.jpg"});
+        WriteFile(s.photo_folder / "d-broken.jpg", "not a photo");
         fs::remove(s.photo_folder / "b-missing.jpg");
         WriteJpeg(s.photo_folder / "c-tall.jpg", 120, 160);
-        WriteJpeg(s.photo_folder / "d-wide.jpg", 300, 200);
+        WriteJpeg(s.photo_folder / "a-wide.jpg", 300, 200);
         Tseznamform& editor = s.Open();
-        QCOMPARE(editor.Image1->size(), QSize(320, 240));
+        const QSize box = editor.Image1->size();
+        QCOMPARE(editor.vl1->currentRow(), 0);
+        QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
+        QCOMPARE(editor.Image1->PictureRect(), FitPicture({300, 200}, box));
 
         QTest::mouseClick(editor.vl1->viewport(), Qt::LeftButton, {},
-                          editor.vl1->visualItemRect(editor.vl1->item(3, 0)).center());
-        QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
-        QCOMPARE(editor.Image1->PictureRect(), QRect(0, 13, 320, 213));
+                          editor.vl1->visualItemRect(editor.vl1->item(2, 0)).center());
+        QCOMPARE(editor.Image1->PictureSize(), QSize(120, 160));
+        QCOMPARE(editor.Image1->PictureRect(), FitPicture({120, 160}, box));
 
         editor.vl1->setCurrentCell(1, 1);  // the file is gone: the picture stays
-        QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
-        editor.vl1->setCurrentCell(0, 1);  // not a JPEG: reported, the picture stays
+        QCOMPARE(editor.Image1->PictureSize(), QSize(120, 160));
+        QVERIFY(s.p.dialogs.boxes.empty());
+        editor.vl1->setCurrentCell(3, 1);  // not a JPEG: reported, the picture stays
         QCOMPARE(s.p.dialogs.boxes.size(), std::size_t{1});
         QVERIFY(s.p.dialogs.boxes[0].error);
+        QCOMPARE(editor.Image1->PictureSize(), QSize(120, 160));
+        QTest::keyClick(editor.vl1, Qt::Key_Up);
+        QTest::keyClick(editor.vl1, Qt::Key_Up);
+        QCOMPARE(editor.vl1->currentRow(), 1);
+        QTest::keyClick(editor.vl1, Qt::Key_Up);
         QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
-        QTest::keyClick(editor.vl1, Qt::Key_Down);
-        QTest::keyClick(editor.vl1, Qt::Key_Down);
-        QCOMPARE(editor.vl1->currentRow(), 2);
-        QCOMPARE(editor.Image1->PictureRect(), QRect(70, 0, 180, 240));
+    }
+
+    // The names' column fits the longest name, but takes no more than a third of the table; the captions
+    // take the rest.
+    void nameColumnFitsTheLongestNameUpToAThird() {
+        const std::string long_name = std::string(15, 'n') + ".jpg";
+        const std::string longer_name = std::string(200, 'n') + ".jpg";
+        for (const std::string& name : {std::string("a.jpg"), long_name, longer_name}) {
+            EditorSetUp s({name.c_str()});
+            Tseznamform& editor = s.Open();
+            const int third = editor.vl1->viewport()->width() / 3;
+            const int needed = editor.vl1->fontMetrics().horizontalAdvance(QString::fromStdString(name));
+            const int width = editor.vl1->columnWidth(0);
+            if (name == "a.jpg") QCOMPARE(width, 75);
+            if (name == long_name)
+                QVERIFY2(width > needed && width <= third,
+                         qPrintable(QStringLiteral("%1 %2 %3").arg(width).arg(needed).arg(third)));
+            if (name == longer_name) QCOMPARE(width, third);
+            QCOMPARE(width + editor.vl1->columnWidth(1), editor.vl1->viewport()->width());
+        }
     }
 
     void anEmptyTableShowsOneEmptyRowAndTakesAWholeFile() {

@@ -274,11 +274,14 @@ class ProgramWindowsTest : public QObject {
         QVERIFY(editor.isModal());
         QCOMPARE(editor.client->size(), QSize(452, 504));
         QCOMPARE(editor.size(), QSize(452, editor.MainMenu1->height() + 504));
-        QCOMPARE(editor.Panel1->geometry(), QRect(0, 5, 324, 244));
-        QCOMPARE(editor.popisnahledugb->geometry(), QRect(330, 5, 121, 81));
-        QCOMPARE(editor.vl1->height(), 214);
+        // The preview and the table share the height; the group stands at the right edge.
+        QCOMPARE(editor.Panel1->geometry().topLeft(), QPoint(0, 5));
+        QVERIFY(editor.vl1->height() >= editor.Panel1->height());
+        QVERIFY(editor.vl1->height() <= editor.Panel1->height() + 15);
+        QCOMPARE(editor.popisnahledugb->geometry(), QRect(331, 5, 121, 81));
+        QCOMPARE(editor.Panel1->width(), 326);
+        QCOMPARE(editor.vl1->width(), 452);
         QCOMPARE(editor.vl1->columnWidth(0), 75);
-        QCOMPARE(editor.vl1->columnWidth(1), 373);
         QVERIFY(!editor.autochb->isEnabled() && !editor.prvnislovochb->isEnabled());
         QCOMPARE(editor.autochb->checkState(), Qt::PartiallyChecked);
         QCOMPARE(editor.seznam1->actions().size(), 4);     // uložit, načíst, the separator, zavřít
@@ -341,14 +344,23 @@ class ProgramWindowsTest : public QObject {
         QCOMPARE(w.cestaform->cestalabel->geometry(), QRect(5, 508 + 80, 282 + 100, 14));
         QCOMPARE(w.cestaform->potvrditb1->geometry(), QRect(190 + 100, 5, 85, 25));
 
+        // The editor shares what it gains between the table and the preview, which shows the first row's
+        // photo from the start and decodes it anew for its larger box.
         auto& editor = *w.seznamform;
+        p->UseSourceFolder(p.photos.path());
         editor.show();
+        QCOMPARE(editor.Image1->PictureSize(), QSize(3000, 2000));
+        const QSize designed_box = editor.Image1->size();
         const QSize editor_size = editor.size();
+        const int table_height = editor.vl1->height();
         editor.resize(editor_size + QSize(200, 150));
-        QCOMPARE(editor.vl1->size(), QSize(452 + 200, 214 + 150));
-        QCOMPARE(editor.vl1->columnWidth(0), 75);
-        QCOMPARE(editor.vl1->columnWidth(1), 373 + 200);
+        QCOMPARE(editor.vl1->width(), 452 + 200);
+        QVERIFY(editor.vl1->height() >= table_height + 75 && editor.vl1->height() <= table_height + 79);
+        QCOMPARE(editor.Image1->width(), designed_box.width() + 200);
+        QCOMPARE(editor.Image1->height() + editor.vl1->height(), designed_box.height() + table_height + 150);
+        QTRY_VERIFY(editor.Image1->ImageSize().height() >= editor.Image1->PictureRect().height());
         QCOMPARE(editor.seznamsb->geometry().bottom(), editor.client->height() - 1);
+        editor.hide();
 
         auto& preview = *w.obrazekform;
         QVERIFY(preview.ShowPhoto(p.photos.path() / "a.jpg", false));

@@ -141,6 +141,11 @@ class ScreenFitTest : public QObject {
         w.seznamform->show();
         ExpectWhole(w.seznamform, QSize(452, w.seznamform->MainMenu1->height() + 504));
         ExpectInside(w.seznamform->seznamsb, w.seznamform);
+        // The table keeps at least half of the height the preview and it share, on a small screen too.
+        QVERIFY2(w.seznamform->vl1->height() >= w.seznamform->Panel1->height(),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(w.seznamform->vl1->height())
+                                .arg(w.seznamform->Panel1->height())));
         w.seznamform->hide();
         QVERIFY(w.obrazekform->ShowPhoto(p.photos.path() / "a.jpg", false));
         ExpectWhole(w.obrazekform, QSize(640, 505));
