@@ -29,6 +29,7 @@ struct RunSummary {
     std::vector<LeftOutPhoto>
         damaged;  // photos left out of a finished gallery because they could not be read
     std::vector<std::string> warnings;  // "<name>: <warning>" of photos in the gallery that libjpeg warned of
+    std::size_t photos_planned = 0;     // photos the run set out to make or keep
 };
 
 // How a run talks to whoever started it: the main window, the terminal, or a test's recording fake.

@@ -415,14 +415,29 @@ void Tcestadirform::potvrditb2Click() {
 void Tcestadirform::vytvoitadres1Click() {
     const auto name = dialogs_.InputText(this, Ui("zadat"), Ui("název adresáře"));
     if (!name) return;
+    const auto refuse = [this, &name](const QString& reason) {
+        dialogs_.Warning(this, Ui("Složku „%1“ nelze vytvořit: %2").arg(*name, reason), WarningButton::Ok);
+    };
     // One new level inside the current folder: no separators, no "." or "..", nothing the gallery's texts
     // cannot hold.
-    if (name->isEmpty() || name->contains(QLatin1Char('/')) || name->contains(QChar(0)) ||
-        *name == QStringLiteral(".") || *name == QStringLiteral("..") || !ToCp1250(*name))
-        return;
+    if (name->trimmed().isEmpty()) return refuse(Ui("název je prázdný."));
+    if (name->contains(QLatin1Char('/')) || name->contains(QChar(0)) || *name == QStringLiteral(".") ||
+        *name == QStringLiteral(".."))
+        return refuse(Ui("název složky nesmí obsahovat znak / ani být . nebo .."));
+    Unmappable bad{};
+    if (!ToCp1250(*name, &bad))
+        return refuse(Ui("název obsahuje znak %1, který kódování Windows-1250 nezná.")
+                          .arg(QString::fromStdString(DescribeCharacter(bad.character))));
     const std::filesystem::path created = Folder() / PathFromQString(*name);
     std::error_code ec;
-    if (!std::filesystem::create_directory(created, ec)) return;
+    if (std::filesystem::exists(created, ec))
+        return refuse(Ui("v %1 už takový název je.").arg(PathToQString(Folder())));
+    if (!std::filesystem::create_directory(created, ec)) {
+        // The system's reason, in Czech whatever the locale.
+        dialogs_.Error(this, Ui("Složku %1 nelze vytvořit: %2")
+                                 .arg(PathToQString(created), FromCp1250(SystemErrorText(ec.value()))));
+        return;
+    }
     OpenFolder(created);
 }
 

@@ -156,7 +156,8 @@ class Tcestadirform : public TFolderPicker {
 
   public slots:
     void potvrditb2Click();
-    // "vytvořit adresář": asks for a name, creates the folder inside the current one and opens it.
+    // "vytvořit adresář": asks for a name, creates the folder inside the current one and opens it. A name
+    // that cannot be a new folder here, or a refused creation, is reported with the reason.
     void vytvoitadres1Click();
 
   protected:

@@ -637,7 +637,8 @@ void TForm1::KeepResponsive() {
 }
 
 void TForm1::ShowWarning(const std::string& text) {
-    dialogs_.Warning(this, FromCp1250(text), WarningButton::Yes);
+    // An unusable target ("Cesta není platná"): the box tells, there is nothing to say yes to.
+    dialogs_.Warning(this, FromCp1250(text), WarningButton::Ok);
 }
 
 void TForm1::ShowNotice(const std::string& text) {
@@ -683,7 +684,7 @@ void TForm1::Action1Execute() {
 }
 
 void TForm1::vytvoritgaleriibClick() {
-    if (running_) return;
+    if (running_ || !SizesAreWholeNumbers()) return;
     Guarded([this] {
         // The build reads the folder the field names; the list may still show another one (a source picker
         // left open on it), and its names would then be looked for in the wrong folder.
@@ -784,9 +785,28 @@ void TForm1::nahledshapeMouseDown() {
     ChooseColor(nahledshape);
 }
 
+bool TForm1::SizesAreWholeNumbers() {
+    const struct {
+        const TTextField* field;
+        const char* message;
+    } sizes[] = {{velikostobrazkule, "Velikost obrázku „%1“ není celé číslo."},
+                 {velikostnahledle, "Velikost náhledu „%1“ není celé číslo."}};
+    for (const auto& size : sizes) {
+        std::int32_t value = 0;
+        if (TryParseInteger(size.field->Text1250(), value)) continue;
+        dialogs_.Error(this, Ui(size.message).arg(size.field->text()));
+        return false;
+    }
+    return true;
+}
+
 void TForm1::FitCheck() {
-    Guarded([this] {
-        const std::int32_t size = ToInteger(velikostnahledle->Text1250());
+    std::int32_t size = 0;
+    if (!TryParseInteger(velikostnahledle->Text1250(), size)) {
+        dialogs_.Error(this, Ui("Velikost náhledu „%1“ není celé číslo.").arg(velikostnahledle->text()));
+        return;
+    }
+    Guarded([this, size] {
         if (ColumnsFit(size, sirkastrankyspin->Value(), sloupcespin->Value())) return;
         dialogs_.Warning(this,
                          Ui("Zvolený počet sloupců s náhledy o rozměru %1 zřejmě nevyjde na šířku stránky !")

@@ -229,6 +229,8 @@ class TForm1 : public QWidget, public BuildRunView {
     void FollowSourceField();
     void FormClose();
     void FitCheck();
+    // The two size fields hold whole numbers; otherwise a message box says which does not: false.
+    bool SizesAreWholeNumbers();
     void ChooseColor(TColorSwatch* swatch);
     void TypedTextRefused(const QString& message);
     // Runs a handler; a failure ends it with a message box showing its text.

@@ -76,6 +76,11 @@ struct BuildSetUp {
     std::filesystem::path target = w.photos.path() / "galerie";
 };
 
+lumadrin::RunSummary Planned(lumadrin::RunSummary summary, std::size_t planned) {
+    summary.photos_planned = planned;
+    return summary;
+}
+
 QStringList ListedPhotos(const lumadrin::testing::FormUnderTest& form) {
     QStringList names;
     for (int i = 0; i < form.flb1->count(); ++i) names << form.flb1->item(i)->text();
@@ -173,7 +178,8 @@ class BuildFromWindowTest : public QObject {
             {{BuildOutcome::Finished, 3, 57, "/g", ""},
              "Hotovo: 60 fotografií (3 nově, 57 beze změny), galerie je v /g",
              "Hotovo: 60 fotografií (3 nově, 57 beze změny), galerie je v <a href=\"/g/index.html\">/g</a>"},
-            {{BuildOutcome::Cancelled, 1, 0, "/g", ""}, "Přerušeno", "Přerušeno"},
+            {Planned({BuildOutcome::Cancelled, 1, 2, "/g", ""}, 60), "Přerušeno po 3 z 60 fotografiích.",
+             "Přerušeno po 3 z 60 fotografiích."},
             {{BuildOutcome::TargetUnusable, 0, 0, "", lumadrin::Cz("Cesta není platná.")},
              "Cesta není platná.",
              "Cesta není platná."},
@@ -201,8 +207,8 @@ class BuildFromWindowTest : public QObject {
             });
             b.w->vytvoritgaleriibClick();
 
-            b.ExpectIdle(U("Přerušeno"));
             QVERIFY(b.DerivedCount() <= 1);
+            b.ExpectIdle(U("Přerušeno po %1 z 3 fotografiích.").arg(b.DerivedCount()));
             QVERIFY(!std::filesystem::exists(b.target / "nastaveni.ini"));
             QVERIFY(!std::filesystem::exists(b.target / "stylzfk.css"));
             QVERIFY(b.w.dialogs.opened.empty());
@@ -296,15 +302,18 @@ class BuildFromWindowTest : public QObject {
         QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
     }
 
-    void failedRunShowsTheFailureTextAndUnusableTargetWarnsWithYes() {
-        {
+    // Size fields that hold no whole number are named in Czech before anything is built; a missing target
+    // is told in a box with OK.
+    void failedRunShowsTheFailureTextAndUnusableTargetWarnsWithOk() {
+        for (const bool thumbnail : {true, false}) {
             BuildSetUp b;
-            b.w->velikostnahledle->setText(QStringLiteral("abc"));
+            (thumbnail ? b.w->velikostnahledle : b.w->velikostobrazkule)->setText(QStringLiteral("abc"));
             b.w->vytvoritgaleriibClick();
             QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(b.w.dialogs.boxes[0].error);
-            QCOMPARE(b.w.dialogs.boxes[0].text, U("'abc' is not a valid integer value"));
-            b.ExpectIdle(U("'abc' is not a valid integer value"));
+            QCOMPARE(b.w.dialogs.boxes[0].text, thumbnail ? U("Velikost náhledu „abc“ není celé číslo.")
+                                                          : U("Velikost obrázku „abc“ není celé číslo."));
+            QVERIFY(!std::filesystem::exists(b.target / "original"));
         }
         {
             BuildSetUp b;
@@ -312,7 +321,7 @@ class BuildFromWindowTest : public QObject {
             b.w->vytvoritgaleriibClick();
             QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(!b.w.dialogs.boxes[0].error);
-            QVERIFY(b.w.dialogs.boxes[0].button == WarningButton::Yes);
+            QVERIFY(b.w.dialogs.boxes[0].button == WarningButton::Ok);
             QCOMPARE(b.w.dialogs.boxes[0].text, U("Cesta není platná."));
             b.ExpectIdle(U("Cesta není platná."));
         }

@@ -293,7 +293,7 @@ class FolderPickerTest : public QObject {
         p.windows.cestaform->potvrditb1Click();
         QCOMPARE(p->cilcestale->text(), PathToQString(a));
 
-        // "vytvořit adresář": every failure is silent and keeps the folder.
+        // "vytvořit adresář": a cancel is silent, every failure says why; the folder stays.
         p.windows.ShowTargetPicker();
         QCOMPARE(target.Folder(), a);  // where the target field points
         target.OpenFolder(root);
@@ -311,7 +311,15 @@ class FolderPickerTest : public QObject {
         QCOMPARE(p.dialogs.inputs[0], U("zadat: název adresáře"));
         QVERIFY(!fs::exists(root / "x") && !fs::exists(root / "Жuk"));
         QVERIFY(fs::exists(before));
-        QVERIFY(p.dialogs.boxes.empty());
+        const QStringList reasons{
+            U("Složku „“ nelze vytvořit: název je prázdný."),
+            U("Složku „a“ nelze vytvořit: v ") + PathToQString(root) + U(" už takový název je."),
+            U("Složku „x/y“ nelze vytvořit: název složky nesmí obsahovat znak / ani být . nebo .."),
+            U("Složku „..“ nelze vytvořit: název složky nesmí obsahovat znak / ani být . nebo .."),
+            U("Složku „Жuk“ nelze vytvořit: název obsahuje znak U+0416 'Ж', který kódování Windows-1250 "
+              "nezná.")};
+        QCOMPARE(p.dialogs.Texts(), reasons);
+        p.dialogs.boxes.clear();
 
         p.dialogs.input_answer = U("Nová galerie");
         target.vytvoitadres1->trigger();
@@ -320,6 +328,26 @@ class FolderPickerTest : public QObject {
         target.potvrditb2Click();
         QCOMPARE(p->cilcestale->text(), PathToQString(root / "Nová galerie"));
         QCOMPARE(p->zdrojcestale->text(), PathToQString(a));
+    }
+
+    // A folder the system refuses to create is reported with the system's reason in Czech, whatever the
+    // locale the program runs in.
+    void refusedNewFolderGivesTheSystemsReasonInCzech() {
+        for (const char* lang : {"cs_CZ.UTF-8", "C"}) {
+            ScopedEnv env("LANG", std::string(lang));
+            ScopedEnv all("LC_ALL", std::nullopt);
+            ProgramUnderTest p;
+            auto& target = *p.windows.cestadirform;
+            target.OpenFolder(p.photos.path());
+            p.dialogs.input_answer = QString(300, QLatin1Char('n'));  // longer than a name may be
+            target.vytvoitadres1->trigger();
+            QCOMPARE(p.dialogs.boxes.size(), std::size_t{1});
+            QVERIFY(p.dialogs.boxes[0].error);
+            QCOMPARE(p.dialogs.boxes[0].text, U("Složku ") +
+                                                  PathToQString(p.photos.path() / std::string(300, 'n')) +
+                                                  U(" nelze vytvořit: Příliš dlouhé jméno souboru"));
+            QCOMPARE(target.Folder(), p.photos.path());
+        }
     }
 
     void foldersThatCannotBeOpenedAreReportedAndThePickerStaysUsable() {

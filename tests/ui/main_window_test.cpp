@@ -257,8 +257,8 @@ class MainWindowTest : public QObject {
             {"178", "718", "4", {}, false},                    // equality fits
             {"0160", "720", "5", warning.arg("0160"), false},  // the text as typed
             {" 160", "720", "3", {}, false},                   // leading blanks convert
-            {"16O", "720", "3", U("'16O' is not a valid integer value"), true},
-            {"160 ", "720", "5", U("'160 ' is not a valid integer value"), true},
+            {"16O", "720", "3", U("Velikost náhledu „16O“ není celé číslo."), true},
+            {"160 ", "720", "5", U("Velikost náhledu „160 “ není celé číslo."), true},
             {"160", "2000", "12", {}, false},  // the typed 2000, not the clamped 1600 (12 x 161 + 2 = 1934)
             {"160", "1600", "25", warning.arg("160"), false},  // the typed 25, not the clamped 20
         };
