@@ -1,5 +1,6 @@
 #include "ui/folder_picker.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -61,16 +62,12 @@ bool IsWithin(const std::filesystem::path& folder, const std::filesystem::path& 
     return std::mismatch(root.begin(), root.end(), folder.begin(), folder.end()).first == root.end();
 }
 
-// File systems of the system's own (devices, kernel, run-time state) are
-// left out, removable media under /run/media kept.
+// Where media and other disks are mounted for people to use; every other mount (the system's own, a
+// container's, a snap's) is no place for photos.
 bool OffersFileSystem(const QString& root) {
-    for (const char* system : {"/dev", "/proc", "/sys", "/run"}) {
-        const QString prefix = QString::fromLatin1(system);
-        if ((root == prefix || root.startsWith(prefix + QLatin1Char('/'))) &&
-            !root.startsWith(QStringLiteral("/run/media/")))
-            return false;
-    }
-    return true;
+    for (const char* media : {"/media/", "/mnt/", "/run/media/"})
+        if (root.startsWith(QString::fromLatin1(media))) return true;
+    return false;
 }
 
 QPushButton* MakeConfirmButton(QWidget* parent) {
@@ -299,12 +296,16 @@ void TFolderPicker::RefreshDrives() {
     drives_ = std::move(drives);
 
     DriveComboBox1->clear();
+    int widest = 0;
     for (const Drive& drive : drives_) {
         const QIcon icon =
             style()->standardIcon(drive.home ? QStyle::SP_DirHomeIcon : QStyle::SP_DriveHDIcon);
         DriveComboBox1->addItem(icon, PathToQString(drive.root));
         DriveComboBox1->setItemData(DriveComboBox1->count() - 1, PathToQString(drive.root), Qt::ToolTipRole);
+        widest = std::max(widest, DriveComboBox1->fontMetrics().horizontalAdvance(PathToQString(drive.root)));
     }
+    // The list shows whole paths, as wide as the longest (the chooser itself cuts them).
+    DriveComboBox1->view()->setMinimumWidth(widest + DriveComboBox1->iconSize().width() + 32);
     SelectDriveOfFolder();
 }
 
@@ -324,6 +325,7 @@ int TFolderPicker::DriveOf(const std::filesystem::path& folder) const {
 
 void TFolderPicker::SelectDriveOfFolder() {
     DriveComboBox1->setCurrentIndex(DriveOf(folder_));
+    DriveComboBox1->setToolTip(DriveComboBox1->currentText());
 }
 
 void TFolderPicker::DriveComboBox1Change(int index) {

@@ -35,8 +35,8 @@ inline constexpr int kPickerClientHeight = 523;
 QString ShortenedPath(const QString& path, const QFontMetrics& metrics, int width);
 
 // The drives the chooser offers besides the home folder: the root "/" always (a container or a sandbox may
-// list no file system mounted there), then the mounted file systems in `mounted_roots` that are folders and
-// not the system's own (devices, kernel, run-time state), each once, sorted.
+// list no file system mounted there), then the file systems in `mounted_roots` mounted under /media, /mnt or
+// /run/media (where media and disks for people's files go) that are folders, each once, sorted.
 std::vector<std::filesystem::path> OfferedDriveRoots(const QStringList& mounted_roots);
 
 class TFolderPicker : public QWidget {

@@ -229,7 +229,7 @@ void TForm1::CreateControls(int client_width) {
 
     // General options.
     parametrygb = new QGroupBox(Ui("Obecné parametry"), body);
-    place(parametrygb, {5, 25, 485, 260});
+    place(parametrygb, {5, 25, 485, 260}, kGrowsWide);
     QWidget* g = parametrygb;
     zdrojcestale = MakeLabelledField(g, "Kde se nacházejí obrázky:", 8, 34, 386);
     zdrojcestab = MakeButton(g, "procházet", QStyle::SP_DirOpenIcon, {400, 32, 80, 25});
@@ -257,9 +257,21 @@ void TForm1::CreateControls(int client_width) {
     otocitchb = MakeCheckBox(g, "otočit fotografie podle EXIF", 8, 242, 200);
     vynechatchb = MakeCheckBox(g, "vynechat poškozené fotografie", 215, 242, 260);
 
+    // A wider window widens the folder fields and the name, the "procházet" buttons keeping to their right;
+    // the options stay where they are.
+    auto* general = new TAnchorLayout(g, parametrygb->size());
+    const QList<QWidget*> widening{zdrojcestale, cilcestale, nazevle};
+    for (QWidget* control : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const auto* label = qobject_cast<QLabel*>(control);
+        unsigned anchors = kStays;
+        if (widening.contains(control) || (label && widening.contains(label->buddy()))) anchors = kGrowsWide;
+        if (control == zdrojcestab || control == cilcestab) anchors = kFollowsRight;
+        general->Put(control, control->geometry(), anchors);
+    }
+
     // Sits over the right end of the general group, beside the gallery name, but belongs to the window.
     popiskyb = MakeButton(body, "popisky", QStyle::SP_FileDialogDetailedView, {});
-    place(popiskyb, {405, 142, 80, 26});
+    place(popiskyb, {405, 142, 80, 26}, kFollowsRight);
     popiskyb->setEnabled(false);
 
     velkyobrazekgb = new QGroupBox(Ui("Parametry velký obrázek"), body);
@@ -765,11 +777,8 @@ void TForm1::exifchbClick() {
 }
 
 void TForm1::ChooseColor(TColorSwatch* swatch) {
-    // The dialog opens with the colour last confirmed in it, not the swatch's.
-    if (const auto chosen = dialogs_.ChooseColor(this, color_dialog_color_)) {
-        color_dialog_color_ = *chosen;
-        swatch->SetColor(*chosen);
-    }
+    // The dialog opens at the swatch's colour, the one a change starts from.
+    if (const auto chosen = dialogs_.ChooseColor(this, swatch->Color())) swatch->SetColor(*chosen);
 }
 
 void TForm1::pozadishapeMouseDown() {

@@ -261,7 +261,6 @@ class TForm1 : public QWidget, public BuildRunView {
     CaptionTable captions_;
     TAnchorLayout* body_layout_ = nullptr;  // the options and the list, between the menu and the progress bar
     TStatusLine* status_text_ = nullptr;    // the one panel of sb1
-    std::int32_t color_dialog_color_ = 0;   // the colour last confirmed in the colour dialog
     bool php_shown_ = false;                // the wide window, with the PHP options
     bool shown_ = false;
     bool running_ = false;

@@ -407,19 +407,24 @@ class FolderPickerTest : public QObject {
     }
 
     // "/" and the home folder are offered whatever the mount table lists: nothing at all (a sandbox), only
-    // the system's own file systems, or "/" among others.
+    // the system's own file systems, or "/" among others; besides them only media and disks mounted under
+    // /media, /mnt and /run/media that are there, each with its whole path as the tooltip.
     void driveChooserAlwaysOffersTheRootAndTheHomeFolder() {
-        ScratchFolder media;
-        const QString medium = PathToQString(media.path());
+        fs::create_directories("/mnt/lumadrin-test-disk");
         const struct {
             QStringList mounted;
             std::vector<fs::path> offered;
         } cases[] = {
             {{}, {"/"}},
-            {{U("/proc"), U("/sys"), U("/dev/shm"), U("/run/user/0")}, {"/"}},
-            {{medium, U("/"), medium + U("/"), U("/no/such/mount")}, {"/", media.path()}},
+            {{U("/proc"), U("/sys"), U("/dev/shm"), U("/run/user/0"), U("/snap/core/1"), U("/tmp"),
+              U("/boot/efi")},
+             {"/"}},
+            {{U("/mnt/lumadrin-test-disk"), U("/"), U("/mnt/lumadrin-test-disk/"), U("/media/no/such/mount"),
+              U("/mnt")},
+             {"/", "/mnt/lumadrin-test-disk"}},
         };
         for (const auto& c : cases) QCOMPARE(lumadrin::ui::OfferedDriveRoots(c.mounted), c.offered);
+        fs::remove("/mnt/lumadrin-test-disk");
 
         ScratchFolder home;
         ScopedEnv env("HOME", home.path().string());
@@ -427,6 +432,7 @@ class FolderPickerTest : public QObject {
         auto& picker = *p.windows.cestaform;
         p.windows.ShowSourcePicker();
         QCOMPARE(picker.DriveComboBox1->itemText(0), PathToQString(home.path()));
+        QCOMPARE(picker.DriveComboBox1->itemData(0, Qt::ToolTipRole).toString(), PathToQString(home.path()));
         QVERIFY(picker.DriveComboBox1->findText(U("/")) > 0);
     }
 

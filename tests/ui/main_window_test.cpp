@@ -325,10 +325,14 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->sloupcespin->value(), 20);
     }
 
-    void colourDialogOpensWithTheLastConfirmedColourAndPageSwatchSetsCanvas() {
+    // The colour dialog opens at the colour of the swatch clicked; the page background also sets the canvas,
+    // even when the dialog is cancelled.
+    void colourDialogOpensWithTheSwatchsColourAndPageSwatchSetsCanvas() {
         WindowUnderTest w;
         ShowActive(*w);
         constexpr std::int32_t red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
+        const std::int32_t page = w->pozadishape->Color();
+        const std::int32_t text = w->textshape->Color();
         w.dialogs.color_answers = {red, std::nullopt, green, blue, std::nullopt};
 
         QTest::mouseClick(w->pozadishape, Qt::RightButton);  // any button
@@ -345,7 +349,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->pozadishape->Color(), red);
         QCOMPARE(w->nahledshape->Color(), red);
 
-        QCOMPARE(w.dialogs.color_initials, (std::vector<std::int32_t>{0, red, red, green, blue}));
+        QCOMPARE(w.dialogs.color_initials, (std::vector<std::int32_t>{page, red, text, red, red}));
 
         const auto settings = w->Settings();
         QCOMPARE(settings.pozadistranky, red);
@@ -664,7 +668,14 @@ class MainWindowTest : public QObject {
         QCOMPARE(in_window(w->vytvoritgaleriib), QRect(5, 470 + 150, 160, 36));
         QCOMPARE(in_window(w->phpgb), QRect(500 + 200, 25, 240, 361));
         QCOMPARE(in_window(w->nacistnb), QRect(505 + 200, 425, 111, 25));
-        QCOMPARE(in_window(w->parametrygb), QRect(5, 25, 485, 260));
+        // The folder fields and the name widen, their buttons keep to the right, the options stay.
+        QCOMPARE(in_window(w->parametrygb), QRect(5, 25, 485 + 200, 260));
+        QCOMPARE(w->zdrojcestale->width(), 386 + 200);
+        QCOMPARE(w->nazevle->width(), 386 + 200);
+        QCOMPARE(in_window(w->zdrojcestab), QRect(5 + 400 + 200, 25 + 32, 80, 25));
+        QCOMPARE(in_window(w->popiskyb), QRect(405 + 200, 142, 80, 26));
+        QCOMPARE(in_window(w->sloupcespin), QRect(5 + 345, 25 + 153, 50, 21));
+        QCOMPARE(in_window(w->velkyobrazekgb), QRect(5, 295, 150, 170));
         QCOMPARE(in_window(w->sb1), QRect(0, 529 + 150, 742 + 200, lumadrin::ui::kStatusHeight));
 
         w->resize(742, 300);
