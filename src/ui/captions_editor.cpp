@@ -24,6 +24,7 @@
 #include "builder/source_list.h"
 #include "ui/dialogs.h"
 #include "ui/fitted_image.h"
+#include "ui/help_page.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/screen_fit.h"
@@ -137,7 +138,8 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     upravy1->addAction(zpet1);
     upravy1->addAction(znovu1);
     connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { zmeneno = !clean; });
-    npovda1 = MainMenu1->addAction(Ui("&nápověda"));  // no help is written yet
+    npovda1 = MainMenu1->addAction(Ui("&nápověda"));
+    npovda1->setShortcut(QKeySequence::HelpContents);
     auto* window_layout = new QVBoxLayout(this);
     window_layout->setContentsMargins(0, 0, 0, 0);
     window_layout->setSpacing(0);
@@ -222,6 +224,7 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     connect(ulo6it1, &QAction::triggered, this, &Tseznamform::ulo6it1Click);
     connect(nast1, &QAction::triggered, this, &Tseznamform::nast1Click);
     connect(zavt1, &QAction::triggered, this, &Tseznamform::zavt1Click);
+    connect(npovda1, &QAction::triggered, this, &Tseznamform::npovda1Click);
 
     FitToScreen(this, QSize(kEditorClientWidth, MainMenu1->sizeHint().height() + kEditorClientHeight));
 }
@@ -367,6 +370,14 @@ void Tseznamform::nast1Click() {
             ShowTable();
             Record(std::move(before));
             break;
+    }
+}
+
+void Tseznamform::npovda1Click() {
+    try {
+        dialogs_.OpenWithDesktop(WriteHelpPage(HelpPageFolder()));
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
     }
 }
 

@@ -101,6 +101,8 @@ class Tseznamform : public QDialog {
     // Loads a caption list; over unsaved changes only when the user agrees.
     void nast1Click();
     void zavt1Click();
+    // Opens the program's help (the README's part on the desktop program) in the browser.
+    void npovda1Click();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -109,6 +109,13 @@ void TQtDialogs::OpenAddress(const QString& address) {
     QDesktopServices::openUrl(QUrl(address));
 }
 
+std::optional<std::filesystem::path> TQtDialogs::ChooseFolder(QWidget* parent, const QString& title,
+                                                              const std::filesystem::path& start) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, title, PathToQString(start));
+    if (folder.isEmpty()) return std::nullopt;
+    return PathFromQString(folder);
+}
+
 bool InstallCzechQtTexts(QTranslator& translator) {
     if (!translator.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;

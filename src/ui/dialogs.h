@@ -49,6 +49,9 @@ class TDialogs {
                                                                   const QString& filter_name) = 0;
     // Hands an address (a web page, a mail link) to the desktop's default handler; the result is ignored.
     virtual void OpenAddress(const QString& address) = 0;
+    // The system's own folder dialog, opened at `start`; std::nullopt when cancelled.
+    virtual std::optional<std::filesystem::path> ChooseFolder(QWidget* parent, const QString& title,
+                                                              const std::filesystem::path& start) = 0;
 };
 
 // The real dialogs: QMessageBox, QColorDialog, QFileDialog, QDesktopServices.
@@ -70,6 +73,8 @@ class TQtDialogs final : public TDialogs {
                                                           const std::filesystem::path& folder,
                                                           const QString& filter_name) override;
     void OpenAddress(const QString& address) override;
+    std::optional<std::filesystem::path> ChooseFolder(QWidget* parent, const QString& title,
+                                                      const std::filesystem::path& start) override;
 };
 
 // Loads Qt's own Czech texts (standard buttons, the colour and file dialogs) into `translator` and installs

@@ -127,19 +127,24 @@ TFolderPicker::TFolderPicker(TDialogs& dialogs, const QString& title, QWidget* p
     folder_list_ = new TFolderList(this);
     folder_list_->setIconSize(QSize(16, 16));
     folder_list_->setItemDelegate(new LevelIndentDelegate(folder_list_));
-    layout->Put(folder_list_, {5, 35, 281, 470}, kGrows);
+    layout->Put(folder_list_, {5, 35, 281, 442}, kGrows);
+    systemovyb = new QPushButton(style()->standardIcon(QStyle::SP_DirIcon), Ui("systémový dialog"), this);
+    systemovyb->setCursor(Qt::PointingHandCursor);
+    layout->Put(systemovyb, {5, 481, 130, 23}, kFollowsBottom);
     path_label_ = new QLabel(this);
     layout->Put(path_label_, {5, 508, 282, 14}, kFollowsBottom | kGrowsWide);
     confirm_ = MakeConfirmButton(this);
     layout->Put(confirm_, {190, 5, 85, 25}, kFollowsRight);
     // Tab goes from the folders to "potvrdit" and the drives.
     setTabOrder(folder_list_, confirm_);
-    setTabOrder(confirm_, DriveComboBox1);
+    setTabOrder(confirm_, systemovyb);
+    setTabOrder(systemovyb, DriveComboBox1);
 
     connect(DriveComboBox1, &QComboBox::activated, this, &TFolderPicker::DriveComboBox1Change);
     connect(folder_list_, &TFolderList::Opened, this, &TFolderPicker::FolderListOpen);
     connect(folder_list_, &TFolderList::EnterPressed, this, &TFolderPicker::FolderListEnter);
     connect(confirm_, &QPushButton::clicked, this, &TFolderPicker::Confirm);
+    connect(systemovyb, &QPushButton::clicked, this, &TFolderPicker::systemovybClick);
 
     PressButtonsByEnter(this);
     // Both pickers start at the working folder of the program's start.
@@ -250,6 +255,11 @@ void TFolderPicker::FolderListEnter(int row) {
     } else {
         OpenFolder(line_folders_[static_cast<std::size_t>(row)]);
     }
+}
+
+void TFolderPicker::systemovybClick() {
+    const auto chosen = dialogs_.ChooseFolder(this, windowTitle(), folder_);
+    if (chosen && OpenFolder(*chosen)) Confirm();
 }
 
 void TFolderPicker::ShowAt(const std::string& field_text) {

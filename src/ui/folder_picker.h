@@ -53,6 +53,7 @@ class TFolderPicker : public QWidget {
     void RefreshDrives();
 
     QComboBox* DriveComboBox1 = nullptr;
+    QPushButton* systemovyb = nullptr;  // "systémový dialog": the system's own folder dialog instead
 
   public slots:
     // The user chose an entry of the drive chooser: its last folder (or its root) becomes current.
@@ -61,6 +62,8 @@ class TFolderPicker : public QWidget {
     void FolderListOpen(int row);
     // Enter on a line: the line of the current folder applies it, as "potvrdit" does; another line opens.
     void FolderListEnter(int row);
+    // The system's folder dialog, opened at the current folder: a folder chosen there is applied.
+    void systemovybClick();
 
   public:
     // Before the picker is shown: it moves to the folder `field_text` names (or its nearest existing

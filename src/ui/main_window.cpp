@@ -3,16 +3,20 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <cstring>
 #include <ctime>
@@ -20,6 +24,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/ini_file.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
 #include "ui/anchor_layout.h"
@@ -119,6 +124,28 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
 
 }  // namespace
 
+std::optional<std::filesystem::path> DroppedFolder(const QList<QUrl>& urls) {
+    std::optional<std::filesystem::path> folder;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) return std::nullopt;
+        const std::filesystem::path path = PathFromQString(url.toLocalFile()).lexically_normal();
+        std::error_code ec;
+        std::filesystem::path holder;
+        if (std::filesystem::is_directory(path, ec)) {
+            if (urls.size() > 1) return std::nullopt;  // several folders: which one?
+            holder = path;
+        } else if (std::filesystem::is_regular_file(path, ec)) {
+            holder = path.parent_path();
+        } else {
+            return std::nullopt;
+        }
+        if (holder.has_relative_path() && !holder.has_filename()) holder = holder.parent_path();
+        if (folder && *folder != holder) return std::nullopt;
+        folder = holder;
+    }
+    return folder;
+}
+
 bool FirstArgumentIsPhp(int argc, const char* const* argv) {
     return argc > 1 && argv[1] != nullptr && std::strcmp(argv[1], "php") == 0;
 }
@@ -172,6 +199,9 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
     } catch (const std::exception& e) {
         dialogs_.Error(this, FromCp1250(e.what()));
     }
+
+    RestoreFolders();
+    setAcceptDrops(true);
 
     const QSize designed(body_layout_->Designed().width(), kClientHeight);
     FitToScreen(this, designed);
@@ -571,8 +601,58 @@ void TForm1::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     zdrojcestale->setFocus(Qt::OtherFocusReason);
+    if (!zdrojcestale->text().isEmpty()) {
+        FollowSourceField();  // the source of the last session
+        return;
+    }
     std::error_code ec;
     ReadSourceList(std::filesystem::current_path(ec));
+}
+
+void TForm1::RestoreFolders() {
+    try {
+        const IniFile state(settings_folder_ / kFolderStateFileName);
+        for (TTextField* field : {zdrojcestale, cilcestale}) {
+            const std::string folder =
+                state.ReadString("slozky", field == zdrojcestale ? "zdroj" : "cil", "");
+            std::error_code ec;
+            if (!folder.empty() && std::filesystem::is_directory(PathOfText(folder), ec))
+                field->SetText1250(folder);
+        }
+    } catch (const std::exception&) {
+        // No folders to offer: the fields start empty.
+    }
+}
+
+void TForm1::RememberFolders() const {
+    try {
+        IniFile state(settings_folder_ / kFolderStateFileName);
+        state.WriteString("slozky", "zdroj", zdrojcestale->Text1250());
+        state.WriteString("slozky", "cil", cilcestale->Text1250());
+        state.Save();
+    } catch (const std::exception&) {
+        // Only a convenience: the settings themselves are saved (and their failure shown) separately.
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && DroppedFolder(event->mimeData()->urls()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const auto folder = DroppedFolder(event->mimeData()->urls());
+    if (!folder) return;
+    event->acceptProposedAction();
+    Unmappable bad{};
+    const auto text = ToCp1250(PathToQString(*folder), &bad);
+    if (!text) {
+        dialogs_.Warning(this, UnmappableMessage(bad.character), WarningButton::Ok);
+        return;
+    }
+    TakeSourceFolder(*text);
+    if (images_.empty())
+        dialogs_.Warning(this, Ui("Ve vybraném umístění není žádný obrázek !"), WarningButton::Ok);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -592,6 +672,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
+    RememberFolders();
     try {
         SaveSettings(settings_folder_ / kSettingsFileName, Settings());
     } catch (const std::exception& e) {

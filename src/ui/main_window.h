@@ -33,6 +33,7 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QToolBar;
+class QUrl;
 
 namespace lumadrin::ui {
 
@@ -51,6 +52,14 @@ struct TStartup {
     bool php_argument = false;              // the first command-line argument is exactly "php"
     std::filesystem::path settings_folder;  // where lumadrin.ini and jazyk.ini live
 };
+
+// The folder files dropped from the desktop stand for: the one folder dropped, or the folder of the files
+// dropped, all from one folder; std::nullopt for anything else.
+std::optional<std::filesystem::path> DroppedFolder(const QList<QUrl>& urls);
+
+// The last source and target folders, kept from one start to the next in a file of their own beside
+// lumadrin.ini (a gallery's copy of the settings and a settings file the user saves never carry them).
+inline constexpr const char* kFolderStateFileName = "lumadrin-slozky.ini";
 
 // True when the first argument (after the program name) is byte for byte "php".
 bool FirstArgumentIsPhp(int argc, const char* const* argv);
@@ -160,6 +169,10 @@ class TForm1 : public QWidget, public BuildRunView {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A folder, or photos of one folder, dropped on the window become the source, as the source picker's
+    // "potvrdit" makes its folder.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // The controls, named as in the design of the window. The other windows go through the functions above;
     // the tests reach the controls through a derived class.
@@ -228,6 +241,9 @@ class TForm1 : public QWidget, public BuildRunView {
     // Lists the folder the source field names, unless it is listed already.
     void FollowSourceField();
     void FormClose();
+    // The folders of the last session into the two fields, where they still exist.
+    void RestoreFolders();
+    void RememberFolders() const;
     void FitCheck();
     // The two size fields hold whole numbers; otherwise a message box says which does not: false.
     bool SizesAreWholeNumbers();

@@ -3,12 +3,15 @@
 // the build reads (the folder the source field names, however it got there).
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -479,6 +482,94 @@ class BuildFromWindowTest : public QObject {
             const QStringList listed =
                 confirm ? QStringList{U("b1.jpg")} : QStringList{U("a1.jpg"), U("a2.jpg")};
             QCOMPARE(ListedPhotos(*p), listed);
+        }
+    }
+
+    // A folder, or photos from one folder, dropped on the window become the source: the list, both fields and
+    // the captions follow, and the build writes them; anything else is not taken.
+    void droppedFolderBecomesTheSource() {
+        using lumadrin::ui::DroppedFolder;
+        WindowUnderTest w;
+        const auto source = w.photos.path() / "fotky";
+        const auto other = w.photos.path() / "jinde";
+        std::filesystem::create_directories(source);
+        std::filesystem::create_directories(other);
+        for (const char* name : {"a.jpg", "b.jpg"}) WritePhoto(source / name);
+        WritePhoto(other / "c.jpg");
+        const auto url = [](const std::filesystem::path& path) {
+            return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+        };
+        const struct {
+            QList<QUrl> urls;
+            std::optional<std::filesystem::path> folder;
+        } cases[] = {
+            {{url(source)}, source},
+            {{url(source / "a.jpg"), url(source / "b.jpg")}, source},
+            {{url(source / "a.jpg"), url(other / "c.jpg")}, std::nullopt},
+            {{url(source), url(other)}, std::nullopt},
+            {{url(source / "chybí.jpg")}, std::nullopt},
+            {{QUrl(QStringLiteral("https://example.cz/a.jpg"))}, std::nullopt},
+        };
+        for (const auto& c : cases) QCOMPARE(DroppedFolder(c.urls), c.folder);
+
+        w->show();
+        const auto drop = [&w](const QList<QUrl>& urls) {
+            QMimeData data;
+            data.setUrls(urls);
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.form.get(), &enter);
+            if (!enter.isAccepted()) return false;
+            QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.form.get(), &dropped);
+            return true;
+        };
+        QVERIFY(!drop({url(source / "a.jpg"), url(other / "c.jpg")}));
+        QVERIFY(w->zdrojcestale->text().isEmpty());
+        QVERIFY(drop({url(source / "b.jpg")}));
+        QCOMPARE(w->zdrojcestale->text(), QString::fromStdString(source.string()));
+        QCOMPARE(w->cilcestale->text(), QString::fromStdString(source.string()));
+        QCOMPARE(ListedPhotos(*w), (QStringList{U("a.jpg"), U("b.jpg")}));
+        QCOMPARE(w->Captions().RowCount(), 2);
+        QVERIFY(w->popiskyb->isEnabled());
+        w->Captions().SetCaption(2, "Borovice");
+
+        const auto target = w.photos.path() / "galerie";
+        std::filesystem::create_directories(target);
+        w->cilcestale->setText(QString::fromStdString(target.string()));
+        w->vytvoritgaleriibClick();
+        QVERIFY2(w.dialogs.boxes.empty(), qPrintable(w.dialogs.Texts().join('|')));
+        QCOMPARE(ReadFile(target / "popisky.txt"), std::string("a.jpg~a\r\nb.jpg~Borovice\r\n"));
+    }
+
+    // The last source and target are there at the next start (from a file of their own, not the settings),
+    // the photo list and the captions read from that source; a folder gone since is not offered.
+    void lastFoldersAreRememberedAcrossStarts() {
+        WindowUnderTest first;
+        const auto source = first.photos.path() / "fotky";
+        const auto target = first.photos.path() / "galerie";
+        std::filesystem::create_directories(source);
+        std::filesystem::create_directories(target);
+        WritePhoto(source / "a.jpg");
+        first->show();
+        first->zdrojcestale->setText(QString::fromStdString(source.string()));
+        first->cilcestale->setText(QString::fromStdString(target.string()));
+        QVERIFY(first->close());
+        const std::string state = ReadFile(first.home.path() / lumadrin::ui::kFolderStateFileName);
+        QCOMPARE(state, "[slozky]\r\nzdroj=" + source.string() + "\r\ncil=" + target.string() + "\r\n");
+        QVERIFY(ReadFile(first.home.path() / "lumadrin.ini").find(source.string()) == std::string::npos);
+
+        for (const bool target_gone : {false, true}) {
+            WindowUnderTest next(false, [&](const std::filesystem::path& home) {
+                lumadrin::testing::WriteFile(home / lumadrin::ui::kFolderStateFileName, state);
+                if (target_gone) std::filesystem::remove(target);
+            });
+            next->show();
+            QCOMPARE(next->zdrojcestale->text(), QString::fromStdString(source.string()));
+            QCOMPARE(ListedPhotos(*next), QStringList{U("a.jpg")});
+            QCOMPARE(next->Captions().Name(1), std::string("a.jpg"));
+            QVERIFY(next->popiskyb->isEnabled());
+            QCOMPARE(next->cilcestale->text(),
+                     target_gone ? QString() : QString::fromStdString(target.string()));
         }
     }
 

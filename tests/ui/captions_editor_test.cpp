@@ -13,6 +13,7 @@
 #include "ui/captions_editor.h"
 #include "ui/fitted_image.h"
 #include "ui/folder_picker.h"
+#include "ui/help_page.h"
 #include "ui/qt_text.h"
 #include "window_fixture.h"
 
@@ -408,6 +409,29 @@ class CaptionsEditorTest : public QObject {
         QCOMPARE(editor.vl1->currentRow(), 1);
         QTest::keyClick(editor.vl1, Qt::Key_Up);
         QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
+    }
+
+    // "nápověda" (F1) writes the README's part on the desktop program as a page and hands it to the browser.
+    void helpOpensTheDesktopProgramsPartOfTheReadme() {
+        lumadrin::testing::ScratchFolder cache;
+        lumadrin::test::ScopedEnv env("XDG_CACHE_HOME", cache.path().string());
+        EditorSetUp s;
+        Tseznamform& editor = s.Open();
+        QCOMPARE(editor.npovda1->shortcut(), QKeySequence(QKeySequence::HelpContents));
+        editor.npovda1->trigger();
+        QCOMPARE(s.p.dialogs.opened.size(), std::size_t{1});
+        QVERIFY(s.p.dialogs.opened[0].string().starts_with(cache.path().string()));
+        const std::string page = ReadFile(s.p.dialogs.opened[0]);
+        QVERIFY(page.find("Desktop program") != std::string::npos);
+        QVERIFY(page.find("potvrdit") != std::string::npos);
+        QVERIFY(page.find("Terminal front end") == std::string::npos);
+        QVERIFY(page.find("<img") == std::string::npos);
+
+        const QString html =
+            lumadrin::ui::HelpPageHtml(U("# X\n## Set-up\nbefore\n## Desktop program\nwanted *here*\n![a "
+                                         "picture](docs/a.png)\n## Next\nafter\n"));
+        QVERIFY(html.contains(U("wanted")) && html.contains(U("<title>Lumadrin – nápověda</title>")));
+        QVERIFY(!html.contains(U("before")) && !html.contains(U("after")) && !html.contains(U("docs/a.png")));
     }
 
     // The names' column fits the longest name, but takes no more than a third of the table; the captions

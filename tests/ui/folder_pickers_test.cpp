@@ -217,6 +217,35 @@ class FolderPickerTest : public QObject {
         QCOMPARE(p->cilcestale->text(), PathToQString(root / "out"));
     }
 
+    // "systémový dialog" opens the system's folder dialog at the picker's folder, under the picker's title; a
+    // folder chosen there is applied as "potvrdit" applies it, a cancel changes nothing.
+    void systemDialogChoosesTheFolder() {
+        ProgramUnderTest p;
+        const fs::path a = p.photos.path() / "a";
+        fs::create_directories(a);
+        WritePhoto(a / "a1.jpg");
+        p->show();
+        for (TFolderPicker* picker : {static_cast<TFolderPicker*>(p.windows.cestaform),
+                                      static_cast<TFolderPicker*>(p.windows.cestadirform)}) {
+            picker->show();
+            p.dialogs.folder_answer = std::nullopt;
+            QTest::mouseClick(picker->systemovyb, Qt::LeftButton);
+            QVERIFY(picker->isVisible());
+            QVERIFY(p->cilcestale->text().isEmpty());
+            p.dialogs.folder_answer = a;
+            picker->systemovyb->setFocus();
+            QTest::keyClick(picker->systemovyb, Qt::Key_Return);
+            QVERIFY(!picker->isVisible());
+            QCOMPARE(picker->Folder(), a);
+            QCOMPARE(p.dialogs.folder_dialogs.back().folder, p.photos.path() / "empty");
+            QCOMPARE(p.dialogs.folder_dialogs.back().filter_name, picker->windowTitle());
+            QCOMPARE(p->cilcestale->text(), PathToQString(a));
+            p->cilcestale->clear();
+        }
+        QCOMPARE(p->zdrojcestale->text(), PathToQString(a));
+        QCOMPARE(p->Captions().Name(1), std::string("a1.jpg"));
+    }
+
     // A new source seeds the captions from its photos' names, but a name that had a caption keeps it; the
     // source field gives the same road as the picker.
     void newSourceKeepsTheCaptionsOfNamesStillThere() {

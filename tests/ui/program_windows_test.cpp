@@ -260,7 +260,8 @@ class ProgramWindowsTest : public QObject {
             picker->show();
             QCOMPARE(picker->size(), QSize(292, 523));
             QCOMPARE(picker->DriveComboBox1->geometry(), QRect(5, 10, 145, 19));
-            QCOMPARE(picker->findChild<lumadrin::ui::TFolderList*>()->geometry(), QRect(5, 35, 281, 470));
+            QCOMPARE(picker->findChild<lumadrin::ui::TFolderList*>()->geometry(), QRect(5, 35, 281, 442));
+            QCOMPARE(picker->systemovyb->geometry(), QRect(5, 481, 130, 23));
             ExpectTidyLayout(picker);
             picker->hide();
         }
@@ -340,7 +341,8 @@ class ProgramWindowsTest : public QObject {
         auto& w = p.windows;
         w.cestaform->show();
         w.cestaform->resize(292 + 100, 523 + 80);
-        QCOMPARE(w.cestaform->dlb1->geometry(), QRect(5, 35, 281 + 100, 470 + 80));
+        QCOMPARE(w.cestaform->dlb1->geometry(), QRect(5, 35, 281 + 100, 442 + 80));
+        QCOMPARE(w.cestaform->systemovyb->geometry(), QRect(5, 481 + 80, 130, 23));
         QCOMPARE(w.cestaform->cestalabel->geometry(), QRect(5, 508 + 80, 282 + 100, 14));
         QCOMPARE(w.cestaform->potvrditb1->geometry(), QRect(190 + 100, 5, 85, 25));
 

@@ -79,6 +79,11 @@ class FakeDialogs : public ui::TDialogs {
         return open_answer;
     }
     void OpenAddress(const QString& address) override { addresses << address; }
+    std::optional<std::filesystem::path> ChooseFolder(QWidget*, const QString& title,
+                                                      const std::filesystem::path& start) override {
+        folder_dialogs.push_back({start, title});
+        return folder_answer;
+    }
 
     QStringList Texts() const {
         QStringList texts;
@@ -103,6 +108,8 @@ class FakeDialogs : public ui::TDialogs {
     };
     std::vector<TextDialog> text_dialogs;  // the caption list dialogs, as opened
     QStringList addresses;
+    std::vector<TextDialog> folder_dialogs;  // the system's folder dialogs: where they opened, their titles
+    std::optional<std::filesystem::path> folder_answer;
 };
 
 class FakeCompanions : public ui::TCompanionWindows {
