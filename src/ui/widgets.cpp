@@ -37,6 +37,13 @@ class EnterClicksToolButtons : public QObject {
 
 }  // namespace
 
+QPushButton* MakeButton(QWidget* parent, const char* text, QStyle::StandardPixmap picture, QRect geometry) {
+    auto* button = new QPushButton(parent->style()->standardIcon(picture), Ui(text), parent);
+    button->setGeometry(geometry);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
 void PressButtonsByEnter(QWidget* window) {
     for (QPushButton* button : window->findChildren<QPushButton*>()) button->setAutoDefault(true);
     auto* filter = new EnterClicksToolButtons(window);

@@ -6,13 +6,19 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 #include <cstdint>
 #include <string>
 
 #include "settings/gallery_settings.h"
 
+class QPushButton;
+
 namespace lumadrin::ui {
+
+// A button with a standard picture and a hand cursor, as the windows' buttons are.
+QPushButton* MakeButton(QWidget* parent, const char* text, QStyle::StandardPixmap picture, QRect geometry);
 
 // Enter presses whichever push button of `window` has the focus, as Space does.
 void PressButtonsByEnter(QWidget* window);
