@@ -404,7 +404,13 @@ void Tcestaform::Apply() {
 }
 
 void Tcestaform::Cancelled() {
-    if (listed_before_) form_.ReadSourceList(*listed_before_);
+    // The source field may have been typed into meanwhile: the list shows what it names.
+    const std::string field = form_.SourceFieldText();
+    if (!field.empty()) {
+        form_.ReadSourceList(NormalFolder(PathOfText(field)));
+    } else if (listed_before_) {
+        form_.ReadSourceList(*listed_before_);
+    }
 }
 
 // --- the target picker ---

@@ -137,7 +137,8 @@ class Tcestaform : public TFolderPicker {
     void Opening() override;
     // Both folder fields take the current folder, the captions are seeded; then the empty-folder warning.
     void Apply() override;
-    // The photo list goes back to the folder it showed before the picker opened.
+    // The photo list goes back to the folder the source field names (with the field empty, to the one it
+    // showed before the picker opened).
     void Cancelled() override;
 
   private:

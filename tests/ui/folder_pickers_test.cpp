@@ -149,6 +149,17 @@ class FolderPickerTest : public QObject {
             QCOMPARE(p->Captions().Name(1), std::string("a1.jpg"));
         }
 
+        // A source typed while the picker is open stays the list's folder when the picker is cancelled.
+        p.windows.ShowSourcePicker();
+        picker.OpenFolder(p.photos.path());
+        p->zdrojcestale->setText(PathToQString(b));
+        emit p->zdrojcestale->editingFinished();
+        picker.OpenFolder(a);
+        picker.close();
+        QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});
+        p->zdrojcestale->setText(PathToQString(a));
+        emit p->zdrojcestale->editingFinished();
+
         auto& target = *p.windows.cestadirform;
         p.windows.ShowTargetPicker();
         target.OpenFolder(b);

@@ -314,6 +314,8 @@ class ProgramWindowsTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.obrazekform));  // without a click
         escape(w.obrazekform);
         w.ShowAbout();
+        QVERIFY(QTest::qWaitForWindowActive(w.oprogramuf));
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == w.oprogramuf);
         escape(w.oprogramuf);
 
         w.ShowSourcePicker();
