@@ -1,11 +1,13 @@
 #pragma once
 // seznamform: the captions editor. It shows the caption table that the build reads, one row per photo; the
-// captions are edited in place, the names are not, and no row is added or removed. The menu saves the table
-// to a caption list file and fills it again from one. Modal.
-// Glossary: seznam list; zmeneno changed; the menu seznam1 with ulo6it1 save, nast1 load, zavt1 close, and
-// npovda1 help; vl1 the name/caption grid; Image1 (in Panel1) the preview of the current row's photo;
-// popisnahledugb "caption length under the thumbnail" with autochb automatic and prvnislovochb first word
-// only (both shown disabled); seznampb / seznamsb progress bar / status bar.
+// captions are edited in place (with undo and redo), the names are not, and no row is added or removed. The
+// menu saves the table to a caption list file and fills it again from one, asking before it replaces a file
+// or unsaved changes. The preview of the current row's photo and the table share the height. Modal.
+// Glossary: seznam list; zmeneno changed; the menu seznam1 with ulo6it1 save, nast1 load, zavt1 close,
+// upravy1 edit with zpet1 undo and znovu1 redo, and npovda1 help; vl1 the name/caption grid; Image1 (in
+// Panel1) the preview of the current row's photo; popisnahledugb "caption length under the thumbnail" with
+// autochb automatic and prvnislovochb first word only (both shown disabled); seznampb / seznamsb progress bar
+// / status bar.
 #include <QDialog>
 #include <QTableWidget>
 #include <string>
@@ -36,8 +38,6 @@ class TForm1;
 
 inline constexpr int kEditorClientWidth = 452;
 inline constexpr int kEditorClientHeight = 504;  // below the menu bar
-inline constexpr int kEditorPreviewWidth = 320;
-inline constexpr int kEditorPreviewHeight = 240;
 
 // The name/caption grid. An edit still open in a cell can be taken into the table before a command reads it.
 // Enter moves to the next row's caption, whether a caption is being edited (it is kept) or not.

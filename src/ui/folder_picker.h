@@ -1,7 +1,9 @@
 #pragma once
 // The two folder pickers: the source picker (the folder of the photos; the main window's photo list follows
-// it, "potvrdit" seeds the captions) and the target picker (the folder that receives the gallery; it can
-// create a folder). Each keeps its own current folder for as long as the program runs; closing only hides.
+// it while browsing, "potvrdit" makes it the source) and the target picker (the folder that receives the
+// gallery; it can create a folder). Each opens at the folder its field names and keeps its own current folder
+// for as long as the program runs; only "potvrdit" (or Enter on the folder shown, or a folder chosen in the
+// system's dialog) applies it, any other way of closing changes nothing and only hides.
 // Glossary: cesta path, cestaform the source picker, cestadirform the target picker, dlb1 / dirdlb1 the
 // folder list, cestalabel / cestadirlabel the path shown, potvrdit confirm, dirpopup the folder list's menu,
 // vytvoitadres1 "create folder", DriveComboBox1 the drive chooser.
