@@ -450,7 +450,14 @@ class FolderPickerTest : public QObject {
     // the system's own file systems, or "/" among others; besides them only media and disks mounted under
     // /media, /mnt and /run/media that are there, each with its whole path as the tooltip.
     void driveChooserAlwaysOffersTheRootAndTheHomeFolder() {
-        fs::create_directories("/mnt/lumadrin-test-disk");
+        // A disk under /mnt for the last case: made for the test where it may be (as root), left out
+        // otherwise.
+        const fs::path disk = "/mnt/lumadrin-test-disk-" + std::to_string(QCoreApplication::applicationPid());
+        std::error_code failed;
+        fs::create_directories(disk, failed);
+        const QString mounted = PathToQString(disk);
+        const std::vector<fs::path> with_disk =
+            failed ? std::vector<fs::path>{"/"} : std::vector<fs::path>{"/", disk};
         const struct {
             QStringList mounted;
             std::vector<fs::path> offered;
@@ -459,12 +466,10 @@ class FolderPickerTest : public QObject {
             {{U("/proc"), U("/sys"), U("/dev/shm"), U("/run/user/0"), U("/snap/core/1"), U("/tmp"),
               U("/boot/efi")},
              {"/"}},
-            {{U("/mnt/lumadrin-test-disk"), U("/"), U("/mnt/lumadrin-test-disk/"), U("/media/no/such/mount"),
-              U("/mnt")},
-             {"/", "/mnt/lumadrin-test-disk"}},
+            {{mounted, U("/"), mounted + U("/"), U("/media/no/such/mount"), U("/mnt")}, with_disk},
         };
         for (const auto& c : cases) QCOMPARE(lumadrin::ui::OfferedDriveRoots(c.mounted), c.offered);
-        fs::remove("/mnt/lumadrin-test-disk");
+        fs::remove(disk, failed);
 
         ScratchFolder home;
         ScopedEnv env("HOME", home.path().string());
