@@ -19,8 +19,9 @@
 namespace {
 
 // The values of a hidden option ("--screenshot FILE", "--screenshot-screen FILE", "--screenshot-windows
-// FOLDER CAPTIONS"), used by tools/screenshot: the pictures (the main window, the whole screen with it, the
-// other windows) are saved once the main window is shown, and the program closes.
+// FOLDER CAPTIONS", "--screenshot-built FILE TARGET"), used by tools/screenshot: the pictures (the main
+// window, the whole screen with it, the other windows, the main window after a build into TARGET) are saved
+// once the main window is shown, and the program closes.
 QStringList HiddenOption(int argc, char** argv, const char* name, int values) {
     for (int i = 1; i + values < argc; ++i) {
         if (std::strcmp(argv[i], name) != 0) continue;
@@ -64,9 +65,16 @@ int main(int argc, char** argv) {
     const QStringList main_picture = HiddenOption(argc, argv, "--screenshot", 1);
     const QStringList screen_picture = HiddenOption(argc, argv, "--screenshot-screen", 1);
     const QStringList window_pictures = HiddenOption(argc, argv, "--screenshot-windows", 2);
-    if (!main_picture.isEmpty() || !screen_picture.isEmpty() || !window_pictures.isEmpty()) {
+    const QStringList built_picture = HiddenOption(argc, argv, "--screenshot-built", 2);
+    if (!main_picture.isEmpty() || !screen_picture.isEmpty() || !window_pictures.isEmpty() ||
+        !built_picture.isEmpty()) {
         QTimer::singleShot(500, &form, [&] {
             bool saved = true;
+            if (!built_picture.isEmpty()) {
+                lumadrin::app::BuildForScreenshot(form, lumadrin::ui::PathFromQString(built_picture[1]));
+                QApplication::processEvents();
+                saved &= form.grab().save(built_picture[0], "PNG");
+            }
             if (!main_picture.isEmpty()) saved &= form.grab().save(main_picture[0], "PNG");
             if (!screen_picture.isEmpty())
                 saved &= form.screen()->grabWindow(0).save(screen_picture[0], "PNG");

@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/preview_window.h"
 #include "ui/program_windows.h"
+#include "ui/qt_text.h"
 
 namespace lumadrin::app {
 namespace {
@@ -49,6 +50,20 @@ bool SaveWindowScreenshots(ui::TForm1& form, ui::TProgramWindows& windows, const
     saved &= Save(windows.oprogramuf, folder, "about.png");
     windows.oprogramuf->hide();
     return saved;
+}
+
+void BuildForScreenshot(ui::TForm1& form, const std::filesystem::path& target) {
+    std::error_code ec;
+    std::filesystem::create_directories(target, ec);
+    GallerySettings settings = form.Settings();
+    settings.otevrit = false;
+    form.PutSettings(settings);
+    const auto text = [](const std::filesystem::path& path) {
+        return ui::ToCp1250(ui::PathToQString(path)).value_or(std::string());
+    };
+    form.TakeSourceFolder(text(std::filesystem::current_path(ec)));
+    form.TakeTargetFolder(text(target));
+    form.vytvoritgaleriibClick();
 }
 
 }  // namespace lumadrin::app

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of the program's windows with real content, for the documentation (the hidden options
-// "--screenshot FILE" and "--screenshot-windows FOLDER CAPTIONS" of lumadrin, used by tools/screenshot).
+// "--screenshot FILE" and "--screenshot-windows FOLDER CAPTIONS", "--screenshot-built FILE TARGET" of
+// lumadrin, used by tools/screenshot).
 #include <QString>
 #include <filesystem>
 
@@ -17,5 +18,9 @@ namespace lumadrin::app {
 // could not be saved.
 bool SaveWindowScreenshots(ui::TForm1& form, ui::TProgramWindows& windows, const QString& folder,
                            const std::filesystem::path& captions);
+
+// Builds a gallery of the photos of the working folder into `target` (made when missing) as "Vytvořit
+// galerii" does, without opening it in the browser: the window then shows how the run ended.
+void BuildForScreenshot(ui::TForm1& form, const std::filesystem::path& target);
 
 }  // namespace lumadrin::app

@@ -489,6 +489,7 @@ BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList
     try {
         const GalleryPlan plan = PlanGallery(settings, images, captions);
         summary.target = plan.target;
+        summary.photos_planned = plan.photos.size();
         // Locking the folder itself puts no file of ours among the gallery's.
         const std::optional<FolderLock> lock = FolderLock::TryLock(plan.target);
         if (!lock) throw Failure(TargetLockedMessage(plan.target));

@@ -56,8 +56,11 @@ QSize TAnchorLayout::minimumSize() const {
     return designed_ - can_lose_;
 }
 
-void TAnchorLayout::setGeometry(const QRect& area) {
-    QLayout::setGeometry(area);
+void TAnchorLayout::setGeometry(const QRect& given) {
+    QLayout::setGeometry(given);
+    // Designed places are in the widget's own coordinates, whatever margins it keeps for its layout (a
+    // group box keeps its title's).
+    const QRect area = parentWidget() ? parentWidget()->rect() : given;
     const int dx = area.width() - designed_.width();
     const int dy = area.height() - designed_.height();
     for (const Entry* entry : entries_) {

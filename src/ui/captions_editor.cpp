@@ -12,15 +12,19 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
-#include "ui/anchor_layout.h"
 #include "ui/dialogs.h"
 #include "ui/fitted_image.h"
+#include "ui/help_page.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/screen_fit.h"
@@ -31,8 +35,12 @@ namespace {
 
 constexpr int kNameColumn = 0;
 constexpr int kCaptionColumn = 1;
-constexpr int kTableHeight = 214;
-constexpr int kMinimumCaptionWidth = 60;
+constexpr int kNameWidth = 75;  // as designed; wider for longer names
+constexpr int kGap = 5;
+// The table's share of the height is a little larger than the preview's, whatever the rounding.
+constexpr int kPreviewShare = 20;
+constexpr int kTableShare = 21;
+constexpr QSize kMinimumPreview(80, 60);
 
 }  // namespace
 
@@ -54,10 +62,18 @@ void TCaptionGrid::keyPressEvent(QKeyEvent* event) {
 
 void TCaptionGrid::resizeEvent(QResizeEvent* event) {
     QTableWidget::resizeEvent(event);
-    // A wider window widens the captions; the names keep their column, which the user can widen by its edge.
-    const int gained = event->size().width() - event->oldSize().width();
-    if (event->oldSize().width() > 0 && gained != 0)
-        setColumnWidth(kCaptionColumn, std::max(kMinimumCaptionWidth, columnWidth(kCaptionColumn) + gained));
+    FitNameColumn();
+}
+
+void TCaptionGrid::FitNameColumn() {
+    int longest = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        if (const QTableWidgetItem* name = item(row, kNameColumn))
+            longest = std::max(longest, fontMetrics().horizontalAdvance(name->text()));
+    // The cell's own margins and the grid line.
+    const int wanted =
+        std::max(kNameWidth, longest + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
+    setColumnWidth(kNameColumn, std::min(wanted, std::max(viewport()->width() / 3, 1)));
 }
 
 void TCaptionGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -73,6 +89,24 @@ void TCaptionGrid::CommitEdit() {
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
+
+// One undoable change of the captions: the table's rows before and after it.
+class Tseznamform::CaptionsChange : public QUndoCommand {
+  public:
+    CaptionsChange(Tseznamform& editor, std::vector<CaptionRow> before, std::vector<CaptionRow> after)
+        : editor_(editor), before_(std::move(before)), after_(std::move(after)) {}
+    void undo() override { editor_.PutRows(before_); }
+    void redo() override {
+        // The first redo is the change itself, already in the table.
+        if (!first_) editor_.PutRows(after_);
+        first_ = false;
+    }
+
+  private:
+    Tseznamform& editor_;
+    std::vector<CaptionRow> before_, after_;
+    bool first_ = true;
+};
 
 Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     : QDialog(&form, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -94,7 +128,18 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     nast1->setShortcut(QKeySequence::Open);
     seznam1->addSeparator();
     zavt1 = seznam1->addAction(Ui("&zavřít"));
-    npovda1 = MainMenu1->addAction(Ui("&nápověda"));  // no help is written yet
+    undo_ = new QUndoStack(this);
+    upravy1 = MainMenu1->addMenu(Ui("úp&ravy"));
+    zpet1 = undo_->createUndoAction(this, Ui("&zpět"));
+    zpet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    znovu1 = undo_->createRedoAction(this, Ui("z&novu"));
+    znovu1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    upravy1->addAction(zpet1);
+    upravy1->addAction(znovu1);
+    connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { zmeneno = !clean; });
+    npovda1 = MainMenu1->addAction(Ui("&nápověda"));
+    npovda1->setShortcut(QKeySequence::HelpContents);
     auto* window_layout = new QVBoxLayout(this);
     window_layout->setContentsMargins(0, 0, 0, 0);
     window_layout->setSpacing(0);
@@ -103,20 +148,30 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     window_layout->addWidget(client);
-    // The table takes what the window gains or loses, down to a row or two.
-    auto* layout = new TAnchorLayout(client, QSize(kEditorClientWidth, kEditorClientHeight),
-                                     QSize(0, kTableHeight - 30));
+    // The preview with the group beside it on top, the table below: each takes half of what the window
+    // has, so the table never gets less than the preview, and the preview grows with the window.
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 5, 0, 0);
+    layout->setSpacing(kGap);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(kGap);
+    layout->addLayout(top, kPreviewShare);
 
     Panel1 = new QFrame(client);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(2);
-    layout->Put(Panel1, {0, 5, kEditorPreviewWidth + 4, kEditorPreviewHeight + 4});
+    Panel1->setMinimumSize(kMinimumPreview);
+    Panel1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    auto* panel_layout = new QVBoxLayout(Panel1);
+    panel_layout->setContentsMargins(2, 2, 2, 2);
     Image1 = new TFittedImage(Panel1);
-    Image1->setGeometry(2, 2, kEditorPreviewWidth, kEditorPreviewHeight);
+    panel_layout->addWidget(Image1);
+    top->addWidget(Panel1, 1);
 
     // Shown as designed but without effect: the preview length of captions is not implemented.
     popisnahledugb = new QGroupBox(Ui("délka popisu náhledu"), client);
-    layout->Put(popisnahledugb, {330, 5, 121, 81});
+    popisnahledugb->setFixedSize(121, 81);
+    top->addWidget(popisnahledugb, 0, Qt::AlignTop);
     autochb = new QCheckBox(Ui("automaticky"), popisnahledugb);
     autochb->setGeometry(8, 24, 108, 17);
     autochb->setTristate(true);
@@ -127,15 +182,17 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     prvnislovochb->setEnabled(false);
 
     vl1 = new TCaptionGrid(client);
+    vl1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    layout->addWidget(vl1, kTableShare);
     seznampb = new QProgressBar(client);
     seznampb->setTextVisible(false);
     seznampb->setValue(0);
+    seznampb->setFixedHeight(16);
+    layout->addWidget(seznampb);
     seznamsb = new QStatusBar(client);
     seznamsb->setSizeGripEnabled(false);
-    const int bars_top = kEditorClientHeight - 19 - 16;
-    layout->Put(vl1, {0, bars_top - kTableHeight, kEditorClientWidth, kTableHeight}, kGrows);
-    layout->Put(seznampb, {0, bars_top, kEditorClientWidth, 16}, kFollowsBottom | kGrowsWide);
-    layout->Put(seznamsb, {0, bars_top + 16, kEditorClientWidth, 19}, kFollowsBottom | kGrowsWide);
+    seznamsb->setFixedHeight(19);
+    layout->addWidget(seznamsb);
     vl1->setColumnCount(2);
     vl1->setHorizontalHeaderLabels({Ui("obrázek"), Ui("popis")});
     vl1->verticalHeader()->hide();
@@ -143,12 +200,23 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     vl1->setWordWrap(false);
     vl1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     vl1->verticalHeader()->setDefaultSectionSize(vl1->fontMetrics().height() + 6);
+    vl1->setMinimumHeight(vl1->horizontalHeader()->sizeHint().height() +
+                          3 * (vl1->fontMetrics().height() + 6));
     vl1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    vl1->setColumnWidth(kNameColumn, 75);
-    vl1->setColumnWidth(kCaptionColumn, 373);
+    vl1->horizontalHeader()->setStretchLastSection(true);
+    vl1->setColumnWidth(kNameColumn, kNameWidth);
     vl1->setSelectionMode(QAbstractItemView::SingleSelection);
     vl1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // A larger preview box shows the photo decoded anew for it, once the resizing rests.
+    sharpen_ = new QTimer(this);
+    sharpen_->setSingleShot(true);
+    sharpen_->setInterval(200);
+    connect(sharpen_, &QTimer::timeout, this, [this] {
+        if (Image1->ImageSize().width() >= Image1->PictureRect().width()) return;
+        previewed_row_ = -1;
+        vl1Click();
+    });
 
     connect(vl1, &QTableWidget::itemChanged, this, &Tseznamform::vl1StringsChange);
     connect(vl1, &QTableWidget::currentCellChanged, this, &Tseznamform::vl1Click);
@@ -156,8 +224,14 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     connect(ulo6it1, &QAction::triggered, this, &Tseznamform::ulo6it1Click);
     connect(nast1, &QAction::triggered, this, &Tseznamform::nast1Click);
     connect(zavt1, &QAction::triggered, this, &Tseznamform::zavt1Click);
+    connect(npovda1, &QAction::triggered, this, &Tseznamform::npovda1Click);
 
     FitToScreen(this, QSize(kEditorClientWidth, MainMenu1->sizeHint().height() + kEditorClientHeight));
+}
+
+void Tseznamform::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isVisible()) sharpen_->start();
 }
 
 void Tseznamform::ShowTable() {
@@ -172,6 +246,7 @@ void Tseznamform::ShowTable() {
         vl1->setItem(row, kCaptionColumn, new QTableWidgetItem(FromCp1250(table_.Caption(row + 1))));
     }
     vl1->setCurrentCell(current >= 0 && current < vl1->rowCount() ? current : 0, kCaptionColumn);
+    vl1->FitNameColumn();
     previewed_row_ = -1;
 }
 
@@ -182,8 +257,24 @@ void Tseznamform::showEvent(QShowEvent* event) {
 
 void Tseznamform::FormActivate() {
     ShowTable();
+    vl1Click();  // the current row's photo shows from the start
     vl1->setFocus();
+    // The table may have been seeded anew while the editor was closed: earlier steps no longer apply.
+    undo_->clear();
     zmeneno = false;
+}
+
+void Tseznamform::PutRows(const std::vector<CaptionRow>& rows) {
+    table_.Clear();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].name.empty() || !rows[i].caption.empty() || rows.size() > 1)
+            table_.SetRow(static_cast<int>(i) + 1, rows[i].name, rows[i].caption);
+    ShowTable();
+}
+
+void Tseznamform::Record(std::vector<CaptionRow> before) {
+    undo_->push(new CaptionsChange(*this, std::move(before), table_.Rows()));
+    zmeneno = true;
 }
 
 void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
@@ -207,8 +298,9 @@ void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
         item->setText(FromCp1250(kept));
     }
     if (kept == table_.Caption(row)) return;
+    std::vector<CaptionRow> before = table_.Rows();
     table_.SetCaption(row, kept);
-    zmeneno = true;
+    Record(std::move(before));
 }
 
 void Tseznamform::vl1Click() {
@@ -228,23 +320,38 @@ void Tseznamform::vl1Click() {
 }
 
 void Tseznamform::ulo6it1Click() {
+    Save();
+}
+
+bool Tseznamform::Save() {
     vl1->CommitEdit();
     const auto file = dialogs_.SaveTextFileName(this, form_.SourceFieldFolder(), Ui("textový soubor"));
-    if (file) {
-        try {
-            SaveCaptionList(*file, table_);
-        } catch (const std::exception& e) {
-            dialogs_.Error(this, FromCp1250(e.what()));
-            return;  // still changed: nothing was kept
-        }
+    if (!file) return false;  // still changed: nothing was kept
+    std::error_code ec;
+    if (std::filesystem::exists(*file, ec) &&
+        !dialogs_.Question(this, Ui("Uložit popisky"),
+                           Ui("Soubor %1 už existuje. Chcete ho přepsat ?").arg(PathToQString(*file))))
+        return false;
+    try {
+        SaveCaptionList(*file, table_);
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
+        return false;
     }
+    undo_->setClean();
     zmeneno = false;
+    return true;
 }
 
 void Tseznamform::nast1Click() {
     vl1->CommitEdit();
+    if (zmeneno && !dialogs_.Question(this, Ui("Rozepsané popisky"),
+                                      Ui("Popisky ze souboru nahradí neuložené změny. Chcete je přesto "
+                                         "načíst ?")))
+        return;
     const auto file = dialogs_.OpenTextFileName(this, form_.SourceFieldFolder(), Ui("textové soubory"));
     if (!file) return;
+    std::vector<CaptionRow> before = table_.Rows();
     CaptionListLoad outcome{};
     try {
         outcome = LoadCaptionList(*file, table_);
@@ -261,8 +368,16 @@ void Tseznamform::nast1Click() {
             break;
         case CaptionListLoad::Matched:
             ShowTable();
-            zmeneno = true;
+            Record(std::move(before));
             break;
+    }
+}
+
+void Tseznamform::npovda1Click() {
+    try {
+        dialogs_.OpenWithDesktop(WriteHelpPage(HelpPageFolder()));
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
     }
 }
 
@@ -272,9 +387,19 @@ void Tseznamform::zavt1Click() {
 
 void Tseznamform::done(int result) {
     vl1->CommitEdit();
-    if (zmeneno &&
-        dialogs_.Question(this, Ui("Rozepsané popisky"), Ui("Chcete uložit popisky pro další použití ?")))
-        ulo6it1Click();
+    if (zmeneno) {
+        // "Zahodit" keeps no file; the captions stay in the table for the build, as after any closing.
+        switch (dialogs_.AskToSave(this, Ui("Rozepsané popisky"),
+                                   Ui("Chcete uložit popisky pro další použití ?"))) {
+            case SaveChoice::Save:
+                if (!Save()) return;  // a cancelled or failed save keeps the editor open
+                break;
+            case SaveChoice::Discard:
+                break;
+            case SaveChoice::Cancel:
+                return;
+        }
+    }
     QDialog::done(result);
 }
 

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 #include <QUrl>
 
@@ -55,6 +56,19 @@ bool TQtDialogs::Question(QWidget* parent, const QString& title, const QString& 
            QMessageBox::Yes;
 }
 
+SaveChoice TQtDialogs::AskToSave(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(Ui("Uložit"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(Ui("Zahodit"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(Ui("Zrušit"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveChoice::Save;
+    if (box.clickedButton() == discard) return SaveChoice::Discard;
+    return SaveChoice::Cancel;
+}
+
 std::optional<QString> TQtDialogs::InputText(QWidget* parent, const QString& title, const QString& prompt) {
     bool confirmed = false;
     const QString text =
@@ -93,6 +107,13 @@ std::optional<std::filesystem::path> TQtDialogs::OpenTextFileName(QWidget* paren
 
 void TQtDialogs::OpenAddress(const QString& address) {
     QDesktopServices::openUrl(QUrl(address));
+}
+
+std::optional<std::filesystem::path> TQtDialogs::ChooseFolder(QWidget* parent, const QString& title,
+                                                              const std::filesystem::path& start) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, title, PathToQString(start));
+    if (folder.isEmpty()) return std::nullopt;
+    return PathFromQString(folder);
 }
 
 bool InstallCzechQtTexts(QTranslator& translator) {

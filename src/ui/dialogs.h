@@ -13,6 +13,9 @@ namespace lumadrin::ui {
 
 enum class WarningButton { Ok, Yes };
 
+// The answers to "save the changes?" before a window closes.
+enum class SaveChoice { Save, Discard, Cancel };
+
 class TDialogs {
   public:
     virtual ~TDialogs() = default;
@@ -30,6 +33,8 @@ class TDialogs {
 
     // A question box with Yes and No and a question icon; true for Yes.
     virtual bool Question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question box with "Uložit", "Zahodit" and "Zrušit" and a question icon; Escape is "Zrušit".
+    virtual SaveChoice AskToSave(QWidget* parent, const QString& title, const QString& text) = 0;
     // A one-line input box with an empty field and OK and Cancel; std::nullopt when cancelled.
     virtual std::optional<QString> InputText(QWidget* parent, const QString& title,
                                              const QString& prompt) = 0;
@@ -44,6 +49,9 @@ class TDialogs {
                                                                   const QString& filter_name) = 0;
     // Hands an address (a web page, a mail link) to the desktop's default handler; the result is ignored.
     virtual void OpenAddress(const QString& address) = 0;
+    // The system's own folder dialog, opened at `start`; std::nullopt when cancelled.
+    virtual std::optional<std::filesystem::path> ChooseFolder(QWidget* parent, const QString& title,
+                                                              const std::filesystem::path& start) = 0;
 };
 
 // The real dialogs: QMessageBox, QColorDialog, QFileDialog, QDesktopServices.
@@ -56,6 +64,7 @@ class TQtDialogs final : public TDialogs {
     std::optional<std::filesystem::path> OpenFileName(QWidget* parent) override;
     void OpenWithDesktop(const std::filesystem::path& file) override;
     bool Question(QWidget* parent, const QString& title, const QString& text) override;
+    SaveChoice AskToSave(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QString> InputText(QWidget* parent, const QString& title, const QString& prompt) override;
     std::optional<std::filesystem::path> SaveTextFileName(QWidget* parent,
                                                           const std::filesystem::path& folder,
@@ -64,6 +73,8 @@ class TQtDialogs final : public TDialogs {
                                                           const std::filesystem::path& folder,
                                                           const QString& filter_name) override;
     void OpenAddress(const QString& address) override;
+    std::optional<std::filesystem::path> ChooseFolder(QWidget* parent, const QString& title,
+                                                      const std::filesystem::path& start) override;
 };
 
 // Loads Qt's own Czech texts (standard buttons, the colour and file dialogs) into `translator` and installs

@@ -1,5 +1,6 @@
 #include "ui/folder_picker.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include "builder/caption_table.h"
+#include "builder/source_list.h"
 #include "platform/error.h"
 #include "ui/anchor_layout.h"
 #include "ui/dialogs.h"
@@ -60,16 +62,12 @@ bool IsWithin(const std::filesystem::path& folder, const std::filesystem::path& 
     return std::mismatch(root.begin(), root.end(), folder.begin(), folder.end()).first == root.end();
 }
 
-// File systems of the system's own (devices, kernel, run-time state) are
-// left out, removable media under /run/media kept.
+// Where media and other disks are mounted for people to use; every other mount (the system's own, a
+// container's, a snap's) is no place for photos.
 bool OffersFileSystem(const QString& root) {
-    for (const char* system : {"/dev", "/proc", "/sys", "/run"}) {
-        const QString prefix = QString::fromLatin1(system);
-        if ((root == prefix || root.startsWith(prefix + QLatin1Char('/'))) &&
-            !root.startsWith(QStringLiteral("/run/media/")))
-            return false;
-    }
-    return true;
+    for (const char* media : {"/media/", "/mnt/", "/run/media/"})
+        if (root.startsWith(QString::fromLatin1(media))) return true;
+    return false;
 }
 
 QPushButton* MakeConfirmButton(QWidget* parent) {
@@ -114,12 +112,12 @@ std::vector<std::filesystem::path> OfferedDriveRoots(const QStringList& mounted_
     return roots;
 }
 
-TFolderPicker::TFolderPicker(TDialogs& dialogs, QWidget* parent)
+TFolderPicker::TFolderPicker(TDialogs& dialogs, const QString& title, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       collator_(RegionalSettingsFromEnvironment().collation_locale) {
-    setWindowTitle(Ui("Vybrat umístění:"));
+    setWindowTitle(title);
     setAttribute(Qt::WA_WindowPropagation);  // the main window's font
     // The folder list takes what the window gains or loses, down to a few lines.
     auto* layout = new TAnchorLayout(this, QSize(kPickerClientWidth, kPickerClientHeight), QSize(0, 350));
@@ -129,18 +127,26 @@ TFolderPicker::TFolderPicker(TDialogs& dialogs, QWidget* parent)
     folder_list_ = new TFolderList(this);
     folder_list_->setIconSize(QSize(16, 16));
     folder_list_->setItemDelegate(new LevelIndentDelegate(folder_list_));
-    layout->Put(folder_list_, {5, 35, 281, 470}, kGrows);
+    layout->Put(folder_list_, {5, 35, 281, 442}, kGrows);
+    systemovyb = new QPushButton(style()->standardIcon(QStyle::SP_DirIcon), Ui("systémový dialog"), this);
+    systemovyb->setCursor(Qt::PointingHandCursor);
+    layout->Put(systemovyb, {5, 481, 130, 23}, kFollowsBottom);
     path_label_ = new QLabel(this);
     layout->Put(path_label_, {5, 508, 282, 14}, kFollowsBottom | kGrowsWide);
     confirm_ = MakeConfirmButton(this);
     layout->Put(confirm_, {190, 5, 85, 25}, kFollowsRight);
     // Tab goes from the folders to "potvrdit" and the drives.
     setTabOrder(folder_list_, confirm_);
-    setTabOrder(confirm_, DriveComboBox1);
+    setTabOrder(confirm_, systemovyb);
+    setTabOrder(systemovyb, DriveComboBox1);
 
     connect(DriveComboBox1, &QComboBox::activated, this, &TFolderPicker::DriveComboBox1Change);
     connect(folder_list_, &TFolderList::Opened, this, &TFolderPicker::FolderListOpen);
+    connect(folder_list_, &TFolderList::EnterPressed, this, &TFolderPicker::FolderListEnter);
+    connect(confirm_, &QPushButton::clicked, this, &TFolderPicker::Confirm);
+    connect(systemovyb, &QPushButton::clicked, this, &TFolderPicker::systemovybClick);
 
+    PressButtonsByEnter(this);
     // Both pickers start at the working folder of the program's start.
     std::error_code ec;
     folder_ = NormalFolder(std::filesystem::current_path(ec));
@@ -242,6 +248,47 @@ void TFolderPicker::FolderListOpen(int row) {
     OpenFolder(line_folders_[static_cast<std::size_t>(row)]);
 }
 
+void TFolderPicker::FolderListEnter(int row) {
+    if (row < 0 || row >= static_cast<int>(line_folders_.size())) return;
+    if (line_folders_[static_cast<std::size_t>(row)] == folder_) {
+        Confirm();
+    } else {
+        OpenFolder(line_folders_[static_cast<std::size_t>(row)]);
+    }
+}
+
+void TFolderPicker::systemovybClick() {
+    const auto chosen = dialogs_.ChooseFolder(this, windowTitle(), folder_);
+    if (chosen && OpenFolder(*chosen)) Confirm();
+}
+
+void TFolderPicker::ShowAt(const std::string& field_text) {
+    if (isVisible()) return;
+    Opening();
+    if (field_text.empty()) return;
+    std::error_code ec;
+    std::filesystem::path folder = NormalFolder(PathOfText(field_text));
+    while (!std::filesystem::is_directory(folder, ec) && folder.has_relative_path())
+        folder = folder.parent_path();
+    if (folder != folder_) OpenFolder(folder);
+}
+
+void TFolderPicker::Confirm() {
+    confirming_ = true;
+    close();
+}
+
+void TFolderPicker::closeEvent(QCloseEvent* event) {
+    const bool confirmed = confirming_;
+    confirming_ = false;
+    event->accept();
+    if (confirmed) {
+        Apply();
+    } else {
+        Cancelled();
+    }
+}
+
 void TFolderPicker::RefreshDrives() {
     std::vector<Drive> drives;
     const auto remembered = [this](const std::filesystem::path& root) {
@@ -259,12 +306,16 @@ void TFolderPicker::RefreshDrives() {
     drives_ = std::move(drives);
 
     DriveComboBox1->clear();
+    int widest = 0;
     for (const Drive& drive : drives_) {
         const QIcon icon =
             style()->standardIcon(drive.home ? QStyle::SP_DirHomeIcon : QStyle::SP_DriveHDIcon);
         DriveComboBox1->addItem(icon, PathToQString(drive.root));
         DriveComboBox1->setItemData(DriveComboBox1->count() - 1, PathToQString(drive.root), Qt::ToolTipRole);
+        widest = std::max(widest, DriveComboBox1->fontMetrics().horizontalAdvance(PathToQString(drive.root)));
     }
+    // The list shows whole paths, as wide as the longest (the chooser itself cuts them).
+    DriveComboBox1->view()->setMinimumWidth(widest + DriveComboBox1->iconSize().width() + 32);
     SelectDriveOfFolder();
 }
 
@@ -284,6 +335,7 @@ int TFolderPicker::DriveOf(const std::filesystem::path& folder) const {
 
 void TFolderPicker::SelectDriveOfFolder() {
     DriveComboBox1->setCurrentIndex(DriveOf(folder_));
+    DriveComboBox1->setToolTip(DriveComboBox1->currentText());
 }
 
 void TFolderPicker::DriveComboBox1Change(int index) {
@@ -315,47 +367,56 @@ void TFolderPicker::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
+    // "potvrdit" is the picker's default button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        Confirm();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
 // --- the source picker ---
 
-Tcestaform::Tcestaform(TForm1& form, TDialogs& dialogs) : TFolderPicker(dialogs, &form), form_(form) {
+Tcestaform::Tcestaform(TForm1& form, TDialogs& dialogs)
+    : TFolderPicker(dialogs, Ui("Vybrat zdrojovou složku"), &form), form_(form) {
     setObjectName(QStringLiteral("cestaform"));
-    connect(potvrditb1, &QPushButton::clicked, this, &Tcestaform::potvrditb1Click);
 }
 
 void Tcestaform::FolderChanged() {
     form_.ReadSourceList(Folder());
 }
 
+void Tcestaform::Opening() {
+    listed_before_ = form_.ListedFolder();
+}
+
 void Tcestaform::potvrditb1Click() {
-    // The list may have followed the source field meanwhile; the captions are seeded from this folder.
-    form_.ReadSourceList(Folder());
-    SeedCaptionTable(form_.Captions(), form_.SourceList());
-    close();
+    Confirm();
 }
 
-void Tcestaform::closeEvent(QCloseEvent* event) {
-    FormClose();
-    event->accept();
-}
-
-void Tcestaform::FormClose() {
+void Tcestaform::Apply() {
     const auto text = FolderText();
     if (!text) return;
-    form_.ReadSourceList(Folder());  // the fields and the list name the same folder again
     form_.TakeSourceFolder(*text);
-    if (form_.SourceList().empty()) {
+    if (form_.SourceList().empty())
         dialogs_.Warning(this, Ui("Ve vybraném umístění není žádný obrázek !"), WarningButton::Ok);
-    } else {
-        form_.OfferCaptions();
+}
+
+void Tcestaform::Cancelled() {
+    // The source field may have been typed into meanwhile: the list shows what it names.
+    const std::string field = form_.SourceFieldText();
+    if (!field.empty()) {
+        form_.ReadSourceList(NormalFolder(PathOfText(field)));
+    } else if (listed_before_) {
+        form_.ReadSourceList(*listed_before_);
     }
 }
 
 // --- the target picker ---
 
-Tcestadirform::Tcestadirform(TForm1& form, TDialogs& dialogs) : TFolderPicker(dialogs, &form), form_(form) {
+Tcestadirform::Tcestadirform(TForm1& form, TDialogs& dialogs)
+    : TFolderPicker(dialogs, Ui("Vybrat cílovou složku"), &form), form_(form) {
     setObjectName(QStringLiteral("cestadirform"));
     dirpopup = new QMenu(this);
     vytvoitadres1 = dirpopup->addAction(Ui("vytvořit adresář"));
@@ -363,30 +424,43 @@ Tcestadirform::Tcestadirform(TForm1& form, TDialogs& dialogs) : TFolderPicker(di
     connect(dirdlb1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { dirpopup->popup(dirdlb1->viewport()->mapToGlobal(at)); });
     connect(vytvoitadres1, &QAction::triggered, this, &Tcestadirform::vytvoitadres1Click);
-    connect(potvrditb2, &QPushButton::clicked, this, &Tcestadirform::potvrditb2Click);
 }
 
 void Tcestadirform::potvrditb2Click() {
-    close();
+    Confirm();
 }
 
 void Tcestadirform::vytvoitadres1Click() {
     const auto name = dialogs_.InputText(this, Ui("zadat"), Ui("název adresáře"));
     if (!name) return;
+    const auto refuse = [this, &name](const QString& reason) {
+        dialogs_.Warning(this, Ui("Složku „%1“ nelze vytvořit: %2").arg(*name, reason), WarningButton::Ok);
+    };
     // One new level inside the current folder: no separators, no "." or "..", nothing the gallery's texts
     // cannot hold.
-    if (name->isEmpty() || name->contains(QLatin1Char('/')) || name->contains(QChar(0)) ||
-        *name == QStringLiteral(".") || *name == QStringLiteral("..") || !ToCp1250(*name))
-        return;
+    if (name->trimmed().isEmpty()) return refuse(Ui("název je prázdný."));
+    if (name->contains(QLatin1Char('/')) || name->contains(QChar(0)) || *name == QStringLiteral(".") ||
+        *name == QStringLiteral(".."))
+        return refuse(Ui("název složky nesmí obsahovat znak / ani být . nebo .."));
+    Unmappable bad{};
+    if (!ToCp1250(*name, &bad))
+        return refuse(Ui("název obsahuje znak %1, který kódování Windows-1250 nezná.")
+                          .arg(QString::fromStdString(DescribeCharacter(bad.character))));
     const std::filesystem::path created = Folder() / PathFromQString(*name);
     std::error_code ec;
-    if (!std::filesystem::create_directory(created, ec)) return;
+    if (std::filesystem::exists(created, ec))
+        return refuse(Ui("v %1 už takový název je.").arg(PathToQString(Folder())));
+    if (!std::filesystem::create_directory(created, ec)) {
+        // The system's reason, in Czech whatever the locale.
+        dialogs_.Error(this, Ui("Složku %1 nelze vytvořit: %2")
+                                 .arg(PathToQString(created), FromCp1250(SystemErrorText(ec.value()))));
+        return;
+    }
     OpenFolder(created);
 }
 
-void Tcestadirform::closeEvent(QCloseEvent* event) {
+void Tcestadirform::Apply() {
     if (const auto text = FolderText()) form_.TakeTargetFolder(*text);
-    event->accept();
 }
 
 }  // namespace lumadrin::ui

@@ -1,31 +1,29 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidgetItem>
-#include <QMenu>
-#include <QProgressBar>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <cstring>
-#include <ctime>
-#include <memory>
-#include <type_traits>
+#include <map>
 
+#include "platform/ini_file.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
-#include "ui/anchor_layout.h"
+#include "ui/build_bar.h"
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
+#include "ui/photo_list.h"
 #include "ui/qt_text.h"
-#include "ui/run_summary_text.h"
 #include "ui/screen_fit.h"
 #include "ui/widgets.h"
 
@@ -38,15 +36,6 @@ namespace lumadrin::ui {
 namespace {
 
 constexpr const char* kSettingsFileName = "lumadrin.ini";
-constexpr int kFieldHeight = 21;
-constexpr int kLabelHeight = 14;
-constexpr int kCheckBoxHeight = 17;
-constexpr int kMenuHeight = 25;      // the options start right below it
-constexpr int kProgressHeight = 16;  // above the status line
-constexpr int kStatusTop = 529;      // the status line, to the bottom
-constexpr int kProgressTop = kStatusTop - kProgressHeight;
-constexpr int kButtonsTop = 465;    // the row of the build's buttons, below the groups and the list
-constexpr int kButtonsWidth = 260;  // "Vytvořit galerii" and "Storno" with their margins
 
 QFont WindowFont() {
     QFont font;
@@ -57,62 +46,43 @@ QFont WindowFont() {
     return font;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y, int width) {
-    auto* label = new QLabel(Ui(text), parent);
-    label->setGeometry(x, y, width, kLabelHeight);
-    return label;
-}
-
-// A text field with its label above it, as the window's labelled fields are laid out.
-TTextField* MakeLabelledField(QWidget* parent, const char* label_text, int x, int y, int width) {
-    auto* field = new TTextField(parent);
-    field->setGeometry(x, y, width, kFieldHeight);
-    MakeLabel(parent, label_text, x, y - kLabelHeight - 1, width)->setBuddy(field);
-    return field;
-}
-
-QCheckBox* MakeCheckBox(QWidget* parent, const char* text, int x, int y, int width) {
-    auto* box = new QCheckBox(Ui(text), parent);
-    box->setGeometry(x, y, width, kCheckBoxHeight);
-    return box;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* text, QStyle::StandardPixmap picture, QRect geometry) {
-    auto* button = new QPushButton(parent->style()->standardIcon(picture), Ui(text), parent);
-    button->setGeometry(geometry);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-TSpinField* MakeSpin(QWidget* parent, IntegerRange range, QRect geometry) {
-    auto* spin = new TSpinField(range, parent);
-    spin->setGeometry(geometry);
-    return spin;
-}
-
-TColorSwatch* MakeSwatch(QWidget* parent, int x, int y) {
-    auto* swatch = new TColorSwatch(parent);
-    swatch->setGeometry(x, y, 40, 25);
-    swatch->setCursor(Qt::PointingHandCursor);
-    return swatch;
-}
-
-bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
-    // Exact comparison: folders whose names differ only in letter case are different folders here.
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec)) return true;
-    return std::filesystem::absolute(a, ec).lexically_normal() ==
-           std::filesystem::absolute(b, ec).lexically_normal();
+// One row per photo of the list, as a new folder seeds the table, but a name that had a caption keeps it.
+void SeedKeepingCaptions(CaptionTable& captions, const SourceImageList& images) {
+    std::map<std::string, std::string> written;
+    for (const CaptionRow& row : captions.Rows())
+        if (!row.name.empty()) written.try_emplace(row.name, row.caption);
+    SeedCaptionTable(captions, images);
+    for (int row = 1; row <= static_cast<int>(images.size()); ++row)
+        if (const auto kept = written.find(captions.Name(row)); kept != written.end())
+            captions.SetCaption(row, kept->second);
 }
 
 }  // namespace
 
-bool FirstArgumentIsPhp(int argc, const char* const* argv) {
-    return argc > 1 && argv[1] != nullptr && std::strcmp(argv[1], "php") == 0;
+std::optional<std::filesystem::path> DroppedFolder(const QList<QUrl>& urls) {
+    std::optional<std::filesystem::path> folder;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) return std::nullopt;
+        const std::filesystem::path path = PathFromQString(url.toLocalFile()).lexically_normal();
+        std::error_code ec;
+        std::filesystem::path holder;
+        if (std::filesystem::is_directory(path, ec)) {
+            if (urls.size() > 1) return std::nullopt;  // several folders: which one?
+            holder = path;
+        } else if (std::filesystem::is_regular_file(path, ec)) {
+            holder = path.parent_path();
+        } else {
+            return std::nullopt;
+        }
+        if (holder.has_relative_path() && !holder.has_filename()) holder = holder.parent_path();
+        if (folder && *folder != holder) return std::nullopt;
+        folder = holder;
+    }
+    return folder;
 }
 
-bool ColumnsFit(std::int32_t thumbnail_side, std::int32_t page_width, std::int32_t columns) {
-    return std::int64_t{page_width} >= std::int64_t{columns} * (std::int64_t{thumbnail_side} + 1) + 2;
+bool FirstArgumentIsPhp(int argc, const char* const* argv) {
+    return argc > 1 && argv[1] != nullptr && std::strcmp(argv[1], "php") == 0;
 }
 
 TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
@@ -120,23 +90,17 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       settings_folder_(startup.settings_folder),
-      regional_(RegionalSettingsFromEnvironment()),
-      collator_(regional_.collation_locale) {
+      regional_(RegionalSettingsFromEnvironment()) {
     InitUiResources();
     setWindowTitle(Ui("Vytvoř webovou galerii"));
     setFont(WindowFont());
-    CreateControls(startup.php_argument ? kWideOuterWidth - kFrameWidth : kNarrowOuterWidth - kFrameWidth);
-    BindSettings();
-
-    // 1. The first argument decides the width; its tick on "php" is replaced by the stored value below.
-    // What lies beyond the right edge (at the narrow width the PHP options and the settings buttons) is
-    // hidden rather than merely cut off: Tab must not stop on a box that Space would then tick unseen.
-    const QRect designed_body(QPoint(0, 0), body_layout_->Designed());
-    for (int i = 0; i < body_layout_->count(); ++i) {
-        QWidget* control = body_layout_->itemAt(i)->widget();
-        if (control && !designed_body.contains(body_layout_->DesignedPlace(control))) control->hide();
-    }
-    if (startup.php_argument) phpchb->setChecked(true);
+    // 1. The first argument decides the width (what lies beyond it is hidden); its tick on "php" is
+    // replaced by the stored value below.
+    const int client_width =
+        startup.php_argument ? kWideOuterWidth - kFrameWidth : kNarrowOuterWidth - kFrameWidth;
+    CreateControls(client_width);
+    php_shown_ = options_->ShowsPhpOptions();
+    if (startup.php_argument) options_->phpchb->setChecked(true);
 
     // 2. The stored options.
     GallerySettings settings = Settings();
@@ -160,7 +124,10 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
         dialogs_.Error(this, FromCp1250(e.what()));
     }
 
-    const QSize designed(body_layout_->Designed().width(), kClientHeight);
+    RestoreFolders();
+    setAcceptDrops(true);
+
+    const QSize designed(client_width, kClientHeight);
     FitToScreen(this, designed);
     // Lower than designed, the options scroll up and down; the scroll bar's width is added where the screen
     // has room, so that they need not scroll sideways too.
@@ -170,12 +137,12 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
 
 TForm1::~TForm1() {
     // QWidget's destructor moves the focus away from the source field after this window's members are gone.
-    disconnect(zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::FollowSourceField);
+    disconnect(options_->zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::FollowSourceField);
 }
 
 void TForm1::CreateControls(int client_width) {
-    // The menu bar on top, the progress bar and the status line at the bottom, and between them the options
-    // and the list, which scroll when the screen is smaller than the window as designed.
+    // The menu bar on top, the build's bar at the bottom, and between them the options and the list, which
+    // scroll when the screen is smaller than the window as designed.
     auto* window_layout = new QVBoxLayout(this);
     window_layout->setContentsMargins(0, 0, 0, 0);
     window_layout->setSpacing(0);
@@ -183,291 +150,106 @@ void TForm1::CreateControls(int client_width) {
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(true);
-    auto* body = new QWidget;
-    body_layout_ = new TAnchorLayout(body, QSize(client_width, kButtonsTop - kMenuHeight));
-    // The build's buttons stay in view below the options, however low the window.
-    auto* buttons = new QWidget(this);
-    auto* buttons_layout = new TAnchorLayout(buttons, QSize(client_width, kProgressTop - kButtonsTop),
-                                             QSize(client_width - kButtonsWidth, 0));
-    // Places a control of the window at its designed place in window coordinates.
-    const auto place = [this](QWidget* control, QRect designed, unsigned anchors = kStays) {
-        body_layout_->Put(control, designed.translated(0, -kMenuHeight), anchors);
-    };
-    const auto place_button = [buttons_layout](QWidget* control, QRect designed) {
-        buttons_layout->Put(control, designed.translated(0, -kButtonsTop));
-    };
 
     menubar = new QToolBar(this);
     menubar->setMovable(false);
     menubar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     menubar->setIconSize(QSize(16, 16));
-    menubar->setStyleSheet(QStringLiteral("QToolButton { color: #FF0000; font-weight: bold; }"));
+    menubar->setStyleSheet(
+        QStringLiteral("QToolButton { color: #FF0000; font-weight: bold; border: 1px solid "
+                       "transparent; } QToolButton:focus { border: 1px dotted #000000; }"));
     Action1 = new QAction(QIcon(QStringLiteral(":/lumadrin/lumadrin.png")), Ui("O programu"), this);
-    Action1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Action1->setShortcut(QKeySequence(Qt::Key_F1));
     Action1->setShortcutContext(Qt::WindowShortcut);
+    Action1->setToolTip(Ui("O programu (F1)"));
     menubar->addAction(Action1);
+    // A Tab stop like any button: the keyboard reaches it without knowing its key.
+    menubar->widgetForAction(Action1)->setFocusPolicy(Qt::TabFocus);
     menubar->setFixedHeight(kMenuHeight);
     connect(Action1, &QAction::triggered, this, &TForm1::Action1Execute);
 
-    // General options.
-    parametrygb = new QGroupBox(Ui("Obecné parametry"), body);
-    place(parametrygb, {5, 25, 485, 260});
-    QWidget* g = parametrygb;
-    zdrojcestale = MakeLabelledField(g, "Kde se nacházejí obrázky:", 8, 34, 386);
-    zdrojcestab = MakeButton(g, "procházet", QStyle::SP_DirOpenIcon, {400, 32, 80, 25});
-    cilcestale = MakeLabelledField(g, "Kam uložit galerii:", 8, 76, 386);
-    cilcestab = MakeButton(g, "procházet", QStyle::SP_DirOpenIcon, {400, 74, 80, 25});
-    nazevle = MakeLabelledField(g, "Název webové galerie:", 8, 119, 386);
+    options_ = new TOptionsPanel(dialogs_, client_width, nullptr);
+    photo_list_ = new TPhotoList(regional_.collation_locale, options_);
+    options_->PlaceList(photo_list_);
+    scroller->setWidget(options_);
+    build_bar_ = new TBuildBar(client_width, this);
 
-    MakeLabel(g, "Šířka stránky v bodech:", 8, 157, 120);
-    sirkastrankyspin = MakeSpin(g, kPageWidthRange, {130, 153, 60, kFieldHeight});
-    MakeLabel(g, "Barva pozadí stránky:", 8, 190, 120);
-    pozadishape = MakeSwatch(g, 130, 184);
-    MakeLabel(g, "Barva textu:", 8, 222, 120);
-    textshape = MakeSwatch(g, 130, 216);
-
-    MakeLabel(g, "Počet sloupců na stránce:", 215, 157, 130);
-    sloupcespin = MakeSpin(g, kColumnsRange, {345, 153, 50, kFieldHeight});
-    vicestranekchb = new TMouseCheckBox(Ui("Vícestránkový režim:"), g);
-    vicestranekchb->setGeometry(215, 182, 128, kCheckBoxHeight);
-    radkyspin = MakeSpin(g, kRowsRange, {345, 180, 50, kFieldHeight});
-    radkylabel = MakeLabel(g, "řádků/stránku", 400, 184, 80);
-    nazvychb = MakeCheckBox(g, "Zobrazovat názvy obrázků/popisky", 215, 204, 260);
-    otevritvprohlizecichb = MakeCheckBox(g, "Otevřít výsledek v prohlížeči", 215, 223, 260);
-    // The options beyond the original layout, in the free corner under the colours and under the right
-    // column.
-    otocitchb = MakeCheckBox(g, "otočit fotografie podle EXIF", 8, 242, 200);
-    vynechatchb = MakeCheckBox(g, "vynechat poškozené fotografie", 215, 242, 260);
-
-    // Sits over the right end of the general group, beside the gallery name, but belongs to the window.
-    popiskyb = MakeButton(body, "popisky", QStyle::SP_FileDialogDetailedView, {});
-    place(popiskyb, {405, 142, 80, 26});
-    popiskyb->setEnabled(false);
-
-    velkyobrazekgb = new QGroupBox(Ui("Parametry velký obrázek"), body);
-    place(velkyobrazekgb, {5, 295, 150, 170});
-    velikostobrazkule = MakeLabelledField(velkyobrazekgb, "Velikost obrázku (max x,y):", 8, 33, 134);
-    MakeLabel(velkyobrazekgb, "Jpeg komprese:", 8, 64, 134);
-    obrazekkompresespin = MakeSpin(velkyobrazekgb, kQualityRange, {8, 79, 60, kFieldHeight});
-
-    nahledgb = new QGroupBox(Ui("Parametry náhled"), body);
-    place(nahledgb, {160, 295, 150, 170});
-    velikostnahledle = MakeLabelledField(nahledgb, "Velikost náhledu (x,y):", 8, 33, 134);
-    MakeLabel(nahledgb, "Barva pozadí plátna:", 8, 64, 134);
-    nahledshape = MakeSwatch(nahledgb, 8, 79);
-    ramecekchb = MakeCheckBox(nahledgb, "rámeček", 60, 83, 80);
-    MakeLabel(nahledgb, "Jpeg komprese:", 8, 112, 134);
-    nahledkompresespin = MakeSpin(nahledgb, kQualityRange, {8, 127, 60, kFieldHeight});
-
-    phpgb = new QGroupBox(Ui("Možnosti php"), body);
-    place(phpgb, {500, 25, 240, 361}, kFollowsRight);
-    // Top to bottom; the seven EXIF items are indented under "Zobrazovat exif".
-    const struct {
-        QCheckBox** box;
-        const char* text;
-        bool exif_item;
-    } php_options[] = {
-        {&phpchb, "Vytvořit galerii v PHP", false},
-        {&dalsichb, "Zobrazovat odkazy další/předchozí", false},
-        {&nahledychb, "Zobrazovat náhledy další/předchozí", false},
-        {&nazevgaleriechb, "Zobrazovat název galerie", false},
-        {&nazevobrazkuchb, "Zobrazovat název obrázku", false},
-        {&diskusechb, "Vytvořit diskusi", false},
-        {&exifchb, "Zobrazovat exif", false},
-        {&kamerachb, "Kamera", true},
-        {&rozlisenichb, "Rozlišení originál", true},
-        {&velikostchb, "Velikost [kB] originál", true},
-        {&caschb, "Čas", true},
-        {&clonachb, "Clona", true},
-        {&isochb, "ISO", true},
-        {&bleskchb, "Blesk", true},
-    };
-    int y = 20;
-    for (const auto& option : php_options) {
-        const int x = option.exif_item ? 30 : 10;
-        *option.box = MakeCheckBox(phpgb, option.text, x, y, 230 - x);
-        y += 20;
-    }
-    emaille = MakeLabelledField(phpgb, "Hodnocení obrázků zasílat na email:", 10, 321, 220);
-
-    flb1 = new TFileList(body);
-    place(flb1, {315, 300, 175, 165}, kGrows);
-    flb1->setIconSize(QSize(16, 16));
-    flb1->setToolTip(Ui("dvojklik zobrazí náhled, pravé tlačítko menu"));
-    flb1->setContextMenuPolicy(Qt::CustomContextMenu);
-    seznampopup = new QMenu(this);
-    zobrazitobrzek1 = seznampopup->addAction(Ui("zobrazit obrázek"));
-    odstranitzgalerie1 = seznampopup->addAction(Ui("odstranit z galerie"));
-    connect(flb1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { seznampopup->popup(flb1->viewport()->mapToGlobal(at)); });
-
-    vytvoritgaleriib = MakeButton(buttons, "Vytvořit galerii", QStyle::SP_DialogApplyButton, {});
-    place_button(vytvoritgaleriib, {5, 470, 160, 36});
-    QFont bold = vytvoritgaleriib->font();
-    bold.setPixelSize(13);
-    bold.setBold(true);
-    vytvoritgaleriib->setFont(bold);
-    stornob = new QPushButton(Ui("Storno"), buttons);
-    place_button(stornob, {180, 475, 75, 25});
-    stornob->setCursor(Qt::PointingHandCursor);
-    stornob->setEnabled(false);
     stornochb = new QCheckBox(this);
     stornochb->hide();
     stornoescape = new QAction(this);
     stornoescape->setShortcut(QKeySequence(Qt::Key_Escape));
-    stornoescape->setShortcutContext(Qt::WindowShortcut);
+    // Only while this window has the focus: Escape in the about window or a picker closes that one.
+    stornoescape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     stornoescape->setEnabled(false);
     addAction(stornoescape);
     connect(stornoescape, &QAction::triggered, this, &TForm1::stornobClick);
 
-    ulozitnb = MakeButton(body, "uložit nastavení", QStyle::SP_DialogSaveButton, {});
-    place(ulozitnb, {505, 395, 111, 25}, kFollowsRight);
-    nacistnb = MakeButton(body, "načíst nastavení", QStyle::SP_DialogOpenButton, {});
-    place(nacistnb, {505, 425, 111, 25}, kFollowsRight);
-    scroller->setWidget(body);
-
-    pb1 = new QProgressBar(this);
-    pb1->setTextVisible(false);
-    pb1->setRange(0, 100);
-    pb1->setValue(0);
-    pb1->setFixedHeight(kProgressHeight);
-    sb1 = new QStatusBar(this);
-    sb1->setSizeGripEnabled(false);
-    sb1->setFixedHeight(kClientHeight - kStatusTop);
     window_layout->addWidget(menubar);
     window_layout->addWidget(scroller, 1);
-    window_layout->addWidget(buttons);
-    window_layout->addWidget(pb1);
-    window_layout->addWidget(sb1);
-    status_text_ = new TStatusLine(sb1);
-    status_text_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    connect(status_text_, &QLabel::linkActivated, this,
-            [this](const QString& index) { dialogs_.OpenWithDesktop(PathFromQString(index)); });
-    sb1->addWidget(status_text_, 1);
+    window_layout->addWidget(build_bar_);
 
     // Reading order: the folders and the name with "popisky" beside it, the general group's left column then
-    // its right one, the two photo groups, the list, the PHP options, the settings files, and the build.
+    // its right one, the two photo groups, the list, the PHP options, the settings files, the build, and the
+    // menu.
+    const TOptionsPanel& o = *options_;
+    TStatusLine* status = build_bar_->StatusLine();
     // clang-format off
     const QList<QWidget*> tab_order{
-        zdrojcestale, zdrojcestab, cilcestale, cilcestab, nazevle, popiskyb, sirkastrankyspin, pozadishape,
-        textshape, otocitchb, sloupcespin, vicestranekchb, radkyspin, nazvychb, otevritvprohlizecichb,
-        vynechatchb, velikostobrazkule, obrazekkompresespin, velikostnahledle, nahledshape, ramecekchb, nahledkompresespin,
-        flb1, phpchb, dalsichb, nahledychb, nazevgaleriechb, nazevobrazkuchb, diskusechb, exifchb, kamerachb,
-        rozlisenichb, velikostchb, caschb, clonachb, isochb, bleskchb, emaille, ulozitnb, nacistnb,
-        vytvoritgaleriib, stornob, status_text_};
+        o.zdrojcestale, o.zdrojcestab, o.cilcestale, o.cilcestab, o.nazevle, o.popiskyb, o.sirkastrankyspin,
+        o.pozadishape, o.textshape, o.otocitchb, o.sloupcespin, o.vicestranekchb, o.radkyspin, o.nazvychb,
+        o.otevritvprohlizecichb, o.vynechatchb, o.velikostobrazkule, o.obrazekkompresespin, o.velikostnahledle,
+        o.nahledshape, o.ramecekchb, o.nahledkompresespin, photo_list_, o.phpchb, o.dalsichb, o.nahledychb,
+        o.nazevgaleriechb, o.nazevobrazkuchb, o.diskusechb, o.exifchb, o.kamerachb, o.rozlisenichb,
+        o.velikostchb, o.caschb, o.clonachb, o.isochb, o.bleskchb, o.emaille, o.ulozitnb, o.nacistnb,
+        build_bar_->vytvoritgaleriib, build_bar_->stornob, status, menubar->widgetForAction(Action1)};
     // clang-format on
     // Qt leaves a control that takes no focus out of the order it is given; the status line takes it only
-    // while it holds a link.
-    status_text_->setFocusPolicy(Qt::StrongFocus);
+    // while it holds a text.
+    status->setFocusPolicy(Qt::StrongFocus);
     for (qsizetype i = 1; i < tab_order.size(); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
-    status_text_->SetPlainText(QString());
+    status->SetPlainText(QString());
+    PressButtonsByEnter(this);
 
-    connect(zdrojcestab, &QPushButton::clicked, this, &TForm1::zdrojcestabClick);
-    connect(cilcestab, &QPushButton::clicked, this, &TForm1::cilcestabClick);
-    connect(popiskyb, &QPushButton::clicked, this, &TForm1::popiskybClick);
-    connect(vytvoritgaleriib, &QPushButton::clicked, this, &TForm1::vytvoritgaleriibClick);
-    connect(stornob, &QPushButton::clicked, this, &TForm1::stornobClick);
-    connect(flb1, &TFileList::DoubleClicked, this, &TForm1::flb1DblClick);
-    connect(zobrazitobrzek1, &QAction::triggered, this, &TForm1::zobrazitobrzek1Click);
-    connect(odstranitzgalerie1, &QAction::triggered, this, &TForm1::odstranitzgalerie1Click);
-    connect(ulozitnb, &QPushButton::clicked, this, &TForm1::ulozitnbClick);
-    connect(nacistnb, &QPushButton::clicked, this, &TForm1::nacistnbClick);
-    connect(vicestranekchb, &TMouseCheckBox::MouseReleased, this, &TForm1::vicestranekchbMouseUp);
-    connect(exifchb, &QCheckBox::toggled, this, &TForm1::exifchbClick);
-    connect(pozadishape, &TColorSwatch::Pressed, this, &TForm1::pozadishapeMouseDown);
-    connect(textshape, &TColorSwatch::Pressed, this, &TForm1::textshapeMouseDown);
-    connect(nahledshape, &TColorSwatch::Pressed, this, &TForm1::nahledshapeMouseDown);
-    connect(velikostnahledle, &TTextField::Exited, this, &TForm1::velikostnahledleExit);
-    connect(sirkastrankyspin, &TSpinField::Exited, this, &TForm1::sirkastrankyspinExit);
-    connect(sloupcespin, &TSpinField::Exited, this, &TForm1::sloupcespinExit);
+    connect(o.zdrojcestab, &QPushButton::clicked, this, &TForm1::zdrojcestabClick);
+    connect(o.cilcestab, &QPushButton::clicked, this, &TForm1::cilcestabClick);
+    connect(o.popiskyb, &QPushButton::clicked, this, &TForm1::popiskybClick);
+    connect(o.ulozitnb, &QPushButton::clicked, this, &TForm1::ulozitnbClick);
+    connect(o.nacistnb, &QPushButton::clicked, this, &TForm1::nacistnbClick);
+    connect(build_bar_->vytvoritgaleriib, &QPushButton::clicked, this, &TForm1::vytvoritgaleriibClick);
+    connect(build_bar_->stornob, &QPushButton::clicked, this, &TForm1::stornobClick);
+    connect(build_bar_, &TBuildBar::GalleryLinkActivated, this,
+            [this](const QString& index) { dialogs_.OpenWithDesktop(PathFromQString(index)); });
+    connect(photo_list_, &TPhotoList::PreviewRequested, this, &TForm1::flb1DblClick);
     // A typed or pasted source is listed when the user leaves the field or presses Enter, not at every key.
-    connect(zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::FollowSourceField);
-    for (TTextField* field :
-         {zdrojcestale, cilcestale, nazevle, velikostobrazkule, velikostnahledle, emaille})
-        connect(field, &TTextField::Refused, this, &TForm1::TypedTextRefused);
-}
-
-void TForm1::BindSettings() {
-    using S = GallerySettings;
-    settings_table_ = {
-        TextBinding{nazevle, &S::nazev},
-        SpinBinding{sirkastrankyspin, &S::sirkastranky},
-        SpinBinding{sloupcespin, &S::sloupce},
-        SpinBinding{radkyspin, &S::radky},
-        SwatchBinding{pozadishape, &S::pozadistranky},
-        SwatchBinding{textshape, &S::barvatextu},
-        BoxBinding{vicestranekchb, &S::vicestranek},  // the rows rule follows mouse clicks only
-        BoxBinding{nazvychb, &S::nazvy},
-        BoxBinding{otevritvprohlizecichb, &S::otevrit},
-        BoxBinding{otocitchb, &S::otocit},
-        BoxBinding{vynechatchb, &S::vynechat},
-        TextBinding{velikostobrazkule, &S::velikostobrazku},
-        TextBinding{velikostnahledle, &S::velikostnahledu},
-        SwatchBinding{nahledshape, &S::pozadinahledu},
-        BoxBinding{ramecekchb, &S::ramecek},
-        SpinBinding{obrazekkompresespin, &S::kompreseobrazek},
-        SpinBinding{nahledkompresespin, &S::kompresenahled},
-        BoxBinding{phpchb, &S::php},
-        BoxBinding{dalsichb, &S::dalsi},
-        BoxBinding{nazevgaleriechb, &S::nazevgalerie},
-        BoxBinding{nazevobrazkuchb, &S::nazevobrazku},
-        BoxBinding{diskusechb, &S::diskuse},
-        BoxBinding{exifchb, &S::exif},  // runs the EXIF rule only when a load really changes it
-        BoxBinding{kamerachb, &S::kamera},
-        BoxBinding{rozlisenichb, &S::rozliseni},
-        BoxBinding{velikostchb, &S::velikost},
-        BoxBinding{caschb, &S::cas},
-        BoxBinding{clonachb, &S::clona},
-        BoxBinding{isochb, &S::iso},
-        BoxBinding{bleskchb, &S::blesk},
-        TextBinding{emaille, &S::email},
-        BoxBinding{nahledychb, &S::nahledypruchozi},
-    };
+    connect(o.zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::FollowSourceField);
 }
 
 GallerySettings TForm1::Settings() const {
-    GallerySettings s;
-    for (const SettingBinding& binding : settings_table_) {
-        std::visit(
-            [&s](const auto& b) {
-                using B = std::decay_t<decltype(b)>;
-                if constexpr (std::is_same_v<B, TextBinding>) s.*b.field = b.control->Text1250();
-                if constexpr (std::is_same_v<B, SpinBinding>)
-                    s.*b.field = b.control->Range().Clamp(b.control->Value());
-                if constexpr (std::is_same_v<B, BoxBinding>) s.*b.field = b.control->isChecked();
-                if constexpr (std::is_same_v<B, SwatchBinding>) s.*b.field = b.control->Color();
-            },
-            binding);
+    return options_->Settings();
+}
+
+GallerySettings TForm1::BuildSettings() const {
+    GallerySettings s = Settings();
+    if (!php_shown_) {
+        // The options that would add PHP files, the discussion folder or EXIF lines to a static gallery.
+        s.php = false;
+        s.diskuse = false;
+        s.exif = false;
     }
-    s.zdrojcesta = zdrojcestale->Text1250();
-    s.cilcesta = cilcestale->Text1250();
     return s;
 }
 
 void TForm1::PutSettings(const GallerySettings& s) {
-    for (const SettingBinding& binding : settings_table_) {
-        std::visit(
-            [&s](const auto& b) {
-                using B = std::decay_t<decltype(b)>;
-                if constexpr (std::is_same_v<B, TextBinding>) b.control->SetText1250(s.*b.field);
-                if constexpr (std::is_same_v<B, SpinBinding>) b.control->SetValue(s.*b.field);
-                if constexpr (std::is_same_v<B, BoxBinding>) b.control->setChecked(s.*b.field);
-                if constexpr (std::is_same_v<B, SwatchBinding>) b.control->SetColor(s.*b.field);
-            },
-            binding);
-    }
+    options_->PutSettings(s);
 }
 
 void TForm1::ReadSourceList(const std::filesystem::path& folder) {
-    if (listed_folder_ && SameFolder(*listed_folder_, folder)) return;
-    images_.Read(folder, collator_);
-    listed_folder_ = folder;
-    flb1->clear();
-    const QIcon file_icon = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const std::string& name : images_.names()) new QListWidgetItem(file_icon, FromCp1250(name), flb1);
-    if (!images_.skipped().empty()) {
+    if (!photo_list_->Read(folder)) return;
+    ++list_reads_;
+    const SourceImageList& images = photo_list_->Images();
+    if (!images.skipped().empty()) {
         QString names;
-        for (const std::string& name : images_.skipped())
+        for (const std::string& name : images.skipped())
             names += QStringLiteral("\n") + QString::fromStdString(name);
         dialogs_.Warning(
             this,
@@ -479,41 +261,114 @@ void TForm1::ReadSourceList(const std::filesystem::path& folder) {
     }
 }
 
+const SourceImageList& TForm1::SourceList() const {
+    return photo_list_->Images();
+}
+
+const std::optional<std::filesystem::path>& TForm1::ListedFolder() const {
+    return photo_list_->Folder();
+}
+
+void TForm1::UseSourceFolder(const std::filesystem::path& folder) {
+    ReadSourceList(folder);
+    if (seeded_list_ != list_reads_) {
+        seeded_list_ = list_reads_;
+        SeedKeepingCaptions(captions_, photo_list_->Images());
+    }
+    options_->popiskyb->setEnabled(!running_ && captions_.HasEntries());
+}
+
 void TForm1::TakeSourceFolder(const std::string& folder) {
-    zdrojcestale->SetText1250(folder);
-    cilcestale->SetText1250(folder);
+    options_->zdrojcestale->SetText1250(folder);
+    options_->cilcestale->SetText1250(folder);
+    FollowSourceField();
 }
 
 void TForm1::TakeTargetFolder(const std::string& folder) {
-    cilcestale->SetText1250(folder);
-}
-
-void TForm1::OfferCaptions() {
-    if (!running_) popiskyb->setEnabled(true);
+    options_->cilcestale->SetText1250(folder);
 }
 
 bool TForm1::TurnsPhotosUpright() const {
-    return otocitchb->isChecked();
+    return options_->otocitchb->isChecked();
 }
 
 std::filesystem::path TForm1::SourceFieldFolder() const {
-    return PathOfText(zdrojcestale->Text1250());
+    return PathOfText(options_->zdrojcestale->Text1250());
+}
+
+std::string TForm1::SourceFieldText() const {
+    return options_->zdrojcestale->Text1250();
+}
+
+std::string TForm1::TargetFieldText() const {
+    return options_->cilcestale->Text1250();
 }
 
 void TForm1::FollowSourceField() {
-    const std::string text = zdrojcestale->Text1250();
+    const std::string text = options_->zdrojcestale->Text1250();
     if (text.empty()) return;  // names no folder; a build refuses it
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(PathOfText(text), ec);
-    if (!ec) ReadSourceList(folder.lexically_normal());
+    if (!ec) UseSourceFolder(folder.lexically_normal());
 }
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    options_->zdrojcestale->setFocus(Qt::OtherFocusReason);
+    if (!options_->zdrojcestale->text().isEmpty()) {
+        FollowSourceField();  // the source of the last session
+        return;
+    }
     std::error_code ec;
     ReadSourceList(std::filesystem::current_path(ec));
+}
+
+void TForm1::RestoreFolders() {
+    try {
+        const IniFile state(settings_folder_ / kFolderStateFileName);
+        for (TTextField* field : {options_->zdrojcestale, options_->cilcestale}) {
+            const std::string folder =
+                state.ReadString("slozky", field == options_->zdrojcestale ? "zdroj" : "cil", "");
+            std::error_code ec;
+            if (!folder.empty() && std::filesystem::is_directory(PathOfText(folder), ec))
+                field->SetText1250(folder);
+        }
+    } catch (const std::exception&) {
+        // No folders to offer: the fields start empty.
+    }
+}
+
+void TForm1::RememberFolders() const {
+    try {
+        IniFile state(settings_folder_ / kFolderStateFileName);
+        state.WriteString("slozky", "zdroj", options_->zdrojcestale->Text1250());
+        state.WriteString("slozky", "cil", options_->cilcestale->Text1250());
+        state.Save();
+    } catch (const std::exception&) {
+        // Only a convenience: the settings themselves are saved (and their failure shown) separately.
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && DroppedFolder(event->mimeData()->urls()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const auto folder = DroppedFolder(event->mimeData()->urls());
+    if (!folder) return;
+    event->acceptProposedAction();
+    Unmappable bad{};
+    const auto text = ToCp1250(PathToQString(*folder), &bad);
+    if (!text) {
+        dialogs_.Warning(this, UnmappableMessage(bad.character), WarningButton::Ok);
+        return;
+    }
+    TakeSourceFolder(*text);
+    if (photo_list_->Images().empty())
+        dialogs_.Warning(this, Ui("Ve vybraném umístění není žádný obrázek !"), WarningButton::Ok);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -533,6 +388,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
+    RememberFolders();
     try {
         SaveSettings(settings_folder_ / kSettingsFileName, Settings());
     } catch (const std::exception& e) {
@@ -552,23 +408,21 @@ void TForm1::Guarded(const std::function<void()>& handler) {
 
 void TForm1::SetRunState(RunState state) {
     const bool running = state == RunState::Running;
-    stornob->setEnabled(running);
+    build_bar_->SetRunning(running);
     stornoescape->setEnabled(running);
-    vytvoritgaleriib->setEnabled(!running);
-    popiskyb->setEnabled(!running);
+    options_->popiskyb->setEnabled(!running && captions_.HasEntries());
 }
 
 void TForm1::SetProgressRange(int count) {
-    // A bar whose range is 0 to 0 shows a busy animation in Qt; an empty run shows an empty bar instead.
-    pb1->setRange(0, count > 0 ? count : 1);
+    build_bar_->SetProgressRange(count);
 }
 
 void TForm1::SetProgressPosition(int position) {
-    pb1->setValue(position);
+    build_bar_->SetProgressPosition(position);
 }
 
 void TForm1::SetStatusText(const std::string& text) {
-    status_text_->SetPlainText(FromCp1250(text));
+    build_bar_->SetStatusText(FromCp1250(text));
 }
 
 bool TForm1::CancelRequested() {
@@ -590,7 +444,8 @@ void TForm1::KeepResponsive() {
 }
 
 void TForm1::ShowWarning(const std::string& text) {
-    dialogs_.Warning(this, FromCp1250(text), WarningButton::Yes);
+    // An unusable target ("Cesta není platná"): the box tells, there is nothing to say yes to.
+    dialogs_.Warning(this, FromCp1250(text), WarningButton::Ok);
 }
 
 void TForm1::ShowNotice(const std::string& text) {
@@ -606,9 +461,7 @@ void TForm1::OpenInBrowser(const std::filesystem::path& file) {
 }
 
 void TForm1::RunEnded(const RunSummary& summary) {
-    const bool finished = summary.outcome == BuildOutcome::Finished;
-    status_text_->SetLinkText(RunSummaryText(summary, true), RunSummaryText(summary, false),
-                              finished ? PathToQString(summary.target / "index.html") : QString());
+    build_bar_->ShowRunEnd(summary);
 }
 
 // --- Handlers ---
@@ -630,14 +483,14 @@ void TForm1::Action1Execute() {
 }
 
 void TForm1::vytvoritgaleriibClick() {
-    if (running_) return;
+    if (running_ || !options_->SizesAreWholeNumbers()) return;
     Guarded([this] {
         // The build reads the folder the field names; the list may still show another one (a source picker
         // left open on it), and its names would then be looked for in the wrong folder.
         FollowSourceField();
         // The run works on copies: the list and the options stay editable while it goes.
-        const GallerySettings settings = Settings();
-        const SourceImageList images = images_;
+        const GallerySettings settings = BuildSettings();
+        const SourceImageList images = photo_list_->Images();
         const CaptionTable captions = captions_;
         const BuildEnvironment environment = StandardBuildEnvironment(jazykcesta_, regional_);
         // A click on "Storno" after the last photo's poll is left set by that run; it is not meant for this
@@ -650,7 +503,14 @@ void TForm1::vytvoritgaleriibClick() {
         } reset{running_};
         BuildGallery(settings, images, captions, *this, environment);
     });
-    if (close_after_run_) close();
+    if (close_after_run_) {
+        close();
+        return;
+    }
+    // The buttons the focus was on were disabled by the run: it goes to the line that says how it ended,
+    // not back to the first field, where the next key would replace the source folder.
+    TStatusLine* status = build_bar_->StatusLine();
+    if (status->focusPolicy() != Qt::NoFocus) status->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::stornobClick() {
@@ -658,10 +518,8 @@ void TForm1::stornobClick() {
 }
 
 void TForm1::flb1DblClick() {
-    const int row = flb1->SelectedRow();
-    if (images_.empty() || row < 0) return;
-    const auto photo = PathOfName(images_.folder(), images_[static_cast<std::size_t>(row)]);
-    if (companions_) companions_->ShowPreview(photo);
+    const auto photo = photo_list_->SelectedPhoto();
+    if (photo && companions_) companions_->ShowPreview(*photo);
 }
 
 void TForm1::zobrazitobrzek1Click() {
@@ -669,10 +527,7 @@ void TForm1::zobrazitobrzek1Click() {
 }
 
 void TForm1::odstranitzgalerie1Click() {
-    const int row = flb1->SelectedRow();
-    if (row < 0) return;
-    images_.Remove(static_cast<std::size_t>(row));
-    std::unique_ptr<QListWidgetItem> removed(flb1->takeItem(row));
+    photo_list_->odstranitzgalerie1Click();
 }
 
 void TForm1::ulozitnbClick() {
@@ -690,66 +545,6 @@ void TForm1::nacistnbClick() {
         LoadNamedSettings(*path, settings);
         PutSettings(settings);
     });
-}
-
-void TForm1::vicestranekchbMouseUp() {
-    const bool ticked = vicestranekchb->isChecked();
-    radkyspin->setEnabled(ticked);
-    radkylabel->setEnabled(ticked);
-}
-
-void TForm1::exifchbClick() {
-    const bool ticked = exifchb->isChecked();
-    for (QCheckBox* item : {kamerachb, rozlisenichb, velikostchb, caschb, clonachb, isochb, bleskchb})
-        item->setEnabled(ticked);
-}
-
-void TForm1::ChooseColor(TColorSwatch* swatch) {
-    // The dialog opens with the colour last confirmed in it, not the swatch's.
-    if (const auto chosen = dialogs_.ChooseColor(this, color_dialog_color_)) {
-        color_dialog_color_ = *chosen;
-        swatch->SetColor(*chosen);
-    }
-}
-
-void TForm1::pozadishapeMouseDown() {
-    ChooseColor(pozadishape);
-    nahledshape->SetColor(pozadishape->Color());
-}
-
-void TForm1::textshapeMouseDown() {
-    ChooseColor(textshape);
-}
-
-void TForm1::nahledshapeMouseDown() {
-    ChooseColor(nahledshape);
-}
-
-void TForm1::FitCheck() {
-    Guarded([this] {
-        const std::int32_t size = ToInteger(velikostnahledle->Text1250());
-        if (ColumnsFit(size, sirkastrankyspin->Value(), sloupcespin->Value())) return;
-        dialogs_.Warning(this,
-                         Ui("Zvolený počet sloupců s náhledy o rozměru %1 zřejmě nevyjde na šířku stránky !")
-                             .arg(velikostnahledle->text()),
-                         WarningButton::Ok);
-    });
-}
-
-void TForm1::velikostnahledleExit() {
-    FitCheck();
-}
-
-void TForm1::sirkastrankyspinExit() {
-    FitCheck();
-}
-
-void TForm1::sloupcespinExit() {
-    FitCheck();
-}
-
-void TForm1::TypedTextRefused(const QString& message) {
-    dialogs_.Warning(this, message, WarningButton::Ok);
 }
 
 }  // namespace lumadrin::ui

@@ -19,6 +19,7 @@ Tobrazekform::Tobrazekform(TDialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("obrazekform"));
     setAttribute(Qt::WA_WindowPropagation);  // the main window's font
     setWindowTitle(Ui("orientační náhled:"));
+    setFocusPolicy(Qt::StrongFocus);
     // The picture box and the strip above it. The box takes what the window gains or loses; the picture is
     // fitted into whatever box there is.
     const QSize designed(kPreviewBoxWidth, kPreviewBoxTop + kPreviewBoxHeight);
@@ -47,6 +48,9 @@ bool Tobrazekform::ShowPhoto(const std::filesystem::path& photo, bool upright) {
     setWindowTitle(Ui("orientační náhled:") + QLatin1Char(' ') + PathToQString(photo.filename()));
     show();
     raise();
+    // Escape and the other keys reach it at once, without a click or Alt+Tab first.
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -32,10 +32,12 @@ TProgramWindows::~TProgramWindows() {
 }
 
 void TProgramWindows::ShowSourcePicker() {
+    cestaform->ShowAt(form_.SourceFieldText());
     ShowNotModal(cestaform);
 }
 
 void TProgramWindows::ShowTargetPicker() {
+    cestadirform->ShowAt(form_.TargetFieldText());
     ShowNotModal(cestadirform);
 }
 

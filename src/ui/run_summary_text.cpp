@@ -22,7 +22,9 @@ QString RunSummaryText(const RunSummary& summary, bool target_as_link) {
                    QStringLiteral("<a href=\"%1\">%2</a>").arg(index.toHtmlEscaped(), target.toHtmlEscaped());
         }
         case BuildOutcome::Cancelled:
-            return Ui("Přerušeno");
+            return Ui("Přerušeno po %1 z %2 fotografiích.")
+                .arg(summary.photos_made + summary.photos_reused)
+                .arg(summary.photos_planned);
         case BuildOutcome::TargetUnusable:
         case BuildOutcome::Failed:
             break;

@@ -4,8 +4,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
+#include <QToolButton>
 #include <algorithm>
 #include <limits>
 
@@ -14,6 +17,38 @@
 #include "ui/qt_text.h"
 
 namespace lumadrin::ui {
+
+namespace {
+
+// Qt's tool buttons take Space only.
+class EnterClicksToolButtons : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            key->modifiers() != Qt::NoModifier)
+            return false;
+        static_cast<QToolButton*>(watched)->click();
+        return true;
+    }
+};
+
+}  // namespace
+
+QPushButton* MakeButton(QWidget* parent, const char* text, QStyle::StandardPixmap picture, QRect geometry) {
+    auto* button = new QPushButton(parent->style()->standardIcon(picture), Ui(text), parent);
+    button->setGeometry(geometry);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void PressButtonsByEnter(QWidget* window) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) button->setAutoDefault(true);
+    auto* filter = new EnterClicksToolButtons(window);
+    for (QToolButton* button : window->findChildren<QToolButton*>()) button->installEventFilter(filter);
+}
 
 bool IsExitWithinWindow(const QFocusEvent* event) {
     return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
@@ -186,31 +221,119 @@ void TFolderList::mouseDoubleClickEvent(QMouseEvent* event) {
 void TFolderList::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
         event->accept();
-        emit Opened(currentRow());
+        emit EnterPressed(currentRow());
         return;
     }
     QListWidget::keyPressEvent(event);
 }
 
+namespace {
+
+QStringList WrappedLines(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+}  // namespace
+
+QStringList FitLines(const QString& text, const QFont& font, int width, int max_lines) {
+    if (width <= 0) return {text};
+    const QFontMetrics metrics(font);
+    QStringList lines = WrappedLines(text, font, width);
+    if (lines.size() <= max_lines) return lines;
+    // The widest middle cut whose text still takes no more lines.
+    int fits = width;
+    int too_wide = width * max_lines + 1;
+    while (too_wide - fits > 1) {
+        const int budget = (fits + too_wide) / 2;
+        if (WrappedLines(metrics.elidedText(text, Qt::ElideMiddle, budget), font, width).size() <=
+            max_lines) {
+            fits = budget;
+        } else {
+            too_wide = budget;
+        }
+    }
+    lines = WrappedLines(metrics.elidedText(text, Qt::ElideMiddle, fits), font, width);
+    return lines.mid(0, max_lines);
+}
+
 TStatusLine::TStatusLine(QWidget* parent) : QLabel(parent) {
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     SetPlainText(QString());
 }
 
-void TStatusLine::SetPlainText(const QString& text) {
-    link_.clear();
-    setFocusPolicy(Qt::NoFocus);
-    setTextFormat(Qt::PlainText);
-    setToolTip(QString());
-    setText(text);
+QSize TStatusLine::sizeHint() const {
+    return {0, QLabel::minimumSizeHint().height()};
 }
 
-void TStatusLine::SetLinkText(const QString& rich, const QString& plain, const QString& link) {
+QSize TStatusLine::minimumSizeHint() const {
+    return {0, 0};
+}
+
+void TStatusLine::SetPlainText(const QString& text) {
+    before_ = text;
+    link_text_.clear();
+    link_.clear();
+    Relayout();
+}
+
+void TStatusLine::SetLinkText(const QString& before, const QString& link_text, const QString& link) {
+    before_ = before;
+    link_text_ = link_text;
     link_ = link;
-    setFocusPolicy(link.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+    Relayout();
+}
+
+void TStatusLine::Relayout() {
+    const QString full = FullText();
+    setFocusPolicy(full.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+    setToolTip(full);
+    const int width = contentsRect().width() - 2 * margin() - 2;
+    const QFontMetrics metrics(font());
+    if (link_.isEmpty()) {
+        shown_lines_ = FitLines(full, font(), width, 2);
+        setTextFormat(Qt::PlainText);
+        setText(shown_lines_.join(QLatin1Char('\n')));
+        return;
+    }
+    // The link (a folder) keeps a line of its own when the whole does not fit on one.
+    if (width <= 0 || metrics.horizontalAdvance(full) <= width) {
+        shown_lines_ = QStringList{full};
+    } else {
+        shown_lines_ = QStringList{metrics.elidedText(before_.trimmed(), Qt::ElideRight, width),
+                                   metrics.elidedText(link_text_, Qt::ElideMiddle, width)};
+    }
+    const QString shown_link = shown_lines_.size() == 1 ? link_text_ : shown_lines_[1];
+    const QString lead = shown_lines_.size() == 1 ? before_ : shown_lines_[0] + QStringLiteral("\n");
     setTextFormat(Qt::RichText);
-    setToolTip(plain);
-    setText(rich);
+    setText(lead.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(link_.toHtmlEscaped(), shown_link.toHtmlEscaped()));
+}
+
+void TStatusLine::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    Relayout();
+}
+
+void TStatusLine::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void TStatusLine::keyPressEvent(QKeyEvent* event) {
@@ -222,6 +345,30 @@ void TStatusLine::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLabel::keyPressEvent(event);
+}
+
+TClickLabel::TClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TClickLabel::keyPressEvent(QKeyEvent* event) {
+    const bool press =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (press && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        emit Clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TClickLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {

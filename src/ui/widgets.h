@@ -5,13 +5,23 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QStringList>
+#include <QStyle>
 #include <QWidget>
 #include <cstdint>
 #include <string>
 
 #include "settings/gallery_settings.h"
 
+class QPushButton;
+
 namespace lumadrin::ui {
+
+// A button with a standard picture and a hand cursor, as the windows' buttons are.
+QPushButton* MakeButton(QWidget* parent, const char* text, QStyle::StandardPixmap picture, QRect geometry);
+
+// Enter presses whichever push button of `window` has the focus, as Space does.
+void PressButtonsByEnter(QWidget* window);
 
 // True when focus moved to another control of the same window (not to another window or a popup), the moment
 // at which a field's exit handler runs.
@@ -115,7 +125,8 @@ class TFileList : public QListWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// A folder list: a double click or Enter on a line reports Opened(row); a single click only selects.
+// A folder list: a double click on a line reports Opened(row), Enter on the current line EnterPressed(row); a
+// single click only selects.
 class TFolderList : public QListWidget {
     Q_OBJECT
   public:
@@ -123,41 +134,65 @@ class TFolderList : public QListWidget {
 
   signals:
     void Opened(int row);
+    void EnterPressed(int row);
 
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The status line's text. While it holds a link (set with SetLink), it is a Tab stop, and Enter or Space
-// opens the link as a click on it does (linkActivated).
+// The status line's text. It never asks for more width than it has: a text longer than one line wraps to a
+// second, and one longer than two is cut in the middle ("…"); the whole text is its tooltip. While it holds
+// a link, Enter or Space opens the link as a click on it does (linkActivated). It takes the focus while it
+// shows a text, and shows when it has it.
 class TStatusLine : public QLabel {
     Q_OBJECT
   public:
     explicit TStatusLine(QWidget* parent);
     // Plain text and no link.
     void SetPlainText(const QString& text);
-    // Rich text holding `link`; `plain` is its whole text as a tooltip (a long line is cut by the window).
-    void SetLinkText(const QString& rich, const QString& plain, const QString& link);
+    // `before` followed by `link_text`, which is a link to `link`.
+    void SetLinkText(const QString& before, const QString& link_text, const QString& link);
+    // The whole text, as the tooltip shows it.
+    QString FullText() const { return before_ + link_text_; }
+    // The lines shown, as plain text.
+    QStringList ShownLines() const { return shown_lines_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
+    void Relayout();
+
+    QString before_;     // the plain text, or what stands before the link
+    QString link_text_;  // the link's text
     QString link_;
+    QStringList shown_lines_;
 };
 
-// A label that reports a click of the left button on it.
+// `text` in at most `max_lines` lines of `width` pixels: wrapped at spaces (or anywhere in a long word), and
+// when it needs more lines, cut in the middle ("…") as little as needed.
+QStringList FitLines(const QString& text, const QFont& font, int width, int max_lines);
+
+// A label that reports a click of the left button on it, or Enter or Space while it has the focus (a Tab
+// stop, drawn with a focus frame).
 class TClickLabel : public QLabel {
     Q_OBJECT
   public:
-    TClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+    TClickLabel(const QString& text, QWidget* parent);
 
   signals:
     void Clicked();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace lumadrin::ui

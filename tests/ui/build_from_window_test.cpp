@@ -3,17 +3,21 @@
 // the build reads (the folder the source field names, however it got there).
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <sys/stat.h>
 
 #include "platform/cp1250.h"
 #include "platform/folder_lock.h"
+#include "ui/about_window.h"
 #include "ui/folder_picker.h"
 #include "ui/qt_text.h"
 #include "ui/run_summary_text.h"
@@ -74,6 +78,11 @@ struct BuildSetUp {
     std::filesystem::path source = w.photos.path() / "fotky";
     std::filesystem::path target = w.photos.path() / "galerie";
 };
+
+lumadrin::RunSummary Planned(lumadrin::RunSummary summary, std::size_t planned) {
+    summary.photos_planned = planned;
+    return summary;
+}
 
 QStringList ListedPhotos(const lumadrin::testing::FormUnderTest& form) {
     QStringList names;
@@ -172,7 +181,8 @@ class BuildFromWindowTest : public QObject {
             {{BuildOutcome::Finished, 3, 57, "/g", ""},
              "Hotovo: 60 fotografií (3 nově, 57 beze změny), galerie je v /g",
              "Hotovo: 60 fotografií (3 nově, 57 beze změny), galerie je v <a href=\"/g/index.html\">/g</a>"},
-            {{BuildOutcome::Cancelled, 1, 0, "/g", ""}, "Přerušeno", "Přerušeno"},
+            {Planned({BuildOutcome::Cancelled, 1, 2, "/g", ""}, 60), "Přerušeno po 3 z 60 fotografiích.",
+             "Přerušeno po 3 z 60 fotografiích."},
             {{BuildOutcome::TargetUnusable, 0, 0, "", lumadrin::Cz("Cesta není platná.")},
              "Cesta není platná.",
              "Cesta není platná."},
@@ -200,11 +210,10 @@ class BuildFromWindowTest : public QObject {
             });
             b.w->vytvoritgaleriibClick();
 
-            b.ExpectIdle(U("Přerušeno"));
             QVERIFY(b.DerivedCount() <= 1);
+            b.ExpectIdle(U("Přerušeno po %1 z 3 fotografiích.").arg(b.DerivedCount()));
             QVERIFY(!std::filesystem::exists(b.target / "nastaveni.ini"));
             QVERIFY(!std::filesystem::exists(b.target / "stylzfk.css"));
-            QCOMPARE(b.StatusLine()->focusPolicy(), Qt::NoFocus);
             QVERIFY(b.w.dialogs.opened.empty());
             QVERIFY(b.w.dialogs.boxes.empty());
         }
@@ -212,6 +221,67 @@ class BuildFromWindowTest : public QObject {
         b.Activate();
         QTest::keyClick(b.w->nazevle, Qt::Key_Escape);  // asks nothing while no run goes
         QVERIFY(!b.w->stornochb->isChecked());
+    }
+
+    // Enter on "Vytvořit galerii" builds; afterwards the focus is on the status line (Enter there opens the
+    // gallery), not back in the source field with its text selected.
+    void afterABuildTheFocusIsOnTheStatusLine() {
+        BuildSetUp b;
+        b.Activate();
+        b.w->vytvoritgaleriib->setFocus();
+        QTest::keyClick(b.w->vytvoritgaleriib, Qt::Key_Return);
+        QCOMPARE(b.DerivedCount(), 3);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b.StatusLine()));
+        QTest::keyClick(b.StatusLine(), Qt::Key_Return);
+        QCOMPARE(b.w.dialogs.opened, std::vector<std::filesystem::path>{b.target / "index.html"});
+    }
+
+    // Escape stops a run only when the main window is the active one: in the about window it closes that.
+    void escapeActsOnTheActiveWindowOnly() {
+        BuildSetUp b;
+        auto* about = new lumadrin::ui::Toprogramuf(b.w.dialogs, b.w.form.get());
+        b.Activate();
+        b.AtFirstPump([&] {
+            about->show();
+            QApplication::setActiveWindow(about);
+            QVERIFY(QTest::qWaitForWindowActive(about));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        b.w->vytvoritgaleriibClick();
+        QVERIFY(!about->isVisible());
+        QCOMPARE(b.DerivedCount(), 3);
+        QVERIFY(b.StatusLine()->toolTip().startsWith(U("Hotovo")));
+    }
+
+    // The window builds what it shows: the narrow window, without the PHP options, builds a static gallery
+    // even when the stored options say PHP, and keeps them stored for the wide window, which builds PHP.
+    void narrowWindowBuildsAStaticGalleryAndKeepsThePhpOptions() {
+        for (const bool php_width : {false, true}) {
+            WindowUnderTest w(php_width, [](const std::filesystem::path& home) {
+                lumadrin::testing::WriteFile(home / "lumadrin.ini",
+                                             "[php]\r\nphp=1\r\ndiskuse=1\r\nexif=1\r\n");
+            });
+            const auto source = w.photos.path() / "fotky";
+            const auto target = w.photos.path() / "galerie";
+            std::filesystem::create_directory(source);
+            std::filesystem::create_directory(target);
+            WritePhoto(source / "a.jpg");
+            w->zdrojcestale->setText(QString::fromStdString(source.string()));
+            w->cilcestale->setText(QString::fromStdString(target.string()));
+            w->show();
+            QVERIFY(w->phpchb->isChecked());
+            w->vytvoritgaleriibClick();
+            QVERIFY2(w.dialogs.boxes.empty(), qPrintable(w.dialogs.Texts().join('|')));
+            QVERIFY(std::filesystem::exists(target / "index.html"));
+            for (const char* php_file : {"zobrazg.php", "zobraz.php", "vlozit.php", "diskuse"})
+                QCOMPARE(std::filesystem::exists(target / php_file), php_width);
+            QCOMPARE(ReadFile(target / "index.html").find("zobrazg.php") != std::string::npos, php_width);
+            QVERIFY(w->phpchb->isChecked());
+            w->close();
+            const std::string stored = ReadFile(w.home.path() / "lumadrin.ini");
+            QVERIFY(stored.find("php=1") != std::string::npos &&
+                    stored.find("diskuse=1") != std::string::npos);
+        }
     }
 
     void stornoAfterTheLastPollDoesNotStopTheNextRun() {
@@ -235,15 +305,18 @@ class BuildFromWindowTest : public QObject {
         QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
     }
 
-    void failedRunShowsTheFailureTextAndUnusableTargetWarnsWithYes() {
-        {
+    // Size fields that hold no whole number are named in Czech before anything is built; a missing target
+    // is told in a box with OK.
+    void failedRunShowsTheFailureTextAndUnusableTargetWarnsWithOk() {
+        for (const bool thumbnail : {true, false}) {
             BuildSetUp b;
-            b.w->velikostnahledle->setText(QStringLiteral("abc"));
+            (thumbnail ? b.w->velikostnahledle : b.w->velikostobrazkule)->setText(QStringLiteral("abc"));
             b.w->vytvoritgaleriibClick();
             QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(b.w.dialogs.boxes[0].error);
-            QCOMPARE(b.w.dialogs.boxes[0].text, U("'abc' is not a valid integer value"));
-            b.ExpectIdle(U("'abc' is not a valid integer value"));
+            QCOMPARE(b.w.dialogs.boxes[0].text, thumbnail ? U("Velikost náhledu „abc“ není celé číslo.")
+                                                          : U("Velikost obrázku „abc“ není celé číslo."));
+            QVERIFY(!std::filesystem::exists(b.target / "original"));
         }
         {
             BuildSetUp b;
@@ -251,7 +324,7 @@ class BuildFromWindowTest : public QObject {
             b.w->vytvoritgaleriibClick();
             QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(!b.w.dialogs.boxes[0].error);
-            QVERIFY(b.w.dialogs.boxes[0].button == WarningButton::Yes);
+            QVERIFY(b.w.dialogs.boxes[0].button == WarningButton::Ok);
             QCOMPARE(b.w.dialogs.boxes[0].text, U("Cesta není platná."));
             b.ExpectIdle(U("Cesta není platná."));
         }
@@ -303,7 +376,9 @@ class BuildFromWindowTest : public QObject {
     }
 
     // A source typed or pasted into the field is listed when the user presses Enter or leaves the field, and
-    // read by a build in any case; a mistyped one lists nothing and the build refuses it.
+    // read by a build in any case; either way the captions are seeded from it, as the source picker's
+    // "potvrdit" seeds them, and the build writes them. A mistyped one lists nothing and the build refuses
+    // it.
     void sourceTypedIntoTheFieldIsListedAndBuilt() {
         enum class Finish { Enter, LeaveField, BuildAtOnce };
         struct Case {
@@ -332,12 +407,18 @@ class BuildFromWindowTest : public QObject {
 
             if (c.finish == Finish::Enter) QTest::keyClick(b.w->zdrojcestale, Qt::Key_Return);
             if (c.finish == Finish::LeaveField) b.w->nazevle->setFocus();
-            if (c.finish != Finish::BuildAtOnce) QCOMPARE(ListedPhotos(*b.w), photos);
+            if (c.finish != Finish::BuildAtOnce) {
+                QCOMPARE(ListedPhotos(*b.w), photos);
+                QCOMPARE(b.w->Captions().RowCount(), 3);
+                QVERIFY(b.w->popiskyb->isEnabled());
+            }
 
             b.w->vytvoritgaleriibClick();
             QVERIFY2(b.w.dialogs.boxes.empty(), qPrintable(b.w.dialogs.Texts().join('|')));
             QCOMPARE(ListedPhotos(*b.w), photos);
             QCOMPARE(b.DerivedCount(), 3);
+            QCOMPARE(ReadFile(b.target / "popisky.txt"), std::string("a.jpg~a\r\nb.jpg~b\r\nc.jpg~c\r\n"));
+            QVERIFY(b.w->popiskyb->isEnabled());
         }
         {
             BuildSetUp b;
@@ -348,6 +429,7 @@ class BuildFromWindowTest : public QObject {
             QTest::keyClicks(b.w->zdrojcestale, QString::fromStdString((b.source / "chyba").string()));
             QTest::keyClick(b.w->zdrojcestale, Qt::Key_Return);
             QVERIFY(ListedPhotos(*b.w).isEmpty());
+            QVERIFY(!b.w->popiskyb->isEnabled());
             b.w->vytvoritgaleriibClick();
             QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(b.w.dialogs.boxes[0].text.startsWith(U("Zdrojová složka neexistuje: ")));
@@ -356,8 +438,8 @@ class BuildFromWindowTest : public QObject {
     }
 
     // The source picker left open on another folder lists that folder, but the field still names the old one:
-    // the build reads the field's folder and the list follows it; the picker, once confirmed or closed,
-    // brings its own folder back into the fields and the list.
+    // the build reads the field's folder and the list follows it; the picker, once confirmed, brings its own
+    // folder into the fields and the list, and once closed without confirming leaves both as they were.
     void buildReadsTheFieldsFolderWhileTheSourcePickerShowsAnother() {
         for (const bool confirm : {true, false}) {
             ProgramUnderTest p;
@@ -396,8 +478,98 @@ class BuildFromWindowTest : public QObject {
                 picker.close();
             }
             QVERIFY(!picker.isVisible());
-            QCOMPARE(p->zdrojcestale->text(), lumadrin::ui::PathToQString(other));
-            QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});
+            QCOMPARE(p->zdrojcestale->text(), lumadrin::ui::PathToQString(confirm ? other : a));
+            const QStringList listed =
+                confirm ? QStringList{U("b1.jpg")} : QStringList{U("a1.jpg"), U("a2.jpg")};
+            QCOMPARE(ListedPhotos(*p), listed);
+        }
+    }
+
+    // A folder, or photos from one folder, dropped on the window become the source: the list, both fields and
+    // the captions follow, and the build writes them; anything else is not taken.
+    void droppedFolderBecomesTheSource() {
+        using lumadrin::ui::DroppedFolder;
+        WindowUnderTest w;
+        const auto source = w.photos.path() / "fotky";
+        const auto other = w.photos.path() / "jinde";
+        std::filesystem::create_directories(source);
+        std::filesystem::create_directories(other);
+        for (const char* name : {"a.jpg", "b.jpg"}) WritePhoto(source / name);
+        WritePhoto(other / "c.jpg");
+        const auto url = [](const std::filesystem::path& path) {
+            return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+        };
+        const struct {
+            QList<QUrl> urls;
+            std::optional<std::filesystem::path> folder;
+        } cases[] = {
+            {{url(source)}, source},
+            {{url(source / "a.jpg"), url(source / "b.jpg")}, source},
+            {{url(source / "a.jpg"), url(other / "c.jpg")}, std::nullopt},
+            {{url(source), url(other)}, std::nullopt},
+            {{url(source / "chybí.jpg")}, std::nullopt},
+            {{QUrl(QStringLiteral("https://example.cz/a.jpg"))}, std::nullopt},
+        };
+        for (const auto& c : cases) QCOMPARE(DroppedFolder(c.urls), c.folder);
+
+        w->show();
+        const auto drop = [&w](const QList<QUrl>& urls) {
+            QMimeData data;
+            data.setUrls(urls);
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.form.get(), &enter);
+            if (!enter.isAccepted()) return false;
+            QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.form.get(), &dropped);
+            return true;
+        };
+        QVERIFY(!drop({url(source / "a.jpg"), url(other / "c.jpg")}));
+        QVERIFY(w->zdrojcestale->text().isEmpty());
+        QVERIFY(drop({url(source / "b.jpg")}));
+        QCOMPARE(w->zdrojcestale->text(), QString::fromStdString(source.string()));
+        QCOMPARE(w->cilcestale->text(), QString::fromStdString(source.string()));
+        QCOMPARE(ListedPhotos(*w), (QStringList{U("a.jpg"), U("b.jpg")}));
+        QCOMPARE(w->Captions().RowCount(), 2);
+        QVERIFY(w->popiskyb->isEnabled());
+        w->Captions().SetCaption(2, "Borovice");
+
+        const auto target = w.photos.path() / "galerie";
+        std::filesystem::create_directories(target);
+        w->cilcestale->setText(QString::fromStdString(target.string()));
+        w->vytvoritgaleriibClick();
+        QVERIFY2(w.dialogs.boxes.empty(), qPrintable(w.dialogs.Texts().join('|')));
+        QCOMPARE(ReadFile(target / "popisky.txt"), std::string("a.jpg~a\r\nb.jpg~Borovice\r\n"));
+    }
+
+    // The last source and target are there at the next start (from a file of their own, not the settings),
+    // the photo list and the captions read from that source; a folder gone since is not offered.
+    void lastFoldersAreRememberedAcrossStarts() {
+        WindowUnderTest first;
+        const auto source = first.photos.path() / "fotky";
+        const auto target = first.photos.path() / "galerie";
+        std::filesystem::create_directories(source);
+        std::filesystem::create_directories(target);
+        WritePhoto(source / "a.jpg");
+        first->show();
+        first->zdrojcestale->setText(QString::fromStdString(source.string()));
+        first->cilcestale->setText(QString::fromStdString(target.string()));
+        QVERIFY(first->close());
+        const std::string state = ReadFile(first.home.path() / lumadrin::ui::kFolderStateFileName);
+        QCOMPARE(state, "[slozky]\r\nzdroj=" + source.string() + "\r\ncil=" + target.string() + "\r\n");
+        QVERIFY(ReadFile(first.home.path() / "lumadrin.ini").find(source.string()) == std::string::npos);
+
+        for (const bool target_gone : {false, true}) {
+            WindowUnderTest next(false, [&](const std::filesystem::path& home) {
+                lumadrin::testing::WriteFile(home / lumadrin::ui::kFolderStateFileName, state);
+                if (target_gone) std::filesystem::remove(target);
+            });
+            next->show();
+            QCOMPARE(next->zdrojcestale->text(), QString::fromStdString(source.string()));
+            QCOMPARE(ListedPhotos(*next), QStringList{U("a.jpg")});
+            QCOMPARE(next->Captions().Name(1), std::string("a.jpg"));
+            QVERIFY(next->popiskyb->isEnabled());
+            QCOMPARE(next->cilcestale->text(),
+                     target_gone ? QString() : QString::fromStdString(target.string()));
         }
     }
 

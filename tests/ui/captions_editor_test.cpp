@@ -13,6 +13,7 @@
 #include "ui/captions_editor.h"
 #include "ui/fitted_image.h"
 #include "ui/folder_picker.h"
+#include "ui/help_page.h"
 #include "ui/qt_text.h"
 #include "window_fixture.h"
 
@@ -21,6 +22,7 @@ using lumadrin::testing::ProgramUnderTest;
 using lumadrin::testing::ReadFile;
 using lumadrin::testing::U;
 using lumadrin::testing::WriteFile;
+using lumadrin::ui::PathToQString;
 using lumadrin::ui::Tseznamform;
 using lumadrin::ui::WarningButton;
 namespace fs = std::filesystem;
@@ -192,7 +194,10 @@ class CaptionsEditorTest : public QObject {
         QVERIFY(s.p.dialogs.boxes.empty());
     }
 
+    // The close question offers "Uložit", "Zahodit" and "Zrušit" (Escape): only a save that wrote the file,
+    // or "Zahodit", lets the editor close; the table keeps its captions either way.
     void modifiedMarkAndCloseQuestion() {
+        using lumadrin::ui::SaveChoice;
         EditorSetUp s;
         Tseznamform& editor = s.Open();
         const QString question = U("Rozepsané popisky: Chcete uložit popisky pro další použití ?");
@@ -202,9 +207,10 @@ class CaptionsEditorTest : public QObject {
         QVERIFY(!editor.isVisible());
         QVERIFY(s.p.dialogs.questions.isEmpty());
 
-        // "No": closes, the table keeps the edit for the next opening, which starts unmodified.
+        // "Zahodit": closes, the table keeps the edit for the next opening, which starts unmodified.
         s.Open().vl1->item(0, 1)->setText(QStringLiteral("a"));
         QVERIFY(editor.zmeneno);
+        s.p.dialogs.save_choices = {SaveChoice::Discard};
         editor.close();
         QCOMPARE(s.p.dialogs.questions, QStringList{question});
         QVERIFY(!editor.isVisible());
@@ -213,32 +219,121 @@ class CaptionsEditorTest : public QObject {
         QVERIFY(!editor.zmeneno);
         QCOMPARE(s.Captions().first(), QStringLiteral("a"));
 
-        // "Yes" runs the save command; its dialog may still be cancelled, and the editor closes anyway
-        // (Escape closes as the close button does).
+        // "Zrušit" (what Escape on the question gives) and a cancelled or failed save keep the editor open
+        // and the mark set; Escape on the editor closes it as the close button does.
         editor.vl1->item(0, 1)->setText(QStringLiteral("b"));
-        s.p.dialogs.question_answer = true;
+        s.p.dialogs.save_choices = {SaveChoice::Cancel, SaveChoice::Save, SaveChoice::Save};
+        s.p.dialogs.save_answer = std::nullopt;
         QTest::keyClick(editor.vl1, Qt::Key_Escape);
-        QCOMPARE(s.p.dialogs.questions.size(), 2);
-        QCOMPARE(s.p.dialogs.text_dialogs.size(), std::size_t{1});
-        QVERIFY(!editor.isVisible());
-
-        // A cancelled save clears the mark: closing right after asks nothing.
-        s.Open().vl1->item(0, 1)->setText(QStringLiteral("c"));
-        editor.ulo6it1->trigger();
-        QVERIFY(!editor.zmeneno);
+        QVERIFY(editor.isVisible());
         editor.close();
-        QCOMPARE(s.p.dialogs.questions.size(), 2);
-
-        // A failed save reports the error and keeps the mark.
-        s.Open().vl1->item(0, 1)->setText(QStringLiteral("d"));
-        s.p.dialogs.save_answer = s.photo_folder;  // a folder cannot be written as a file
-        editor.ulo6it1->trigger();
+        QVERIFY(editor.isVisible());
+        QCOMPARE(s.p.dialogs.text_dialogs.size(), std::size_t{1});
+        s.p.dialogs.save_answer = s.photo_folder / "chybí" / "seznam.txt";  // in no folder
+        editor.close();
+        QVERIFY(editor.isVisible());
         QCOMPARE(s.p.dialogs.boxes.size(), std::size_t{1});
         QVERIFY(s.p.dialogs.boxes[0].error);
         QVERIFY(editor.zmeneno);
-        s.p.dialogs.question_answer = false;
+        QCOMPARE(s.p.dialogs.questions.size(), 4);  // the first, then the three answered
+
+        // A save that wrote the file closes the editor.
+        const fs::path list = s.p.photos.path() / "seznam.txt";
+        s.p.dialogs.save_answer = list;
+        s.p.dialogs.save_choices = {SaveChoice::Save};
         editor.close();
-        QCOMPARE(s.p.dialogs.questions.size(), 3);
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(ReadFile(list), Cz("Dovolená.2004.jpg~b\r\nhory.jpg~hory\r\n"));
+        QCOMPARE(s.p->Captions().Caption(1), std::string("b"));
+
+        // A cancelled save leaves the mark: closing right after still asks.
+        s.Open().vl1->item(0, 1)->setText(QStringLiteral("c"));
+        s.p.dialogs.save_answer = std::nullopt;
+        editor.ulo6it1->trigger();
+        QVERIFY(editor.zmeneno);
+    }
+
+    // "uložit" asks before it replaces a file, "načíst" before it replaces unsaved edits; "Ne" leaves the
+    // file and the table as they were.
+    void savingOverAFileAndLoadingOverEditsAsk() {
+        EditorSetUp s;
+        Tseznamform& editor = s.Open();
+        const fs::path list = s.p.photos.path() / "seznam.txt";
+        WriteFile(list, "hory.jpg~Hory\r\n");
+        editor.vl1->item(1, 1)->setText(QStringLiteral("Sever"));
+        s.p.dialogs.save_answer = list;
+        s.p.dialogs.open_answer = list;
+        const QString overwrite =
+            U("Uložit popisky: Soubor ") + PathToQString(list) + U(" už existuje. Chcete ho přepsat ?");
+        const QString load_over =
+            U("Rozepsané popisky: Popisky ze souboru nahradí neuložené změny. Chcete je "
+              "přesto načíst ?");
+        for (const bool yes : {false, true}) {
+            s.p.dialogs.questions.clear();
+            s.p.dialogs.question_answer = yes;
+            editor.nast1->trigger();
+            QCOMPARE(s.p.dialogs.questions, QStringList{load_over});
+            QCOMPARE(s.Captions()[1], yes ? U("Hory") : U("Sever"));
+            QVERIFY(editor.zmeneno);
+        }
+        editor.vl1->item(1, 1)->setText(QStringLiteral("Jih"));
+        for (const bool yes : {false, true}) {
+            s.p.dialogs.questions.clear();
+            s.p.dialogs.question_answer = yes;
+            editor.ulo6it1->trigger();
+            QCOMPARE(s.p.dialogs.questions, QStringList{overwrite});
+            QCOMPARE(ReadFile(list), yes ? Cz("Dovolená.2004.jpg~Dovolená\r\nhory.jpg~Jih\r\n")
+                                         : std::string("hory.jpg~Hory\r\n"));
+            QCOMPARE(editor.zmeneno, !yes);
+        }
+        // Saved: a load asks nothing.
+        s.p.dialogs.questions.clear();
+        editor.nast1->trigger();
+        QVERIFY(s.p.dialogs.questions.isEmpty());
+    }
+
+    // Ctrl+Z undoes caption edits and loads one step at a time, Ctrl+Shift+Z redoes them; undoing back to
+    // what was saved leaves nothing to ask on closing.
+    void undoAndRedoCaptionChanges() {
+        EditorSetUp s;
+        Tseznamform& editor = s.Open();
+        QApplication::setActiveWindow(&editor);
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QCOMPARE(editor.zpet1->shortcut(), QKeySequence(U("Ctrl+Z")));
+        QCOMPARE(editor.znovu1->shortcut(), QKeySequence(U("Ctrl+Shift+Z")));
+        QVERIFY(!editor.zpet1->isEnabled());
+
+        QLineEdit* field = StartEdit(editor, 1, U("Hory a lesy"));
+        QVERIFY(field);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const fs::path list = s.p.photos.path() / "seznam.txt";
+        WriteFile(list, Cz("hory.jpg~Sever\r\nDovolená.2004.jpg~Moře\r\n"));
+        s.p.dialogs.open_answer = list;
+        s.p.dialogs.question_answer = true;
+        editor.nast1->trigger();
+        QCOMPARE(s.Captions(), (QStringList{U("Moře"), U("Sever")}));
+
+        QTest::keyClick(editor.vl1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.Captions(), (QStringList{U("Dovolená"), U("Hory a lesy")}));
+        QCOMPARE(s.p->Captions().Caption(2), std::string("Hory a lesy"));
+        QTest::keyClick(editor.vl1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.Captions(), (QStringList{U("Dovolená"), U("hory")}));
+        QCOMPARE(s.p->Captions().Caption(2), std::string("hory"));
+        QVERIFY(!editor.zmeneno);
+        QTest::keyClick(editor.vl1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(editor.vl1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(s.Captions(), (QStringList{U("Moře"), U("Sever")}));
+        QCOMPARE(s.p->Captions().Caption(1), Cz("Moře"));
+        QVERIFY(editor.zmeneno);
+
+        // Undone to the opening state: closing asks nothing.
+        editor.zpet1->trigger();
+        editor.zpet1->trigger();
+        s.p.dialogs.questions.clear();
+        editor.close();
+        QVERIFY(!editor.isVisible());
+        QVERIFY(s.p.dialogs.questions.isEmpty());
     }
 
     void captionsWindows1250CannotHoldAreRefused() {
@@ -267,6 +362,7 @@ class CaptionsEditorTest : public QObject {
                                     "ach\r\n",
                                     23));
         s.p.dialogs.open_answer = list;
+        s.p.dialogs.question_answer = true;  // over the unsaved edit
         editor.nast1->trigger();
         QCOMPARE(s.p->Captions().Caption(2), std::string("Na horach"));
         QCOMPARE(editor.vl1->item(1, 1)->text(), QStringLiteral("Na horach"));
@@ -281,30 +377,81 @@ class CaptionsEditorTest : public QObject {
         QCOMPARE(s.p->Captions().Caption(2), std::string("Na horach"));
     }
 
+    // The current row's photo is previewed from the opening on, fitted to the box; a missing file keeps the
+    // picture, one that is no photo is reported.
     void currentRowIsPreviewedWhenItsPhotoExists() {
-        EditorSetUp s({"a-broken.jpg", "b-missing.jpg", "c-tall.jpg", "d-wide.jpg"});
-        WriteFile(s.photo_folder / "a-broken.jpg", "not a photo");
+        using lumadrin::ui::FitPicture;
+        EditorSetUp s({"a-wide.jpg", "b-missing.jpg", "c-tall.jpg", "d-broken.jpg"});
+        WriteFile(s.photo_folder / "d-broken.jpg", "not a photo");
         fs::remove(s.photo_folder / "b-missing.jpg");
         WriteJpeg(s.photo_folder / "c-tall.jpg", 120, 160);
-        WriteJpeg(s.photo_folder / "d-wide.jpg", 300, 200);
+        WriteJpeg(s.photo_folder / "a-wide.jpg", 300, 200);
         Tseznamform& editor = s.Open();
-        QCOMPARE(editor.Image1->size(), QSize(320, 240));
+        const QSize box = editor.Image1->size();
+        QCOMPARE(editor.vl1->currentRow(), 0);
+        QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
+        QCOMPARE(editor.Image1->PictureRect(), FitPicture({300, 200}, box));
 
         QTest::mouseClick(editor.vl1->viewport(), Qt::LeftButton, {},
-                          editor.vl1->visualItemRect(editor.vl1->item(3, 0)).center());
-        QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
-        QCOMPARE(editor.Image1->PictureRect(), QRect(0, 13, 320, 213));
+                          editor.vl1->visualItemRect(editor.vl1->item(2, 0)).center());
+        QCOMPARE(editor.Image1->PictureSize(), QSize(120, 160));
+        QCOMPARE(editor.Image1->PictureRect(), FitPicture({120, 160}, box));
 
         editor.vl1->setCurrentCell(1, 1);  // the file is gone: the picture stays
-        QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
-        editor.vl1->setCurrentCell(0, 1);  // not a JPEG: reported, the picture stays
+        QCOMPARE(editor.Image1->PictureSize(), QSize(120, 160));
+        QVERIFY(s.p.dialogs.boxes.empty());
+        editor.vl1->setCurrentCell(3, 1);  // not a JPEG: reported, the picture stays
         QCOMPARE(s.p.dialogs.boxes.size(), std::size_t{1});
         QVERIFY(s.p.dialogs.boxes[0].error);
+        QCOMPARE(editor.Image1->PictureSize(), QSize(120, 160));
+        QTest::keyClick(editor.vl1, Qt::Key_Up);
+        QTest::keyClick(editor.vl1, Qt::Key_Up);
+        QCOMPARE(editor.vl1->currentRow(), 1);
+        QTest::keyClick(editor.vl1, Qt::Key_Up);
         QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
-        QTest::keyClick(editor.vl1, Qt::Key_Down);
-        QTest::keyClick(editor.vl1, Qt::Key_Down);
-        QCOMPARE(editor.vl1->currentRow(), 2);
-        QCOMPARE(editor.Image1->PictureRect(), QRect(70, 0, 180, 240));
+    }
+
+    // "nápověda" (F1) writes the README's part on the desktop program as a page and hands it to the browser.
+    void helpOpensTheDesktopProgramsPartOfTheReadme() {
+        lumadrin::testing::ScratchFolder cache;
+        lumadrin::test::ScopedEnv env("XDG_CACHE_HOME", cache.path().string());
+        EditorSetUp s;
+        Tseznamform& editor = s.Open();
+        QCOMPARE(editor.npovda1->shortcut(), QKeySequence(QKeySequence::HelpContents));
+        editor.npovda1->trigger();
+        QCOMPARE(s.p.dialogs.opened.size(), std::size_t{1});
+        QVERIFY(s.p.dialogs.opened[0].string().starts_with(cache.path().string()));
+        const std::string page = ReadFile(s.p.dialogs.opened[0]);
+        QVERIFY(page.find("Desktop program") != std::string::npos);
+        QVERIFY(page.find("potvrdit") != std::string::npos);
+        QVERIFY(page.find("Terminal front end") == std::string::npos);
+        QVERIFY(page.find("<img") == std::string::npos);
+
+        const QString html =
+            lumadrin::ui::HelpPageHtml(U("# X\n## Set-up\nbefore\n## Desktop program\nwanted *here*\n![a "
+                                         "picture](docs/a.png)\n## Next\nafter\n"));
+        QVERIFY(html.contains(U("wanted")) && html.contains(U("<title>Lumadrin – nápověda</title>")));
+        QVERIFY(!html.contains(U("before")) && !html.contains(U("after")) && !html.contains(U("docs/a.png")));
+    }
+
+    // The names' column fits the longest name, but takes no more than a third of the table; the captions
+    // take the rest.
+    void nameColumnFitsTheLongestNameUpToAThird() {
+        const std::string long_name = std::string(15, 'n') + ".jpg";
+        const std::string longer_name = std::string(200, 'n') + ".jpg";
+        for (const std::string& name : {std::string("a.jpg"), long_name, longer_name}) {
+            EditorSetUp s({name.c_str()});
+            Tseznamform& editor = s.Open();
+            const int third = editor.vl1->viewport()->width() / 3;
+            const int needed = editor.vl1->fontMetrics().horizontalAdvance(QString::fromStdString(name));
+            const int width = editor.vl1->columnWidth(0);
+            if (name == "a.jpg") QCOMPARE(width, 75);
+            if (name == long_name)
+                QVERIFY2(width > needed && width <= third,
+                         qPrintable(QStringLiteral("%1 %2 %3").arg(width).arg(needed).arg(third)));
+            if (name == longer_name) QCOMPARE(width, third);
+            QCOMPARE(width + editor.vl1->columnWidth(1), editor.vl1->viewport()->width());
+        }
     }
 
     void anEmptyTableShowsOneEmptyRowAndTakesAWholeFile() {

@@ -114,7 +114,9 @@ class FolderPickerTest : public QObject {
         QCOMPARE(picker.Folder(), summer);
     }
 
-    void closingWithTheCloseButtonSetsTheFoldersButKeepsTheCaptions() {
+    // Escape and the close button change nothing: the fields, the captions and, once the picker is gone,
+    // the photo list are as they were before it opened; only "potvrdit" or Enter on the folder applies.
+    void closingWithoutConfirmingChangesNothing() {
         ProgramUnderTest p;
         const fs::path a = p.photos.path() / "a";
         const fs::path b = p.photos.path() / "b";
@@ -129,28 +131,164 @@ class FolderPickerTest : public QObject {
         picker.OpenFolder(a);
         picker.potvrditb1Click();
 
+        const auto cancels = {
+            +[](QWidget* window) { window->close(); },
+            +[](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); },
+        };
+        for (const auto cancel : cancels) {
+            p.windows.ShowSourcePicker();
+            QCOMPARE(picker.Folder(), a);  // where the source field points
+            picker.OpenFolder(b);
+            QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});  // the list follows while browsing
+            cancel(&picker);
+            QVERIFY(!picker.isVisible());
+            QCOMPARE(p->zdrojcestale->text(), PathToQString(a));
+            QCOMPARE(p->cilcestale->text(), PathToQString(a));
+            QCOMPARE(ListedPhotos(*p), (QStringList{U("a1.jpg"), U("a2.jpg")}));
+            QCOMPARE(p->Captions().RowCount(), 2);
+            QCOMPARE(p->Captions().Name(1), std::string("a1.jpg"));
+        }
+
+        // A source typed while the picker is open stays the list's folder when the picker is cancelled.
         p.windows.ShowSourcePicker();
-        picker.OpenFolder(b);
-        QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});
+        picker.OpenFolder(p.photos.path());
+        p->zdrojcestale->setText(PathToQString(b));
+        emit p->zdrojcestale->editingFinished();
+        picker.OpenFolder(a);
         picker.close();
+        QCOMPARE(ListedPhotos(*p), QStringList{U("b1.jpg")});
+        p->zdrojcestale->setText(PathToQString(a));
+        emit p->zdrojcestale->editingFinished();
+
+        auto& target = *p.windows.cestadirform;
+        p.windows.ShowTargetPicker();
+        target.OpenFolder(b);
+        QTest::keyClick(&target, Qt::Key_Escape);
+        target.OpenFolder(b);
+        target.close();
+        QCOMPARE(p->cilcestale->text(), PathToQString(a));
+        QVERIFY(p.dialogs.boxes.empty());
+
+        // Enter on a line opens it; Enter on the line of the folder shown applies it.
+        p.windows.ShowSourcePicker();
+        picker.dlb1->setCurrentRow(LineOf(picker, p.photos.path()));
+        QTest::keyClick(picker.dlb1, Qt::Key_Return);
+        QVERIFY(picker.isVisible());
+        picker.dlb1->setCurrentRow(LineOf(picker, b));
+        QTest::keyClick(picker.dlb1, Qt::Key_Return);
+        QVERIFY(picker.isVisible());
+        QCOMPARE(picker.Folder(), b);
+        QTest::keyClick(picker.dlb1, Qt::Key_Return);
         QVERIFY(!picker.isVisible());
         QCOMPARE(p->zdrojcestale->text(), PathToQString(b));
-        QCOMPARE(p->cilcestale->text(), PathToQString(b));
-        QVERIFY(p->popiskyb->isEnabled());
-        QCOMPARE(p->Captions().RowCount(), 2);
-        QCOMPARE(p->Captions().Name(1), std::string("a1.jpg"));
+        QCOMPARE(p->Captions().Name(1), std::string("b1.jpg"));
+    }
 
-        // Showing the picker again without moving reads nothing: a removed entry stays removed, and the now
-        // empty list gives the warning on closing while "popisky" stays enabled.
-        p->flb1->item(0)->setSelected(true);
-        p->odstranitzgalerie1->trigger();
-        p.windows.ShowSourcePicker();
-        picker.close();
-        QVERIFY(ListedPhotos(*p).isEmpty());
-        QCOMPARE(p.dialogs.Texts(), QStringList{U("Ve vybraném umístění není žádný obrázek !")});
+    // Each picker opens at the folder its field names, or at the nearest folder above it that exists; an
+    // empty field leaves the picker where it was. The two have titles of their own.
+    void pickersOpenAtTheirFieldsFolders() {
+        ProgramUnderTest p;
+        const fs::path root = p.photos.path();
+        fs::create_directories(root / "src" / "sub");
+        fs::create_directories(root / "out");
+        p->show();
+        auto& source = *p.windows.cestaform;
+        auto& target = *p.windows.cestadirform;
+        QCOMPARE(source.windowTitle(), U("Vybrat zdrojovou složku"));
+        QCOMPARE(target.windowTitle(), U("Vybrat cílovou složku"));
+
+        p.windows.ShowTargetPicker();
+        QCOMPARE(target.Folder(), root / "empty");  // nothing named yet: the working folder
+        target.close();
+
+        const struct {
+            fs::path source_field, target_field, source_opens, target_opens;
+        } cases[] = {
+            {root / "src" / "sub", root / "out", root / "src" / "sub", root / "out"},
+            {root / "src" / "gone" / "deeper", root / "out" / "new", root / "src", root / "out"},
+        };
+        for (const auto& c : cases) {
+            p->zdrojcestale->setText(PathToQString(c.source_field));
+            p->cilcestale->setText(PathToQString(c.target_field));
+            p.windows.ShowSourcePicker();
+            QCOMPARE(source.Folder(), c.source_opens);
+            source.close();
+            p.windows.ShowTargetPicker();
+            QCOMPARE(target.Folder(), c.target_opens);
+            target.close();
+            QCOMPARE(p->cilcestale->text(), PathToQString(c.target_field));
+        }
+        QVERIFY(p.dialogs.boxes.empty());
+
+        // Enter on the focused "potvrdit" applies, as a click does.
+        p.windows.ShowTargetPicker();
+        target.potvrditb2->setFocus();
+        QTest::keyClick(target.potvrditb2, Qt::Key_Return);
+        QVERIFY(!target.isVisible());
+        QCOMPARE(p->cilcestale->text(), PathToQString(root / "out"));
+    }
+
+    // "systémový dialog" opens the system's folder dialog at the picker's folder, under the picker's title; a
+    // folder chosen there is applied as "potvrdit" applies it, a cancel changes nothing.
+    void systemDialogChoosesTheFolder() {
+        ProgramUnderTest p;
+        const fs::path a = p.photos.path() / "a";
+        fs::create_directories(a);
+        WritePhoto(a / "a1.jpg");
+        p->show();
+        for (TFolderPicker* picker : {static_cast<TFolderPicker*>(p.windows.cestaform),
+                                      static_cast<TFolderPicker*>(p.windows.cestadirform)}) {
+            picker->show();
+            p.dialogs.folder_answer = std::nullopt;
+            QTest::mouseClick(picker->systemovyb, Qt::LeftButton);
+            QVERIFY(picker->isVisible());
+            QVERIFY(p->cilcestale->text().isEmpty());
+            p.dialogs.folder_answer = a;
+            picker->systemovyb->setFocus();
+            QTest::keyClick(picker->systemovyb, Qt::Key_Return);
+            QVERIFY(!picker->isVisible());
+            QCOMPARE(picker->Folder(), a);
+            QCOMPARE(p.dialogs.folder_dialogs.back().folder, p.photos.path() / "empty");
+            QCOMPARE(p.dialogs.folder_dialogs.back().filter_name, picker->windowTitle());
+            QCOMPARE(p->cilcestale->text(), PathToQString(a));
+            p->cilcestale->clear();
+        }
+        QCOMPARE(p->zdrojcestale->text(), PathToQString(a));
+        QCOMPARE(p->Captions().Name(1), std::string("a1.jpg"));
+    }
+
+    // A new source seeds the captions from its photos' names, but a name that had a caption keeps it; the
+    // source field gives the same road as the picker.
+    void newSourceKeepsTheCaptionsOfNamesStillThere() {
+        ProgramUnderTest p;
+        const fs::path a = p.photos.path() / "a";
+        const fs::path b = p.photos.path() / "b";
+        fs::create_directories(a);
+        fs::create_directories(b);
+        for (const char* name : {"x.jpg", "y.jpg"}) WritePhoto(a / name);
+        for (const char* name : {"x.jpg", "z.2004.jpg"}) WritePhoto(b / name);
+        p->show();
+        auto& picker = *p.windows.cestaform;
+        picker.OpenFolder(a);
+        picker.potvrditb1Click();
+        p->Captions().SetCaption(1, Cz("Moře"));
+        picker.OpenFolder(b);
+        picker.potvrditb1Click();
+        QCOMPARE(p->Captions().RowCount(), 2);
+        QCOMPARE(p->Captions().Caption(1), Cz("Moře"));
+        QCOMPARE(p->Captions().Name(2), std::string("z.2004.jpg"));
+        QCOMPARE(p->Captions().Caption(2), std::string("z"));
+
+        p->Captions().SetCaption(2, "Hory");
+        p->zdrojcestale->setText(PathToQString(a));
+        emit p->zdrojcestale->editingFinished();
+        QCOMPARE(ListedPhotos(*p), (QStringList{U("x.jpg"), U("y.jpg")}));
+        QCOMPARE(p->Captions().Caption(1), Cz("Moře"));
+        QCOMPARE(p->Captions().Caption(2), std::string("y"));
         QVERIFY(p->popiskyb->isEnabled());
     }
 
+    // "popisky" follows the photos: enabled while there are some, disabled for an empty folder.
     void confirmingAnEmptyFolderWarnsAndEmptiesTheCaptions() {
         for (const bool chosen_before : {false, true}) {
             ProgramUnderTest p;
@@ -170,7 +308,7 @@ class FolderPickerTest : public QObject {
             QVERIFY(p.dialogs.boxes[0].button == WarningButton::Ok && !p.dialogs.boxes[0].error);
             QVERIFY(!p->Captions().HasEntries());
             QCOMPARE(p->Captions().RowCount(), 1);
-            QCOMPARE(p->popiskyb->isEnabled(), chosen_before);
+            QVERIFY(!p->popiskyb->isEnabled());
             QCOMPARE(p->zdrojcestale->text(), PathToQString(p.photos.path() / "empty"));
         }
     }
@@ -195,8 +333,10 @@ class FolderPickerTest : public QObject {
         p.windows.cestaform->potvrditb1Click();
         QCOMPARE(p->cilcestale->text(), PathToQString(a));
 
-        // "vytvořit adresář": every failure is silent and keeps the folder.
+        // "vytvořit adresář": a cancel is silent, every failure says why; the folder stays.
         p.windows.ShowTargetPicker();
+        QCOMPARE(target.Folder(), a);  // where the target field points
+        target.OpenFolder(root);
         QCOMPARE(target.dirpopup->actions(), QList<QAction*>{target.vytvoitadres1});
         QCOMPARE(target.vytvoitadres1->text(), U("vytvořit adresář"));
         const auto before = root / "empty";
@@ -211,15 +351,43 @@ class FolderPickerTest : public QObject {
         QCOMPARE(p.dialogs.inputs[0], U("zadat: název adresáře"));
         QVERIFY(!fs::exists(root / "x") && !fs::exists(root / "Жuk"));
         QVERIFY(fs::exists(before));
-        QVERIFY(p.dialogs.boxes.empty());
+        const QStringList reasons{
+            U("Složku „“ nelze vytvořit: název je prázdný."),
+            U("Složku „a“ nelze vytvořit: v ") + PathToQString(root) + U(" už takový název je."),
+            U("Složku „x/y“ nelze vytvořit: název složky nesmí obsahovat znak / ani být . nebo .."),
+            U("Složku „..“ nelze vytvořit: název složky nesmí obsahovat znak / ani být . nebo .."),
+            U("Složku „Жuk“ nelze vytvořit: název obsahuje znak U+0416 'Ж', který kódování Windows-1250 "
+              "nezná.")};
+        QCOMPARE(p.dialogs.Texts(), reasons);
+        p.dialogs.boxes.clear();
 
         p.dialogs.input_answer = U("Nová galerie");
         target.vytvoitadres1->trigger();
         QVERIFY(fs::is_directory(root / "Nová galerie"));
         QCOMPARE(target.Folder(), root / "Nová galerie");
-        target.close();
+        target.potvrditb2Click();
         QCOMPARE(p->cilcestale->text(), PathToQString(root / "Nová galerie"));
         QCOMPARE(p->zdrojcestale->text(), PathToQString(a));
+    }
+
+    // A folder the system refuses to create is reported with the system's reason in Czech, whatever the
+    // locale the program runs in.
+    void refusedNewFolderGivesTheSystemsReasonInCzech() {
+        for (const char* lang : {"cs_CZ.UTF-8", "C"}) {
+            ScopedEnv env("LANG", std::string(lang));
+            ScopedEnv all("LC_ALL", std::nullopt);
+            ProgramUnderTest p;
+            auto& target = *p.windows.cestadirform;
+            target.OpenFolder(p.photos.path());
+            p.dialogs.input_answer = QString(300, QLatin1Char('n'));  // longer than a name may be
+            target.vytvoitadres1->trigger();
+            QCOMPARE(p.dialogs.boxes.size(), std::size_t{1});
+            QVERIFY(p.dialogs.boxes[0].error);
+            QCOMPARE(p.dialogs.boxes[0].text, U("Složku ") +
+                                                  PathToQString(p.photos.path() / std::string(300, 'n')) +
+                                                  U(" nelze vytvořit: Příliš dlouhé jméno souboru"));
+            QCOMPARE(target.Folder(), p.photos.path());
+        }
     }
 
     void foldersThatCannotBeOpenedAreReportedAndThePickerStaysUsable() {
@@ -279,19 +447,29 @@ class FolderPickerTest : public QObject {
     }
 
     // "/" and the home folder are offered whatever the mount table lists: nothing at all (a sandbox), only
-    // the system's own file systems, or "/" among others.
+    // the system's own file systems, or "/" among others; besides them only media and disks mounted under
+    // /media, /mnt and /run/media that are there, each with its whole path as the tooltip.
     void driveChooserAlwaysOffersTheRootAndTheHomeFolder() {
-        ScratchFolder media;
-        const QString medium = PathToQString(media.path());
+        // A disk under /mnt for the last case: made for the test where it may be (as root), left out
+        // otherwise.
+        const fs::path disk = "/mnt/lumadrin-test-disk-" + std::to_string(QCoreApplication::applicationPid());
+        std::error_code failed;
+        fs::create_directories(disk, failed);
+        const QString mounted = PathToQString(disk);
+        const std::vector<fs::path> with_disk =
+            failed ? std::vector<fs::path>{"/"} : std::vector<fs::path>{"/", disk};
         const struct {
             QStringList mounted;
             std::vector<fs::path> offered;
         } cases[] = {
             {{}, {"/"}},
-            {{U("/proc"), U("/sys"), U("/dev/shm"), U("/run/user/0")}, {"/"}},
-            {{medium, U("/"), medium + U("/"), U("/no/such/mount")}, {"/", media.path()}},
+            {{U("/proc"), U("/sys"), U("/dev/shm"), U("/run/user/0"), U("/snap/core/1"), U("/tmp"),
+              U("/boot/efi")},
+             {"/"}},
+            {{mounted, U("/"), mounted + U("/"), U("/media/no/such/mount"), U("/mnt")}, with_disk},
         };
         for (const auto& c : cases) QCOMPARE(lumadrin::ui::OfferedDriveRoots(c.mounted), c.offered);
+        fs::remove(disk, failed);
 
         ScratchFolder home;
         ScopedEnv env("HOME", home.path().string());
@@ -299,6 +477,7 @@ class FolderPickerTest : public QObject {
         auto& picker = *p.windows.cestaform;
         p.windows.ShowSourcePicker();
         QCOMPARE(picker.DriveComboBox1->itemText(0), PathToQString(home.path()));
+        QCOMPARE(picker.DriveComboBox1->itemData(0, Qt::ToolTipRole).toString(), PathToQString(home.path()));
         QVERIFY(picker.DriveComboBox1->findText(U("/")) > 0);
     }
 

@@ -257,8 +257,8 @@ class MainWindowTest : public QObject {
             {"178", "718", "4", {}, false},                    // equality fits
             {"0160", "720", "5", warning.arg("0160"), false},  // the text as typed
             {" 160", "720", "3", {}, false},                   // leading blanks convert
-            {"16O", "720", "3", U("'16O' is not a valid integer value"), true},
-            {"160 ", "720", "5", U("'160 ' is not a valid integer value"), true},
+            {"16O", "720", "3", U("Velikost náhledu „16O“ není celé číslo."), true},
+            {"160 ", "720", "5", U("Velikost náhledu „160 “ není celé číslo."), true},
             {"160", "2000", "12", {}, false},  // the typed 2000, not the clamped 1600 (12 x 161 + 2 = 1934)
             {"160", "1600", "25", warning.arg("160"), false},  // the typed 25, not the clamped 20
         };
@@ -325,10 +325,14 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->sloupcespin->value(), 20);
     }
 
-    void colourDialogOpensWithTheLastConfirmedColourAndPageSwatchSetsCanvas() {
+    // The colour dialog opens at the colour of the swatch clicked; the page background also sets the canvas,
+    // even when the dialog is cancelled.
+    void colourDialogOpensWithTheSwatchsColourAndPageSwatchSetsCanvas() {
         WindowUnderTest w;
         ShowActive(*w);
         constexpr std::int32_t red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
+        const std::int32_t page = w->pozadishape->Color();
+        const std::int32_t text = w->textshape->Color();
         w.dialogs.color_answers = {red, std::nullopt, green, blue, std::nullopt};
 
         QTest::mouseClick(w->pozadishape, Qt::RightButton);  // any button
@@ -345,7 +349,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->pozadishape->Color(), red);
         QCOMPARE(w->nahledshape->Color(), red);
 
-        QCOMPARE(w.dialogs.color_initials, (std::vector<std::int32_t>{0, red, red, green, blue}));
+        QCOMPARE(w.dialogs.color_initials, (std::vector<std::int32_t>{page, red, text, red, red}));
 
         const auto settings = w->Settings();
         QCOMPARE(settings.pozadistranky, red);
@@ -637,9 +641,9 @@ class MainWindowTest : public QObject {
             w->velikostnahledle, w->nahledshape, w->ramecekchb, w->nahledkompresespin, w->flb1, w->phpchb,
             w->dalsichb, w->nahledychb, w->nazevgaleriechb, w->nazevobrazkuchb, w->diskusechb, w->exifchb,
             w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb, w->bleskchb,
-            w->emaille, w->ulozitnb, w->nacistnb, w->vytvoritgaleriib};
+            w->emaille, w->ulozitnb, w->nacistnb, w->vytvoritgaleriib, w->menubar->widgetForAction(w->Action1)};
         // clang-format on
-        QCOMPARE(stops, expected);  // "Storno" is disabled until a run
+        QCOMPARE(stops, expected);  // "Storno" is disabled until a run, the status line empty
 
         w.dialogs.color_answers = {0x0000FF, std::nullopt};
         w->textshape->setFocus();
@@ -659,40 +663,77 @@ class MainWindowTest : public QObject {
         const auto in_window = [&w](const QWidget* control) {
             return QRect(control->mapTo(w.form.get(), QPoint(0, 0)), control->size());
         };
-        w->resize(742 + 200, 548 + 150);
+        w->resize(742 + 200, lumadrin::ui::kClientHeight + 150);
         QCOMPARE(in_window(w->flb1), QRect(315, 300, 175 + 200, 165 + 150));
         QCOMPARE(in_window(w->vytvoritgaleriib), QRect(5, 470 + 150, 160, 36));
         QCOMPARE(in_window(w->phpgb), QRect(500 + 200, 25, 240, 361));
         QCOMPARE(in_window(w->nacistnb), QRect(505 + 200, 425, 111, 25));
-        QCOMPARE(in_window(w->parametrygb), QRect(5, 25, 485, 260));
-        QCOMPARE(in_window(w->sb1), QRect(0, 529 + 150, 742 + 200, 19));
+        // The folder fields and the name widen, their buttons keep to the right, the options stay.
+        QCOMPARE(in_window(w->parametrygb), QRect(5, 25, 485 + 200, 260));
+        QCOMPARE(w->zdrojcestale->width(), 386 + 200);
+        QCOMPARE(w->nazevle->width(), 386 + 200);
+        QCOMPARE(in_window(w->zdrojcestab), QRect(5 + 400 + 200, 25 + 32, 80, 25));
+        QCOMPARE(in_window(w->popiskyb), QRect(405 + 200, 142, 80, 26));
+        QCOMPARE(in_window(w->sloupcespin), QRect(5 + 345, 25 + 153, 50, 21));
+        QCOMPARE(in_window(w->velkyobrazekgb), QRect(5, 295, 150, 170));
+        QCOMPARE(in_window(w->sb1), QRect(0, 529 + 150, 742 + 200, lumadrin::ui::kStatusHeight));
 
         w->resize(742, 300);
-        QCOMPARE(in_window(w->pb1), QRect(0, 300 - 35, 742, 16));
-        QCOMPARE(in_window(w->sb1), QRect(0, 300 - 19, 742, 19));
+        const int status = lumadrin::ui::kStatusHeight;
+        QCOMPARE(in_window(w->pb1), QRect(0, 300 - status - 16, 742, 16));
+        QCOMPARE(in_window(w->sb1), QRect(0, 300 - status, 742, status));
         w->nacistnb->setFocus();  // Tab to a control below the edge scrolls it into view
         QTest::keyClick(w->nacistnb, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->vytvoritgaleriib));
         const QRect button = in_window(w->vytvoritgaleriib);
-        QVERIFY2(button.top() >= 25 && button.bottom() < 300 - 35, qPrintable(QString::number(button.top())));
+        QVERIFY2(button.top() >= 25 && button.bottom() < 300 - status - 16,
+                 qPrintable(QString::number(button.top())));
     }
 
-    void buttonsAndShortcutReachTheCompanionWindows() {
+    // A click, or Enter or Space on the focused button, reaches the companion windows; F1 (shown in the
+    // tooltip) opens "O programu", which is also a Tab stop. The window opens with the focus in its first
+    // field.
+    void buttonsKeysAndShortcutReachTheCompanionWindows() {
         WindowUnderTest w;
         ShowActive(*w);
-        QTest::mouseClick(w->zdrojcestab, Qt::LeftButton);
-        QTest::mouseClick(w->cilcestab, Qt::LeftButton);
-        QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->zdrojcestale));
         w->popiskyb->setEnabled(true);
-        QTest::mouseClick(w->popiskyb, Qt::LeftButton);
-        QCOMPARE(w.companions.calls,
-                 (std::vector<std::string>{"source picker", "target picker", "about", "captions editor"}));
+        QWidget* about = w->menubar->widgetForAction(w->Action1);
+        const struct {
+            QWidget* button;
+            const char* opens;
+        } cases[] = {{w->zdrojcestab, "source picker"},
+                     {w->cilcestab, "target picker"},
+                     {w->popiskyb, "captions editor"},
+                     {about, "about"}};
+        for (const auto& c : cases) {
+            for (const auto press : {0, 1, 2}) {
+                w.companions.calls.clear();
+                c.button->setFocus();
+                QCOMPARE(QApplication::focusWidget(), c.button);
+                if (press == 0) QTest::mouseClick(c.button, Qt::LeftButton);
+                if (press == 1) QTest::keyClick(c.button, Qt::Key_Return);
+                if (press == 2) QTest::keyClick(c.button, Qt::Key_Space);
+                QCOMPARE(w.companions.calls, std::vector<std::string>{c.opens});
+            }
+        }
+        w.companions.calls.clear();
+        w->zdrojcestale->setFocus();
+        QTest::keyClick(w->zdrojcestale, Qt::Key_F1);
+        QTest::keyClick(w->zdrojcestale, Qt::Key_O, Qt::ControlModifier);  // no longer: "načíst" elsewhere
+        QCOMPARE(w.companions.calls, std::vector<std::string>{"about"});
+        QCOMPARE(w->Action1->toolTip(), U("O programu (F1)"));
+
+        // Enter on "Vytvořit galerii" builds (here: refuses the empty source folder).
+        w->vytvoritgaleriib->setFocus();
+        QTest::keyClick(w->vytvoritgaleriib, Qt::Key_Return);
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
     }
 
     void layoutHasNoClippedOrOverlappingControls() {
         WindowUnderTest w(true);
         ShowActive(*w);
-        QCOMPARE(w->size(), QSize(742, 548));
+        QCOMPARE(w->size(), QSize(742, lumadrin::ui::kClientHeight));
         const auto in_window = [&w](const QWidget* control) {
             return QRect(control->mapTo(w.form.get(), QPoint(0, 0)), control->size());
         };
@@ -703,7 +744,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(in_window(w->vytvoritgaleriib), QRect(5, 470, 160, 36));
         QCOMPARE(in_window(w->stornob), QRect(180, 475, 75, 25));
         QCOMPARE(in_window(w->pb1), QRect(0, 513, 742, 16));
-        QCOMPARE(in_window(w->sb1), QRect(0, 529, 742, 19));
+        QCOMPARE(in_window(w->sb1), QRect(0, 529, 742, lumadrin::ui::kStatusHeight));
 
         for (auto* label : w->findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty()) continue;

@@ -232,16 +232,21 @@ class ProgramWindowsTest : public QObject {
         QVERIFY(about.VersionLabel->geometry().top() > about.Label4->geometry().bottom());
         QVERIFY(about.VersionLabel->geometry().bottom() < about.Label9->geometry().top());
 
+        // A click, or Enter on the link that has the focus.
         QTest::mouseClick(about.Label3, Qt::LeftButton);
         QTest::mouseClick(about.Label4, Qt::LeftButton);
-        QCOMPARE(p.dialogs.addresses,
-                 (QStringList{QString::fromLatin1(lumadrin::kHomePageUrl),
-                              QStringLiteral("mailto:") + QString::fromLatin1(lumadrin::kContactAddress)}));
+        QCOMPARE(about.Label3->focusPolicy(), Qt::StrongFocus);
+        QTest::keyClick(about.Label3, Qt::Key_Return);
+        const QString home = QString::fromLatin1(lumadrin::kHomePageUrl);
+        QCOMPARE(
+            p.dialogs.addresses,
+            (QStringList{home, QStringLiteral("mailto:") + QString::fromLatin1(lumadrin::kContactAddress),
+                         home}));
         about.close();
         QVERIFY(!about.isVisible());
         QApplication::setActiveWindow(p.form.get());
         QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
-        QTest::keyClick(p.form.get(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(p.form.get(), Qt::Key_F1);
         QVERIFY(about.isVisible());
     }
 
@@ -253,10 +258,10 @@ class ProgramWindowsTest : public QObject {
              {static_cast<lumadrin::ui::TFolderPicker*>(w.cestaform),
               static_cast<lumadrin::ui::TFolderPicker*>(w.cestadirform)}) {
             picker->show();
-            QCOMPARE(picker->windowTitle(), U("Vybrat umístění:"));
             QCOMPARE(picker->size(), QSize(292, 523));
             QCOMPARE(picker->DriveComboBox1->geometry(), QRect(5, 10, 145, 19));
-            QCOMPARE(picker->findChild<lumadrin::ui::TFolderList*>()->geometry(), QRect(5, 35, 281, 470));
+            QCOMPARE(picker->findChild<lumadrin::ui::TFolderList*>()->geometry(), QRect(5, 35, 281, 442));
+            QCOMPARE(picker->systemovyb->geometry(), QRect(5, 481, 130, 23));
             ExpectTidyLayout(picker);
             picker->hide();
         }
@@ -270,11 +275,14 @@ class ProgramWindowsTest : public QObject {
         QVERIFY(editor.isModal());
         QCOMPARE(editor.client->size(), QSize(452, 504));
         QCOMPARE(editor.size(), QSize(452, editor.MainMenu1->height() + 504));
-        QCOMPARE(editor.Panel1->geometry(), QRect(0, 5, 324, 244));
-        QCOMPARE(editor.popisnahledugb->geometry(), QRect(330, 5, 121, 81));
-        QCOMPARE(editor.vl1->height(), 214);
+        // The preview and the table share the height; the group stands at the right edge.
+        QCOMPARE(editor.Panel1->geometry().topLeft(), QPoint(0, 5));
+        QVERIFY(editor.vl1->height() >= editor.Panel1->height());
+        QVERIFY(editor.vl1->height() <= editor.Panel1->height() + 15);
+        QCOMPARE(editor.popisnahledugb->geometry(), QRect(331, 5, 121, 81));
+        QCOMPARE(editor.Panel1->width(), 326);
+        QCOMPARE(editor.vl1->width(), 452);
         QCOMPARE(editor.vl1->columnWidth(0), 75);
-        QCOMPARE(editor.vl1->columnWidth(1), 373);
         QVERIFY(!editor.autochb->isEnabled() && !editor.prvnislovochb->isEnabled());
         QCOMPARE(editor.autochb->checkState(), Qt::PartiallyChecked);
         QCOMPARE(editor.seznam1->actions().size(), 4);     // uložit, načíst, the separator, zavřít
@@ -286,8 +294,8 @@ class ProgramWindowsTest : public QObject {
         ExpectTidyLayout(w.oprogramuf);
     }
 
-    // Escape closes the preview, the about window and the pickers (a picker as its close button does: its
-    // folder goes into the fields); a picker opens with the focus in its folder list.
+    // Escape closes the preview, the about window and the pickers (a picker without taking its folder); a
+    // picker opens with the focus in its folder list.
     void escapeClosesTheCompanionWindowsAndPickersOpenOnTheirFolders() {
         ProgramUnderTest p;
         fs::create_directories(p.photos.path() / "fotky");
@@ -302,8 +310,12 @@ class ProgramWindowsTest : public QObject {
             QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
         };
         QVERIFY(w.obrazekform->ShowPhoto(p.photos.path() / "fotky" / "a.jpg", false));
+        QVERIFY(QTest::qWaitForWindowActive(w.obrazekform));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.obrazekform));  // without a click
         escape(w.obrazekform);
         w.ShowAbout();
+        QVERIFY(QTest::qWaitForWindowActive(w.oprogramuf));
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == w.oprogramuf);
         escape(w.oprogramuf);
 
         w.ShowSourcePicker();
@@ -311,8 +323,8 @@ class ProgramWindowsTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cestaform->dlb1));
         w.cestaform->OpenFolder(p.photos.path() / "fotky");
         escape(w.cestaform);
-        QCOMPARE(p->zdrojcestale->text(), PathToQString(p.photos.path() / "fotky"));
-        QCOMPARE(p->popiskyb->isEnabled(), true);
+        QVERIFY(p->zdrojcestale->text().isEmpty());
+        QVERIFY(!p->popiskyb->isEnabled());
 
         w.ShowTargetPicker();
         QVERIFY(QTest::qWaitForWindowActive(w.cestadirform));
@@ -320,7 +332,7 @@ class ProgramWindowsTest : public QObject {
         QTest::keyClick(w.cestadirform->dirdlb1, Qt::Key_Up);  // moves in the folder list, not the drives
         QCOMPARE(w.cestadirform->dirdlb1->currentRow(), w.cestadirform->dirdlb1->count() - 2);
         escape(w.cestadirform);
-        QCOMPARE(p->cilcestale->text(), PathToQString(w.cestadirform->Folder()));
+        QVERIFY(p->cilcestale->text().isEmpty());
     }
 
     // A larger window gives its room to the folder list, the captions table and the previewed picture.
@@ -331,18 +343,28 @@ class ProgramWindowsTest : public QObject {
         auto& w = p.windows;
         w.cestaform->show();
         w.cestaform->resize(292 + 100, 523 + 80);
-        QCOMPARE(w.cestaform->dlb1->geometry(), QRect(5, 35, 281 + 100, 470 + 80));
+        QCOMPARE(w.cestaform->dlb1->geometry(), QRect(5, 35, 281 + 100, 442 + 80));
+        QCOMPARE(w.cestaform->systemovyb->geometry(), QRect(5, 481 + 80, 130, 23));
         QCOMPARE(w.cestaform->cestalabel->geometry(), QRect(5, 508 + 80, 282 + 100, 14));
         QCOMPARE(w.cestaform->potvrditb1->geometry(), QRect(190 + 100, 5, 85, 25));
 
+        // The editor shares what it gains between the table and the preview, which shows the first row's
+        // photo from the start and decodes it anew for its larger box.
         auto& editor = *w.seznamform;
+        p->UseSourceFolder(p.photos.path());
         editor.show();
+        QCOMPARE(editor.Image1->PictureSize(), QSize(3000, 2000));
+        const QSize designed_box = editor.Image1->size();
         const QSize editor_size = editor.size();
+        const int table_height = editor.vl1->height();
         editor.resize(editor_size + QSize(200, 150));
-        QCOMPARE(editor.vl1->size(), QSize(452 + 200, 214 + 150));
-        QCOMPARE(editor.vl1->columnWidth(0), 75);
-        QCOMPARE(editor.vl1->columnWidth(1), 373 + 200);
+        QCOMPARE(editor.vl1->width(), 452 + 200);
+        QVERIFY(editor.vl1->height() >= table_height + 75 && editor.vl1->height() <= table_height + 79);
+        QCOMPARE(editor.Image1->width(), designed_box.width() + 200);
+        QCOMPARE(editor.Image1->height() + editor.vl1->height(), designed_box.height() + table_height + 150);
+        QTRY_VERIFY(editor.Image1->ImageSize().height() >= editor.Image1->PictureRect().height());
         QCOMPARE(editor.seznamsb->geometry().bottom(), editor.client->height() - 1);
+        editor.hide();
 
         auto& preview = *w.obrazekform;
         QVERIFY(preview.ShowPhoto(p.photos.path() / "a.jpg", false));

@@ -16,6 +16,7 @@
 #include "ui/captions_editor.h"
 #include "ui/folder_picker.h"
 #include "ui/preview_window.h"
+#include "ui/run_summary_text.h"
 #include "ui/screen_fit.h"
 #include "ui/widgets.h"
 #include "window_fixture.h"
@@ -83,9 +84,45 @@ class ScreenFitTest : public QObject {
         for (const bool php_width : {false, true}) {
             lumadrin::testing::WindowUnderTest w(php_width);
             w->show();
-            ExpectWhole(w.form.get(), QSize(php_width ? 742 : 492, 548));
+            ExpectWhole(w.form.get(), QSize(php_width ? 742 : 492, lumadrin::ui::kClientHeight));
             for (QWidget* bar : QList<QWidget*>{w->menubar, w->vytvoritgaleriib, w->stornob, w->pb1, w->sb1})
                 ExpectInside(bar, w.form.get());
+        }
+    }
+
+    // No text widens the main window: a long message wraps to a second line and is cut in the middle, a
+    // finished run's deep target keeps a line of its own, cut in the middle; the whole text is the tooltip.
+    void longStatusTextsNeverWidenTheWindow() {
+        std::string deep = "/home/uzivatel";
+        for (int level = 0; level < 30; ++level) deep += "/dlouh\xE1 slo\x9Eka " + std::to_string(level);
+        lumadrin::RunSummary finished{lumadrin::BuildOutcome::Finished, 6, 0, deep, ""};
+        lumadrin::RunSummary failed{lumadrin::BuildOutcome::Failed, 0, 0, deep,
+                                    "Nelze vytvo\xF8it slo\x9Eku " + deep + "/nahled: Operace zam\xEDtnuta"};
+        for (const bool php_width : {false, true}) {
+            lumadrin::testing::WindowUnderTest w(php_width);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+            const int width = w->width();
+            const int minimum = w->minimumSizeHint().width();
+            auto* status = w->sb1->findChild<lumadrin::ui::TStatusLine*>();
+            QVERIFY(status);
+            for (const auto& summary : {finished, failed}) {
+                w->RunEnded(summary);
+                QCoreApplication::processEvents();
+                QCOMPARE(w->width(), width);
+                QCOMPARE(w->minimumSizeHint().width(), minimum);
+                QCOMPARE(status->toolTip(), lumadrin::ui::RunSummaryText(summary, false));
+                const QStringList lines = status->ShownLines();
+                QCOMPARE(lines.size(), 2);
+                for (const QString& line : lines)
+                    QVERIFY2(status->fontMetrics().horizontalAdvance(line) <= status->contentsRect().width(),
+                             qPrintable(line));
+                QVERIFY2(lines.join(QChar('|')).contains(QChar(0x2026)), qPrintable(lines.join(QChar('|'))));
+                QVERIFY(status->height() >= 2 * status->fontMetrics().lineSpacing());
+            }
+            QVERIFY(status->ShownLines().last().endsWith(QStringLiteral("Operace zamítnuta")));
+            w->SetStatusText(std::string(400, 'x'));
+            QCOMPARE(w->width(), width);
         }
     }
 
@@ -104,6 +141,11 @@ class ScreenFitTest : public QObject {
         w.seznamform->show();
         ExpectWhole(w.seznamform, QSize(452, w.seznamform->MainMenu1->height() + 504));
         ExpectInside(w.seznamform->seznamsb, w.seznamform);
+        // The table keeps at least half of the height the preview and it share, on a small screen too.
+        QVERIFY2(w.seznamform->vl1->height() >= w.seznamform->Panel1->height(),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(w.seznamform->vl1->height())
+                                .arg(w.seznamform->Panel1->height())));
         w.seznamform->hide();
         QVERIFY(w.obrazekform->ShowPhoto(p.photos.path() / "a.jpg", false));
         ExpectWhole(w.obrazekform, QSize(640, 505));

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "ui/build_bar.h"
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
+#include "ui/photo_list.h"
 #include "ui/program_windows.h"
 
 namespace lumadrin::testing {
@@ -58,6 +60,12 @@ class FakeDialogs : public ui::TDialogs {
         questions << title + QStringLiteral(": ") + text;
         return question_answer;
     }
+    ui::SaveChoice AskToSave(QWidget*, const QString& title, const QString& text) override {
+        questions << title + QStringLiteral(": ") + text;
+        const ui::SaveChoice answer = save_choices.empty() ? ui::SaveChoice::Discard : save_choices.front();
+        if (!save_choices.empty()) save_choices.pop_front();
+        return answer;
+    }
     std::optional<QString> InputText(QWidget*, const QString& title, const QString& prompt) override {
         inputs << title + QStringLiteral(": ") + prompt;
         return input_answer;
@@ -73,6 +81,11 @@ class FakeDialogs : public ui::TDialogs {
         return open_answer;
     }
     void OpenAddress(const QString& address) override { addresses << address; }
+    std::optional<std::filesystem::path> ChooseFolder(QWidget*, const QString& title,
+                                                      const std::filesystem::path& start) override {
+        folder_dialogs.push_back({start, title});
+        return folder_answer;
+    }
 
     QStringList Texts() const {
         QStringList texts;
@@ -87,7 +100,8 @@ class FakeDialogs : public ui::TDialogs {
     std::optional<std::filesystem::path> open_answer;
     std::vector<std::filesystem::path> opened;
     bool question_answer = false;
-    QStringList questions;  // "title: text"
+    std::deque<ui::SaveChoice> save_choices;  // AskToSave's answers; Discard once they run out
+    QStringList questions;                    // "title: text", of Question and AskToSave
     std::optional<QString> input_answer;
     QStringList inputs;  // "title: prompt"
     struct TextDialog {
@@ -96,6 +110,8 @@ class FakeDialogs : public ui::TDialogs {
     };
     std::vector<TextDialog> text_dialogs;  // the caption list dialogs, as opened
     QStringList addresses;
+    std::vector<TextDialog> folder_dialogs;  // the system's folder dialogs: where they opened, their titles
+    std::optional<std::filesystem::path> folder_answer;
 };
 
 class FakeCompanions : public ui::TCompanionWindows {
@@ -117,66 +133,70 @@ inline void WritePhoto(const std::filesystem::path& path, QColor color = Qt::dar
     image.save(QString::fromStdString(path.string()), "JPG");
 }
 
-// The main window with its controls in reach of the tests (the other windows go through its functions).
+// The main window with its controls in reach of the tests, by the names of the design (the other windows go
+// through its functions).
 class FormUnderTest : public ui::TForm1 {
   public:
     using TForm1::Action1;
-    using TForm1::bleskchb;
-    using TForm1::caschb;
-    using TForm1::cilcestab;
-    using TForm1::cilcestale;
-    using TForm1::clonachb;
-    using TForm1::dalsichb;
-    using TForm1::diskusechb;
-    using TForm1::emaille;
-    using TForm1::exifchb;
-    using TForm1::flb1;
-    using TForm1::isochb;
-    using TForm1::kamerachb;
     using TForm1::menubar;
-    using TForm1::nacistnb;
-    using TForm1::nahledgb;
-    using TForm1::nahledkompresespin;
-    using TForm1::nahledshape;
-    using TForm1::nahledychb;
-    using TForm1::nazevgaleriechb;
-    using TForm1::nazevle;
-    using TForm1::nazevobrazkuchb;
-    using TForm1::nazvychb;
-    using TForm1::obrazekkompresespin;
-    using TForm1::odstranitzgalerie1;
-    using TForm1::otevritvprohlizecichb;
-    using TForm1::otocitchb;
-    using TForm1::parametrygb;
-    using TForm1::pb1;
-    using TForm1::phpchb;
-    using TForm1::phpgb;
-    using TForm1::popiskyb;
-    using TForm1::pozadishape;
-    using TForm1::radkylabel;
-    using TForm1::radkyspin;
-    using TForm1::ramecekchb;
-    using TForm1::rozlisenichb;
-    using TForm1::sb1;
-    using TForm1::seznampopup;
-    using TForm1::sirkastrankyspin;
-    using TForm1::sloupcespin;
-    using TForm1::stornob;
     using TForm1::stornochb;
     using TForm1::stornoescape;
-    using TForm1::textshape;
     using TForm1::TForm1;
-    using TForm1::ulozitnb;
-    using TForm1::velikostchb;
-    using TForm1::velikostnahledle;
-    using TForm1::velikostobrazkule;
-    using TForm1::velkyobrazekgb;
-    using TForm1::vicestranekchb;
-    using TForm1::vynechatchb;
-    using TForm1::vytvoritgaleriib;
-    using TForm1::zdrojcestab;
-    using TForm1::zdrojcestale;
-    using TForm1::zobrazitobrzek1;
+
+    decltype(ui::TOptionsPanel::parametrygb) const parametrygb = options_->parametrygb;
+    decltype(ui::TOptionsPanel::zdrojcestale) const zdrojcestale = options_->zdrojcestale;
+    decltype(ui::TOptionsPanel::zdrojcestab) const zdrojcestab = options_->zdrojcestab;
+    decltype(ui::TOptionsPanel::cilcestale) const cilcestale = options_->cilcestale;
+    decltype(ui::TOptionsPanel::cilcestab) const cilcestab = options_->cilcestab;
+    decltype(ui::TOptionsPanel::nazevle) const nazevle = options_->nazevle;
+    decltype(ui::TOptionsPanel::sirkastrankyspin) const sirkastrankyspin = options_->sirkastrankyspin;
+    decltype(ui::TOptionsPanel::sloupcespin) const sloupcespin = options_->sloupcespin;
+    decltype(ui::TOptionsPanel::pozadishape) const pozadishape = options_->pozadishape;
+    decltype(ui::TOptionsPanel::textshape) const textshape = options_->textshape;
+    decltype(ui::TOptionsPanel::vicestranekchb) const vicestranekchb = options_->vicestranekchb;
+    decltype(ui::TOptionsPanel::radkyspin) const radkyspin = options_->radkyspin;
+    decltype(ui::TOptionsPanel::radkylabel) const radkylabel = options_->radkylabel;
+    decltype(ui::TOptionsPanel::nazvychb) const nazvychb = options_->nazvychb;
+    decltype(ui::TOptionsPanel::otevritvprohlizecichb) const otevritvprohlizecichb =
+        options_->otevritvprohlizecichb;
+    decltype(ui::TOptionsPanel::otocitchb) const otocitchb = options_->otocitchb;
+    decltype(ui::TOptionsPanel::vynechatchb) const vynechatchb = options_->vynechatchb;
+    decltype(ui::TOptionsPanel::popiskyb) const popiskyb = options_->popiskyb;
+    decltype(ui::TOptionsPanel::velkyobrazekgb) const velkyobrazekgb = options_->velkyobrazekgb;
+    decltype(ui::TOptionsPanel::velikostobrazkule) const velikostobrazkule = options_->velikostobrazkule;
+    decltype(ui::TOptionsPanel::obrazekkompresespin) const obrazekkompresespin =
+        options_->obrazekkompresespin;
+    decltype(ui::TOptionsPanel::nahledgb) const nahledgb = options_->nahledgb;
+    decltype(ui::TOptionsPanel::velikostnahledle) const velikostnahledle = options_->velikostnahledle;
+    decltype(ui::TOptionsPanel::nahledshape) const nahledshape = options_->nahledshape;
+    decltype(ui::TOptionsPanel::ramecekchb) const ramecekchb = options_->ramecekchb;
+    decltype(ui::TOptionsPanel::nahledkompresespin) const nahledkompresespin = options_->nahledkompresespin;
+    decltype(ui::TOptionsPanel::phpgb) const phpgb = options_->phpgb;
+    decltype(ui::TOptionsPanel::phpchb) const phpchb = options_->phpchb;
+    decltype(ui::TOptionsPanel::dalsichb) const dalsichb = options_->dalsichb;
+    decltype(ui::TOptionsPanel::nahledychb) const nahledychb = options_->nahledychb;
+    decltype(ui::TOptionsPanel::nazevgaleriechb) const nazevgaleriechb = options_->nazevgaleriechb;
+    decltype(ui::TOptionsPanel::nazevobrazkuchb) const nazevobrazkuchb = options_->nazevobrazkuchb;
+    decltype(ui::TOptionsPanel::diskusechb) const diskusechb = options_->diskusechb;
+    decltype(ui::TOptionsPanel::exifchb) const exifchb = options_->exifchb;
+    decltype(ui::TOptionsPanel::kamerachb) const kamerachb = options_->kamerachb;
+    decltype(ui::TOptionsPanel::rozlisenichb) const rozlisenichb = options_->rozlisenichb;
+    decltype(ui::TOptionsPanel::velikostchb) const velikostchb = options_->velikostchb;
+    decltype(ui::TOptionsPanel::caschb) const caschb = options_->caschb;
+    decltype(ui::TOptionsPanel::clonachb) const clonachb = options_->clonachb;
+    decltype(ui::TOptionsPanel::isochb) const isochb = options_->isochb;
+    decltype(ui::TOptionsPanel::bleskchb) const bleskchb = options_->bleskchb;
+    decltype(ui::TOptionsPanel::emaille) const emaille = options_->emaille;
+    decltype(ui::TOptionsPanel::ulozitnb) const ulozitnb = options_->ulozitnb;
+    decltype(ui::TOptionsPanel::nacistnb) const nacistnb = options_->nacistnb;
+    ui::TPhotoList* const flb1 = photo_list_;
+    QMenu* const seznampopup = photo_list_->seznampopup;
+    QAction* const zobrazitobrzek1 = photo_list_->zobrazitobrzek1;
+    QAction* const odstranitzgalerie1 = photo_list_->odstranitzgalerie1;
+    QPushButton* const vytvoritgaleriib = build_bar_->vytvoritgaleriib;
+    QPushButton* const stornob = build_bar_->stornob;
+    QProgressBar* const pb1 = build_bar_->pb1;
+    QStatusBar* const sb1 = build_bar_->sb1;
 };
 
 // A main window over a fresh settings folder, started from a working folder of the test's choosing.
