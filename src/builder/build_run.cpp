@@ -235,9 +235,11 @@ BuildOutcome GalleryWriter::MakePhotos() {
         } catch (const DecodeStopped&) {
             return Cancel();
         } catch (const DamagedPhoto& e) {
-            if (!plan_.skip_damaged) throw;
-            damaged_.push_back(
-                {photo.name, ReasonOfFailure(e.what(), PathForMessage(photo.source.filename()))});
+            // libjpeg's reason stays as it tells it: it has no Czech.
+            std::string reason = ReasonOfFailure(e.what(), PathForMessage(photo.source.filename()));
+            if (!plan_.skip_damaged)
+                throw Failure(Cz("Fotografie ") + photo.name + Cz(" je poškozená a nejde přečíst: ") + reason);
+            damaged_.push_back({photo.name, std::move(reason)});
             view_.ProcessPendingEvents();
             continue;
         }

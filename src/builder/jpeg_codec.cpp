@@ -111,7 +111,7 @@ void EndDestination(j_compress_ptr cinfo) {
 }
 
 [[noreturn]] void ThrowCannotOpen(const std::filesystem::path& path, int error) {
-    throw Failure("Cannot open file \"" + PathForMessage(path) + "\". " + OpenErrorText(error));
+    throw Failure(Cz("Soubor ") + PathForMessage(path) + Cz(" nelze otevřít: ") + OpenErrorText(error));
 }
 
 // The coefficient buffer libjpeg allocates for the whole image before the first row of a progressive or

@@ -294,7 +294,8 @@ TEST_F(CliBuildTest, APhotoThatFailsIsNamedInTheMessage) {
     WriteFile(photos / "Dovolená 12.jpg", "not a photo");
     Result r = Run({photos.string(), target.string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "lumadrin-cli: Dovolená 12.jpg: Not a JPEG file: starts with 0x6e 0x6f\n");
+    EXPECT_EQ(r.err, "lumadrin-cli: Fotografie Dovolená 12.jpg je poškozená a nejde přečíst: Not a JPEG file: starts "
+                     "with 0x6e 0x6f\n");
 }
 
 TEST_F(CliBuildTest, PhotosLeftOutAreListedAndTheRestIsBuilt) {
@@ -399,7 +400,7 @@ TEST_F(CliBuildTest, DamagedPhotosLeftOutEndWithExitCodeFour) {
     WriteFile(photos / "b.jpg", good.substr(0, good.size() / 2));
     Result r = Run({photos.string(), target.string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "lumadrin-cli: b.jpg: Premature end of JPEG file\n");
+    EXPECT_EQ(r.err, "lumadrin-cli: Fotografie b.jpg je poškozená a nejde přečíst: Premature end of JPEG file\n");
     r = Run({"--set", "vynechat=1", photos.string(), target.string()});
     EXPECT_EQ(r.code, 4);
     EXPECT_EQ(r.err,

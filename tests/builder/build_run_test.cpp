@@ -238,7 +238,7 @@ TEST_F(BuildRunTest, CorruptPhotoEndsTheRunWithTheDecodersMessage) {
     auto error =
         std::find_if(view.calls.begin(), view.calls.end(), [](auto& c) { return c.rfind("error ", 0) == 0; });
     ASSERT_NE(error, view.calls.end());
-    EXPECT_EQ(*error, "error p1.jpg: Premature end of JPEG file");
+    EXPECT_EQ(*error, "error " + Cz("Fotografie p1.jpg je poškozená a nejde přečíst: Premature end of JPEG file"));
     std::vector<std::string> tail(view.calls.end() - 4, view.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{*error, "position 0", "status ", "idle"}));
     EXPECT_TRUE(Exists("original/p0.jpg"));

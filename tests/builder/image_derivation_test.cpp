@@ -330,7 +330,7 @@ TEST_F(ImageDerivationTest, UnreadablePhotosFailWithTheReason) {
     // Garbage across the middle of the entropy-coded data.
     for (std::size_t i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i) corrupt[i] = '\xFF';
     const FailureCase cases[] = {
-        {"missing.jpg", "", true, {"Cannot open file", "missing.jpg", SystemErrorText(ENOENT)}},
+        {"missing.jpg", "", true, {Cz("Soubor "), "missing.jpg", Cz(" nelze otevřít: "), SystemErrorText(ENOENT)}},
         {"empty.jpg", "", false, {"Empty input file"}},
         {"text.jpg", "\x89PNG\r\n\x1a\n", false, {"Not a JPEG file: starts with 0x89 0x50"}},
         {"truncated.jpg", good.substr(0, good.size() * 3 / 5), false, {"Premature end of JPEG file"}},
