@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <type_traits>
 
+#include "platform/error.h"
+#include "platform/password_hash.h"
 #include "ui/anchor_layout.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_layout.h"
@@ -183,6 +185,14 @@ void TOptionsPanel::CreateControls() {
     place_(ulozitnb, {505, 395, 111, 25}, kFollowsRight);
     nacistnb = MakeButton(body, "načíst nastavení", QStyle::SP_DialogOpenButton, {});
     place_(nacistnb, {505, 425, 111, 25}, kFollowsRight);
+    // The moderation page's password: hashed as soon as it is typed, never kept.
+    auto* heslo_label = new QLabel(Ui("Heslo správy:"), body);
+    place_(heslo_label, {622, 393, 118, kLabelHeight}, kFollowsRight);
+    hesloe = new TTextField(body);
+    hesloe->setEchoMode(QLineEdit::Password);
+    place_(hesloe, {622, 410, 118, kFieldHeight}, kFollowsRight);
+    heslo_label->setBuddy(hesloe);
+    ShowAdminPasswordState();
 
     connect(vicestranekchb, &TMouseCheckBox::MouseReleased, this, &TOptionsPanel::vicestranekchbMouseUp);
     connect(exifchb, &QCheckBox::toggled, this, &TOptionsPanel::exifchbClick);
@@ -193,8 +203,9 @@ void TOptionsPanel::CreateControls() {
     connect(sirkastrankyspin, &TSpinField::Exited, this, &TOptionsPanel::sirkastrankyspinExit);
     connect(sloupcespin, &TSpinField::Exited, this, &TOptionsPanel::sloupcespinExit);
     for (TTextField* field :
-         {zdrojcestale, cilcestale, nazevle, velikostobrazkule, velikostnahledle, emaille})
+         {zdrojcestale, cilcestale, nazevle, velikostobrazkule, velikostnahledle, emaille, hesloe})
         connect(field, &TTextField::Refused, this, &TOptionsPanel::TypedTextRefused);
+    connect(hesloe, &QLineEdit::editingFinished, this, &TOptionsPanel::hesloeExit);
 }
 
 void TOptionsPanel::BindSettings() {
@@ -251,7 +262,28 @@ GallerySettings TOptionsPanel::Settings() const {
     }
     s.zdrojcesta = zdrojcestale->Text1250();
     s.cilcesta = cilcestale->Text1250();
+    s.spravaheslo = admin_password_hash_;
     return s;
+}
+
+void TOptionsPanel::hesloeExit() {
+    const std::string password = hesloe->Text1250();
+    if (password.empty()) return;
+    hesloe->clear();
+    try {
+        admin_password_hash_ = HashAdminPassword(password);
+    } catch (const Failure& failure) {
+        dialogs_.Error(this, FromCp1250(failure.what()));
+    }
+    ShowAdminPasswordState();
+}
+
+void TOptionsPanel::ShowAdminPasswordState() {
+    const bool set = !admin_password_hash_.empty();
+    hesloe->setPlaceholderText(set ? Ui("nastaveno") : QString());
+    hesloe->setToolTip(Ui(set ? "Heslo stránky sprava.php je nastavené; napište nové, chcete-li ho změnit."
+                              : "Napíšete-li heslo, galerie v PHP dostane stránku sprava.php pro mazání "
+                                "hodnocení; uloží se jen jeho otisk."));
 }
 
 void TOptionsPanel::PutSettings(const GallerySettings& s) {
@@ -266,6 +298,9 @@ void TOptionsPanel::PutSettings(const GallerySettings& s) {
             },
             binding);
     }
+    // Only a hash of the form the build writes is taken: a settings file may hold anything.
+    admin_password_hash_ = IsAdminPasswordHash(s.spravaheslo) ? s.spravaheslo : std::string();
+    ShowAdminPasswordState();
 }
 
 void TOptionsPanel::vicestranekchbMouseUp() {

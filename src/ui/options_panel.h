@@ -97,6 +97,7 @@ class TOptionsPanel : public QWidget {
     QCheckBox* isochb = nullptr;
     QCheckBox* bleskchb = nullptr;
     TTextField* emaille = nullptr;
+    TTextField* hesloe = nullptr;  // the moderation page's password, hashed when typed (spravaheslo)
     QPushButton* ulozitnb = nullptr;
     QPushButton* nacistnb = nullptr;
 
@@ -110,6 +111,8 @@ class TOptionsPanel : public QWidget {
     void velikostnahledleExit();
     void sirkastrankyspinExit();
     void sloupcespinExit();
+    // A password typed into hesloe: its hash replaces the one the options hold, the field is cleared.
+    void hesloeExit();
 
   private:
     void CreateControls();
@@ -131,8 +134,12 @@ class TOptionsPanel : public QWidget {
     using SwatchBinding = Binding<TColorSwatch, std::int32_t>;
     using SettingBinding = std::variant<TextBinding, SpinBinding, BoxBinding, SwatchBinding>;
 
+    // The placeholder and tooltip of hesloe: whether a password is set.
+    void ShowAdminPasswordState();
+
     TDialogs& dialogs_;
     TAnchorLayout* layout_ = nullptr;
+    std::string admin_password_hash_;  // spravaheslo: a bcrypt hash, or empty
     std::vector<SettingBinding> settings_table_;
 };
 

@@ -1,5 +1,6 @@
 // The main window: start-up, the load rules, the fit check, colours, the rows and EXIF rules, settings files,
 // the photo list, typed text, the layout and Qt's Czech standard buttons.
+#include <crypt.h>
 #include <sys/stat.h>
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@
 #include "platform/cp1250.h"
 #include "platform/ini_file.h"
 #include "settings/page_vocabulary.h"
+#include "platform/password_hash.h"
 #include "settings/settings_file.h"
 #include "ui/qt_text.h"
 #include "ui/widgets.h"
@@ -461,6 +463,25 @@ class MainWindowTest : public QObject {
         QVERIFY(w.dialogs.boxes[0].error && w.dialogs.boxes[0].text.startsWith(U("Unable to write to")));
     }
 
+    // The moderation password is hashed as it is typed: the field forgets it, the settings keep its hash only.
+    void theModerationPasswordIsKeptOnlyAsItsHash() {
+        WindowUnderTest w(true);
+        ShowActive(*w);
+        QVERIFY(w->hesloe->placeholderText().isEmpty());
+        w->hesloe->setFocus();
+        w->hesloe->setText(U("tajné heslo"));
+        QTest::keyClick(w->hesloe, Qt::Key_Tab);
+        QVERIFY(w->hesloe->text().isEmpty());
+        QCOMPARE(w->hesloe->placeholderText(), U("nastaveno"));
+        QVERIFY(w->close());
+        GallerySettings stored;
+        lumadrin::LoadSettings(w.home.path() / "lumadrin.ini", stored);
+        QVERIFY(lumadrin::IsAdminPasswordHash(stored.spravaheslo));
+        QVERIFY(ReadFile(w.home.path() / "lumadrin.ini").find(Cz("tajné")) == std::string::npos);
+        char* hash = crypt(Cz("tajné heslo").c_str(), stored.spravaheslo.c_str());  // what PHP's password_verify does
+        QCOMPARE(std::string(hash), stored.spravaheslo);
+    }
+
     void closingSavesTheSettingsAndReportsAFailedSave() {
         {
             WindowUnderTest w;
@@ -620,7 +641,7 @@ class MainWindowTest : public QObject {
                                                                 stop->objectName())));
             }
             for (QWidget* beyond :
-                 std::initializer_list<QWidget*>{w->phpchb, w->exifchb, w->emaille, w->ulozitnb, w->nacistnb})
+                 std::initializer_list<QWidget*>{w->phpchb, w->exifchb, w->emaille, w->ulozitnb, w->hesloe, w->nacistnb})
                 QCOMPARE(stops.contains(beyond), php_width);
         }
     }
@@ -641,7 +662,8 @@ class MainWindowTest : public QObject {
             w->velikostnahledle, w->nahledshape, w->ramecekchb, w->nahledkompresespin, w->flb1, w->phpchb,
             w->dalsichb, w->nahledychb, w->nazevgaleriechb, w->nazevobrazkuchb, w->diskusechb, w->exifchb,
             w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb, w->bleskchb,
-            w->emaille, w->ulozitnb, w->nacistnb, w->vytvoritgaleriib, w->menubar->widgetForAction(w->Action1)};
+            w->emaille, w->ulozitnb, w->hesloe, w->nacistnb, w->vytvoritgaleriib,
+            w->menubar->widgetForAction(w->Action1)};
         // clang-format on
         QCOMPARE(stops, expected);  // "Storno" is disabled until a run, the status line empty
 
