@@ -105,9 +105,15 @@ void SeedCaptionTable(CaptionTable& table, const SourceImageList& images) {
 }
 
 void SaveCaptionList(const std::filesystem::path& path, const CaptionTable& table) {
+    // A first name that begins with the bytes of a UTF-8 mark would be read back as one: such a list is
+    // written as UTF-8 with the mark, which reads back as the same text.
+    const bool utf8 = table.RowCount() >= 1 && table.Name(1).starts_with(kUtf8ByteOrderMark);
     TextFileWriter file(path);
-    for (int row = 1; row <= table.RowCount(); ++row)
-        file.WriteLine(table.Name(row) + "~" + table.Caption(row));
+    if (utf8) file.Write(kUtf8ByteOrderMark);
+    for (int row = 1; row <= table.RowCount(); ++row) {
+        const std::string line = table.Name(row) + "~" + table.Caption(row);
+        file.WriteLine(utf8 ? Cp1250ToUtf8(line) : line);
+    }
     file.Close();
 }
 

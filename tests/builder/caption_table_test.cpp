@@ -75,6 +75,16 @@ TEST(CaptionListTest, SavedCaptionsComeBackExceptWhatTheFormatCannotHold) {
     EXPECT_EQ(loaded.Caption(2), "ends in blanks");
     EXPECT_EQ(loaded.Caption(3), std::string(255, 'x'));
     EXPECT_EQ(loaded.Caption(4), "has");
+
+    // A first name that begins with the bytes of a UTF-8 mark ("ď»ż" in Windows-1250) is not taken for one.
+    CaptionTable marked;
+    marked.SetRow(1, Cz("ď»żmapa.jpg"), Cz("Mapa"));
+    marked.SetRow(2, "b.jpg", Cz("Řeka"));
+    SaveCaptionList(folder / "m.txt", marked);
+    CaptionTable again;
+    EXPECT_EQ(LoadCaptionList(folder / "m.txt", again), CaptionListLoad::Matched);
+    EXPECT_EQ(again.Name(1), Cz("ď»żmapa.jpg"));
+    EXPECT_EQ(again.Caption(2), Cz("Řeka"));
 }
 
 TEST(CaptionListTest, LinesMatchTheFirstRowByNameIgnoringOnlyAsciiCase) {
