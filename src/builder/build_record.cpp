@@ -6,6 +6,7 @@
 
 #include <jpeglib.h>
 
+#include "php/discussion_store.h"
 #include "platform/text_file.h"
 #include "settings/text_helpers.h"
 
@@ -13,7 +14,6 @@ namespace lumadrin {
 namespace {
 
 constexpr std::string_view kFormatLine = "lumadrin build record 2";
-constexpr std::string_view kFirstLine = "<?php http_response_code(404); exit; ?>\n";
 constexpr std::string_view kFormatLineWithoutPages = "lumadrin build record 1";
 
 #ifdef LIBJPEG_TURBO_VERSION_NUMBER
@@ -177,7 +177,7 @@ BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::st
         std::string text;
         if (size > kLargestRecord || !ReadWholeFile(target / name, text)) break;
         std::string_view body = text;
-        if (body.starts_with(kFirstLine)) body.remove_prefix(kFirstLine.size());
+        if (body.starts_with(kPrivateFirstLine)) body.remove_prefix(kPrivateFirstLine.size());
         return FromText(body, fingerprint);
     }
     return BuildRecord(fingerprint);
@@ -231,7 +231,7 @@ std::string BuildRecord::Serialize() const {
 }
 
 void BuildRecord::Write(const std::filesystem::path& target) const {
-    ReplaceFile(target / kFileName, std::string(kFirstLine) + Serialize(), /*durable=*/true);
+    ReplaceFile(target / kFileName, std::string(kPrivateFirstLine) + Serialize(), /*durable=*/true);
     std::error_code ec;
     std::filesystem::remove(target / kEarlierFileName, ec);
 }

@@ -35,8 +35,7 @@ void CreateFolderUnlessPresent(const std::filesystem::path& folder) {
 // Removes a file of an earlier build; a link or a folder standing there is not ours and stays.
 void RemoveWrittenFile(const std::filesystem::path& path) {
     std::error_code ec;
-    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular)
-        std::filesystem::remove(path, ec);
+    if (KindOfEntry(path) == EntryKind::Regular) std::filesystem::remove(path, ec);
 }
 
 // "<name>: <reason>" of a failure becomes the reason alone, as the list of photos left out shows it.
@@ -238,7 +237,8 @@ BuildOutcome GalleryWriter::MakePhotos() {
             // libjpeg's reason stays as it tells it: it has no Czech.
             std::string reason = ReasonOfFailure(e.what(), PathForMessage(photo.source.filename()));
             if (!plan_.skip_damaged)
-                throw Failure(Cz("Fotografie ") + photo.name + Cz(" je poškozená a nejde přečíst: ") + reason);
+                throw Failure(Cz("Fotografie ") + photo.name + Cz(" je poškozená a nejde přečíst: ") +
+                              reason);
             damaged_.push_back({photo.name, std::move(reason)});
             view_.ProcessPendingEvents();
             continue;
@@ -335,10 +335,7 @@ void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
     if (settings.diskuse) CreateFolderUnlessPresent(stage / "diskuse");
     if (plan_.discussion_files) {
         PrepareDiscussionFiles(stage);
-        std::error_code ec;
-        if (std::filesystem::symlink_status(plan_.target / "diskuse" / "klic.php", ec).type() ==
-            std::filesystem::file_type::not_found)
-            CreateFormSecret(stage);
+        if (KindOfEntry(plan_.target / "diskuse" / "klic.php") == EntryKind::Missing) CreateFormSecret(stage);
     }
     WriteStyleSheet(stage, settings);
     std::vector<std::string> exif_lines(plan_.photos.size());
@@ -346,9 +343,7 @@ void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
     WriteCaptionDataFile(stage, CaptionDataLines(plan_, gallery_, exif_lines));
     // The settings copy keeps what else the earlier one held (comments, keys of newer versions).
     std::string earlier_settings;
-    std::error_code ec;
-    if (std::filesystem::symlink_status(plan_.target / "nastaveni.ini", ec).type() ==
-            std::filesystem::file_type::regular &&
+    if (KindOfEntry(plan_.target / "nastaveni.ini") == EntryKind::Regular &&
         ReadWholeFile(plan_.target / "nastaveni.ini", earlier_settings)) {
         WriteBinaryFile(stage / "nastaveni.ini", earlier_settings);
     }
@@ -362,29 +357,20 @@ void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
 
 void GalleryWriter::PrepareDiscussionFiles(const std::filesystem::path& stage) {
     const std::filesystem::path folder = plan_.target / "diskuse";
-    // A file of ours is kept; a link standing at its name is replaced, never followed.
-    auto present = [](const std::filesystem::path& file) {
-        std::error_code ec;
-        const auto type = std::filesystem::symlink_status(file, ec).type();
-        return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::symlink;
-    };
     std::unordered_map<std::string, std::vector<std::string>> photos_of_earlier_name;
-    std::unordered_set<std::string> new_names;
-    for (std::size_t i : gallery_) {
+    for (std::size_t i : gallery_)
         photos_of_earlier_name[EarlierDiscussionFileName(plan_.photos[i].name)].push_back(
             plan_.photos[i].name);
-        new_names.insert(DiscussionFileName(plan_.photos[i].name));
-    }
     std::unordered_set<std::string> told;
     for (std::size_t i : gallery_) {
         const std::string& name = plan_.photos[i].name;
         const std::string file = DiscussionFileName(name);
-        if (present(PathOfName(folder, file))) continue;
+        // A file of ours is kept; a link standing at its name is replaced, never followed.
+        const EntryKind kind = KindOfEntry(PathOfName(folder, file));
+        if (kind != EntryKind::Missing && kind != EntryKind::Link) continue;
+        // An earlier name has no "." and so is never a new name (those end in ".php").
         const std::string earlier = EarlierDiscussionFileName(name);
-        const std::filesystem::path earlier_path = PathOfName(folder, earlier);
-        std::error_code ec;
-        if (!earlier.empty() && !new_names.contains(earlier) &&
-            std::filesystem::symlink_status(earlier_path, ec).type() == std::filesystem::file_type::regular) {
+        if (!earlier.empty() && KindOfEntry(PathOfName(folder, earlier)) == EntryKind::Regular) {
             const std::vector<std::string>& sharing = photos_of_earlier_name[earlier];
             if (sharing.size() == 1) {
                 carried_discussions_.emplace_back(earlier, file);

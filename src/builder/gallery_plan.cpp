@@ -1,7 +1,5 @@
 #include "builder/gallery_plan.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <set>
 #include <unordered_map>
@@ -47,19 +45,10 @@ std::string ReasonToLeaveOut(const std::string& name, FileKind kind, bool php) {
     return {};
 }
 
-// What a path names without following a link at its end.
-enum class EntryKind { Missing, Link, Folder, Other };
-EntryKind KindOfEntry(const std::filesystem::path& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) return EntryKind::Missing;
-    if (S_ISLNK(status.st_mode)) return EntryKind::Link;
-    return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::Other;
-}
-
 // The gallery's folders are written into by name: one that is a link would take the files elsewhere.
 void CheckGalleryFolder(const std::filesystem::path& folder) {
     const EntryKind kind = KindOfEntry(folder);
-    if (kind == EntryKind::Link || kind == EntryKind::Other)
+    if (kind != EntryKind::Missing && kind != EntryKind::Folder)
         throw Failure(
             Cz("Složka galerie ") + PathForMessage(folder) +
             Cz(" je symbolický odkaz nebo soubor, ne složka. Galerie nezapisuje přes odkazy ani mimo "

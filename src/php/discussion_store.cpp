@@ -59,8 +59,6 @@ std::string EarlierDiscussionFileName(const std::string& image_name) {
     return lower.substr(0, lower.find('.'));
 }
 
-const char* const kPrivateFirstLine = "<?php http_response_code(404); exit; ?>\n";
-
 void CreateDiscussionFile(const std::filesystem::path& target, const std::string& image_name) {
     TextFileWriter file(target / "diskuse" / DiscussionFileName(image_name));
     file.Write(kPrivateFirstLine);
@@ -69,7 +67,7 @@ void CreateDiscussionFile(const std::filesystem::path& target, const std::string
 }
 
 std::string CarriedOverDiscussion(const std::string& earlier_content) {
-    return kPrivateFirstLine + earlier_content;
+    return std::string(kPrivateFirstLine) + earlier_content;
 }
 
 void CreateFormSecret(const std::filesystem::path& target) {

@@ -6,6 +6,7 @@
 // rating form.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace lumadrin {
 
@@ -22,8 +23,9 @@ std::string DiscussionFileName(const std::string& image_name);
 // carries a file of this name over to the new name when exactly one photo of the gallery maps to it.
 std::string EarlierDiscussionFileName(const std::string& image_name);
 
-// The first line of every private file of the gallery.
-extern const char* const kPrivateFirstLine;
+// The first line of every private file of the gallery (these and the build record): a web server that runs
+// PHP ends any request for the file there, so it hands out nothing of it.
+inline constexpr std::string_view kPrivateFirstLine = "<?php http_response_code(404); exit; ?>\n";
 
 // Creates diskuse/<DiscussionFileName> in `target` holding the first line and the counter "0".
 void CreateDiscussionFile(const std::filesystem::path& target, const std::string& image_name);

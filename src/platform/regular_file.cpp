@@ -50,6 +50,14 @@ FileKind KindOfFile(const std::filesystem::path& path) {
     return FileKind::Other;
 }
 
+EntryKind KindOfEntry(const std::filesystem::path& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) return EntryKind::Missing;
+    if (S_ISLNK(status.st_mode)) return EntryKind::Link;
+    if (S_ISREG(status.st_mode)) return EntryKind::Regular;
+    return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
 FileHandle OpenRegularFileForReading(const std::filesystem::path& path, int& error) {
     return KeepRegular(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), "rb", error);
 }

@@ -18,6 +18,10 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 enum class FileKind { Missing, Regular, Folder, Other };
 FileKind KindOfFile(const std::filesystem::path& path);
 
+// What stands at a path itself: a link is a link, never followed.
+enum class EntryKind { Missing, Link, Regular, Folder, Other };
+EntryKind KindOfEntry(const std::filesystem::path& path);
+
 // Opens a regular file for reading ("rb"). Null when it cannot be opened or is not a regular file; `error`
 // then holds the reason (an errno value; EISDIR for a folder, ENODEV for a pipe, socket or device).
 FileHandle OpenRegularFileForReading(const std::filesystem::path& path, int& error);

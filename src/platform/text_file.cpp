@@ -63,6 +63,13 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A write that failed: the scratch file goes, `path` keeps what it held.
+[[noreturn]] void DiscardScratch(const std::filesystem::path& scratch, const std::filesystem::path& path,
+                                 int error) {
+    ::unlink(scratch.c_str());
+    ThrowFileError("Nelze zapsat do souboru ", path, error ? error : EIO);
+}
+
 void SyncFolderOf(const std::filesystem::path& path) {
     const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -94,8 +101,7 @@ TextFileWriter::~TextFileWriter() {
 void TextFileWriter::Fail(int error) {
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    ::unlink(scratch_.c_str());
-    ThrowFileError("Nelze zapsat do souboru ", path_, error ? error : EIO);
+    DiscardScratch(scratch_, path_, error);
 }
 
 void TextFileWriter::Write(std::string_view text) {
@@ -115,22 +121,12 @@ void TextFileWriter::Close() {
     if (std::fflush(file_) != 0) Fail(errno);
     std::FILE* f = file_;
     file_ = nullptr;
-    if (std::fclose(f) != 0) {
-        const int error = errno;
-        ::unlink(scratch_.c_str());
-        ThrowFileError("Nelze zapsat do souboru ", path_, error ? error : EIO);
-    }
-    if (::rename(scratch_.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(scratch_.c_str());
-        ThrowFileError("Nelze zapsat do souboru ", path_, error);
-    }
+    if (std::fclose(f) != 0) DiscardScratch(scratch_, path_, errno);
+    if (::rename(scratch_.c_str(), path_.c_str()) != 0) DiscardScratch(scratch_, path_, errno);
 }
 
 void WriteBinaryFile(const std::filesystem::path& path, std::string_view bytes) {
-    TextFileWriter file(path);
-    file.Write(bytes);
-    file.Close();
+    ReplaceFile(path, bytes);
 }
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, bool durable) {
@@ -138,20 +134,9 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, bool
     const int fd = CreateScratchFile(path, scratch);
     const bool written = WriteAll(fd, bytes) && (!durable || ::fsync(fd) == 0);
     const int write_error = errno;
-    if (::close(fd) != 0 && written) {
-        const int close_error = errno;
-        ::unlink(scratch.c_str());
-        ThrowFileError("Nelze zapsat do souboru ", path, close_error);
-    }
-    if (!written) {
-        ::unlink(scratch.c_str());
-        ThrowFileError("Nelze zapsat do souboru ", path, write_error ? write_error : EIO);
-    }
-    if (::rename(scratch.c_str(), path.c_str()) != 0) {
-        const int rename_error = errno;
-        ::unlink(scratch.c_str());
-        ThrowFileError("Nelze zapsat do souboru ", path, rename_error);
-    }
+    if (::close(fd) != 0 && written) DiscardScratch(scratch, path, errno);
+    if (!written) DiscardScratch(scratch, path, write_error);
+    if (::rename(scratch.c_str(), path.c_str()) != 0) DiscardScratch(scratch, path, errno);
     if (durable) SyncFolderOf(path);
 }
 

@@ -33,7 +33,7 @@ class TextFileWriter {
     std::FILE* file_ = nullptr;
 };
 
-// Writes bytes to a file as TextFileWriter does, checked to the end.
+// Writes bytes to a file, whole, as ReplaceFile does (without waiting for the disk).
 void WriteBinaryFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes bytes to `path` through a scratch file in its folder, renamed over it: `path` then holds either what

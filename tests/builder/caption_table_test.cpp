@@ -16,6 +16,7 @@
 namespace lumadrin {
 namespace {
 
+using test::LimitAddressSpaceTo;
 using test::ReadFile;
 using test::ScratchFolder;
 using test::WriteFile;
@@ -219,16 +220,6 @@ TEST(CaptionListTest, FilesNoCaptionListCanBeAreRefusedByName) {
     auto table = Seeded({});
     EXPECT_EQ(LoadCaptionList(folder / "at-limit.txt", table), CaptionListLoad::Matched);
     EXPECT_EQ(table.RowCount(), static_cast<int>(kMaxCaptionListLines));
-}
-
-// The address space a child process may still take, beyond what it has mapped already.
-void LimitAddressSpaceTo(std::size_t more) {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + more;
-    const struct rlimit cap = {limit, limit};
-    if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
 }
 
 // A file just under the limit made of "~" alone: one line of millions of pieces, of which only two are

@@ -17,6 +17,7 @@
 namespace lumadrin {
 namespace {
 
+using test::LimitAddressSpaceTo;
 using test::ReadFile;
 using test::ScratchFolder;
 using test::WriteFile;
@@ -352,16 +353,6 @@ TEST(IniFileTest, AFileLargerThanAnySettingsFileIsRefused) {
         EXPECT_EQ(std::string(failure.what()), "Soubor " + (folder / "larger.ini").string() +
                                                    Cz(" je příliš velký (víc než 1 MiB) a nebude načten."));
     }
-}
-
-// The address space a child process may still take, beyond what it has mapped already.
-void LimitAddressSpaceTo(std::size_t more) {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + more;
-    const struct rlimit cap = {limit, limit};
-    if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
 }
 
 // A file just under the limit of blank lines (a million of them) read, updated and saved within a few times

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers the unit tests share: a scratch folder, pinned environment variables, whole-file I/O.
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -128,6 +130,17 @@ inline std::vector<std::string> CrLfLines(const std::string& data) {
         pos = end + 2;
     }
     return lines;
+}
+
+// Caps the address space a (death-test child) process may still take, beyond what it has mapped already, so
+// that a reader holding more than a few times its input fails with bad_alloc.
+inline void LimitAddressSpaceTo(std::size_t more) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + more;
+    const struct rlimit cap = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
 }
 
 }  // namespace lumadrin::test
