@@ -13,6 +13,7 @@
 namespace lumadrin {
 namespace {
 
+constexpr std::string_view kFormatLineWithHighDensity = "lumadrin build record 3";
 constexpr std::string_view kFormatLine = "lumadrin build record 2";
 constexpr std::string_view kFormatLineWithoutPages = "lumadrin build record 1";
 
@@ -96,6 +97,7 @@ class FieldReader {
         return bytes;
     }
     bool Done() const { return ok_ && rest_.empty(); }
+    bool AtEnd() const { return rest_.empty(); }
 
   private:
     std::string_view rest_;
@@ -125,7 +127,8 @@ bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& r
         return line;
     };
     const std::string_view format = next_line();
-    const bool with_pages = format == kFormatLine;
+    const bool with_high_density = format == kFormatLineWithHighDensity;
+    const bool with_pages = format == kFormatLine || with_high_density;
     if (!with_pages && format != kFormatLineWithoutPages) return false;
     if (at >= body.size()) return false;
     const std::string_view derivation = next_line();
@@ -151,6 +154,14 @@ bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& r
         photo.large_size.height = line.Read<std::int32_t>();
         photo.large = line.File();
         photo.thumbnail = line.File();
+        if (with_high_density && !line.AtEnd()) {
+            if (line.Word() != "2x") return false;
+            photo.large_2x_size.width = line.Read<std::int32_t>();
+            photo.large_2x_size.height = line.Read<std::int32_t>();
+            photo.large_2x = line.File();
+            photo.thumbnail_2x_side = line.Read<std::int32_t>();
+            photo.thumbnail_2x = line.File();
+        }
         if (!line.Done() || name.empty()) return false;
         record.Set(name, photo);
         ++lines;
@@ -166,7 +177,9 @@ std::string DerivationFingerprint(const DerivationParams& params, bool turn_phot
            " large " + std::to_string(params.large_side) + " q" + std::to_string(params.large_quality) +
            " thumbnail " + std::to_string(params.thumbnail_side) + " q" +
            std::to_string(params.thumbnail_quality) + " canvas " + ColorToHtml(params.canvas_color) +
-           " upright " + (turn_photos ? "1" : "0");
+           " upright " + (turn_photos ? "1" : "0") +
+           (params.thumbnail_shape == ThumbnailShape::kCentreCropped ? " cropped" : "") +
+           (params.high_density ? " 2x" : "");
 }
 
 BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::string& fingerprint) {
@@ -208,7 +221,12 @@ void BuildRecord::Set(const std::string& derived_name, const RecordedPhoto& phot
 std::string BuildRecord::Serialize() const {
     std::string text;
     text.reserve(64 + photos_.size() * 200);
-    text.append(kFormatLine).append("\nderivation ").append(fingerprint_).append("\n");
+    bool high_density = false;
+    for (const auto& [name, photo] : photos_) high_density = high_density || photo.HasHighDensityImages();
+    text.append(high_density ? kFormatLineWithHighDensity : kFormatLine)
+        .append("\nderivation ")
+        .append(fingerprint_)
+        .append("\n");
     for (const std::string& page : pages_) text.append("page ").append(Hex(page)).append("\n");
     for (const auto& [name, photo] : photos_) {
         text.append("photo ").append(Hex(name));
@@ -219,6 +237,15 @@ std::string BuildRecord::Serialize() const {
             .append(std::to_string(photo.large_size.height));
         AppendFile(text, photo.large);
         AppendFile(text, photo.thumbnail);
+        if (photo.HasHighDensityImages()) {
+            text.append(" 2x ")
+                .append(std::to_string(photo.large_2x_size.width))
+                .append(" ")
+                .append(std::to_string(photo.large_2x_size.height));
+            AppendFile(text, photo.large_2x);
+            text.append(" ").append(std::to_string(photo.thumbnail_2x_side));
+            AppendFile(text, photo.thumbnail_2x);
+        }
         text += '\n';
     }
     const std::string checksum = HexNumber(Fnv1a64(text));

@@ -16,13 +16,15 @@
 //   page <page file name in hex>
 //   ...
 //   photo <derived name in hex> <source> <large width> <large height> <large image> <thumbnail>
+//     [2x <width> <height> <large image> <thumbnail side> <thumbnail>]
 //   ...
 //   end <page and photo lines> <FNV-1a 64 of every byte before this line, in hex>
 // where each file is "<device> <inode> <size> <modified ns> <changed ns>"; a photo made from a source that
-// had not settled is recorded with a source of zeros, which no file has. Format 1, without pages, is still
-// read. A record that is missing, damaged, larger than kLargestRecord or of another format is an empty
-// record; one written for other derivation settings keeps its names (the files are still ours) but vouches
-// for no image: every photo is made again.
+// had not settled is recorded with a source of zeros, which no file has. The bracketed high-density part
+// (format 3, written only when a photo has such images) gives zeros for an image not made. Formats 1 (without
+// pages) and 2 (without high-density images) are still read. A record that is missing, damaged, larger than
+// kLargestRecord or of another format is an empty record; one written for other derivation settings keeps its
+// names (the files are still ours) but vouches for no image: every photo is made again.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -47,6 +49,13 @@ struct RecordedPhoto {
     FittedSize large_size{};
     FileIdentity large;
     FileIdentity thumbnail;
+    // The high-density images of the modern look; a zero size: none was made.
+    FittedSize large_2x_size{};
+    FileIdentity large_2x;
+    std::int32_t thumbnail_2x_side = 0;
+    FileIdentity thumbnail_2x;
+
+    bool HasHighDensityImages() const { return large_2x_size.width > 0 || thumbnail_2x_side > 0; }
 };
 
 class BuildRecord {

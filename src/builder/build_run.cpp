@@ -12,6 +12,7 @@
 #include "builder/page_writer.h"
 #include "builder/source_list.h"
 #include "builder/style_sheet.h"
+#include "looks/look_files.h"
 #include "php/caption_data_file.h"
 #include "php/discussion_store.h"
 #include "platform/cp1250.h"
@@ -95,7 +96,9 @@ class GalleryWriter {
     struct MadePhoto {
         bool in_gallery = false;
         FittedSize large_size{};
-        std::string exif_line;  // caption-file form
+        FittedSize large_2x_size{};          // {0, 0}: none
+        std::int32_t thumbnail_2x_side = 0;  // 0: none
+        std::string exif_line;               // caption-file form
     };
 
     BuildOutcome MakePhotos();
@@ -118,6 +121,10 @@ class GalleryWriter {
     // record said of everything it did not make, so that nothing it names is forgotten.
     void SaveRecord(bool finished);
     std::vector<std::string> PagesOfGallery() const;
+    // The pages and, in the modern look, its own files: what the record names besides the images.
+    std::vector<std::string> RecordedFiles() const;
+    // The modern look's list of photos for its viewer, and its own files into vzhled/.
+    void WriteLookFiles(const std::filesystem::path& stage);
 
     const GalleryPlan& plan_;
     BuildRunView& view_;
@@ -141,8 +148,12 @@ BuildOutcome GalleryWriter::Write() {
     CreateFolderUnlessPresent(plan_.target / "nahled");
     CreateFolderUnlessPresent(plan_.target / "original");
     if (settings.diskuse) CreateFolderUnlessPresent(plan_.target / "diskuse");
+    if (plan_.modern)
+        for (const char* folder : {kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
+            CreateFolderUnlessPresent(plan_.target / folder);
     // Left by a run that was killed.
-    for (const char* folder : {"", "original", "nahled", "diskuse"})
+    for (const char* folder :
+         {"", "original", "nahled", "diskuse", kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
         RemoveScratchFiles(plan_.target / folder);
     old_record_ = BuildRecord::Read(plan_.target, fingerprint_);
     FindKeptImages();
@@ -202,6 +213,12 @@ void GalleryWriter::FindKeptImages() {
             frame->height != size.height) {
             continue;
         }
+        if (recorded->large_2x_size.width > 0 &&
+            IdentityOfFile(plan_.LargeImage2xPath(photo)) != recorded->large_2x)
+            continue;
+        if (recorded->thumbnail_2x_side > 0 &&
+            IdentityOfFile(plan_.Thumbnail2xPath(photo)) != recorded->thumbnail_2x)
+            continue;
         kept_[i] = recorded;
     }
 }
@@ -258,6 +275,8 @@ void GalleryWriter::StorePhoto(std::size_t i, PreparedPhoto prepared) {
     if (!prepared.derived) {
         const RecordedPhoto& recorded = *kept_[i];
         made.large_size = recorded.large_size;
+        made.large_2x_size = recorded.large_2x_size;
+        made.thumbnail_2x_side = recorded.thumbnail_2x_side;
         record_.Set(photo.derived_name, recorded);
         ++reused_;
         return;
@@ -268,14 +287,34 @@ void GalleryWriter::StorePhoto(std::size_t i, PreparedPhoto prepared) {
     prepared.images.large_jpeg = {};
     ReplaceFile(plan_.ThumbnailPath(photo), prepared.images.thumbnail_jpeg);
     ++made_;
-    const auto large = IdentityOfFile(plan_.LargeImagePath(photo));
-    const auto thumbnail = IdentityOfFile(plan_.ThumbnailPath(photo));
     const auto& source = prepared.images.source;
     // A source that had not settled is recorded with no identity: its images are ours, but not vouched for.
     const bool settled =
         source && IsSettled(*source, prepared.images.source_seen_ns, environment_.source_settle_ns);
-    record_.Set(photo.derived_name, {settled ? *source : FileIdentity{}, prepared.images.large_size,
-                                     large.value_or(FileIdentity{}), thumbnail.value_or(FileIdentity{})});
+    RecordedPhoto recorded;
+    recorded.source = settled ? *source : FileIdentity{};
+    recorded.large_size = prepared.images.large_size;
+    recorded.large = IdentityOfFile(plan_.LargeImagePath(photo)).value_or(FileIdentity{});
+    recorded.thumbnail = IdentityOfFile(plan_.ThumbnailPath(photo)).value_or(FileIdentity{});
+    if (plan_.modern) {
+        // A photo too small for a high-density image has none; one left from an earlier source goes.
+        made.large_2x_size = prepared.images.large_2x_size;
+        made.thumbnail_2x_side = prepared.images.thumbnail_2x_side;
+        const auto write_or_remove = [](const std::filesystem::path& path, const std::string& bytes) {
+            if (bytes.empty()) {
+                RemoveWrittenFile(path);
+                return FileIdentity{};
+            }
+            ReplaceFile(path, bytes);
+            return IdentityOfFile(path).value_or(FileIdentity{});
+        };
+        recorded.large_2x_size = made.large_2x_size;
+        recorded.large_2x = write_or_remove(plan_.LargeImage2xPath(photo), prepared.images.large_2x_jpeg);
+        recorded.thumbnail_2x_side = made.thumbnail_2x_side;
+        recorded.thumbnail_2x =
+            write_or_remove(plan_.Thumbnail2xPath(photo), prepared.images.thumbnail_2x_jpeg);
+    }
+    record_.Set(photo.derived_name, recorded);
 }
 
 std::vector<std::string> GalleryWriter::PagesOfGallery() const {
@@ -284,25 +323,58 @@ std::vector<std::string> GalleryWriter::PagesOfGallery() const {
     return names;
 }
 
+std::vector<std::string> GalleryWriter::RecordedFiles() const {
+    std::vector<std::string> names = PagesOfGallery();
+    if (plan_.modern) {
+        names.emplace_back(kPhotoListScript);
+        for (const LookFile& file : ModernLookFiles())
+            names.push_back(std::string(kLookFolder) + "/" + std::string(file.name));
+    }
+    return names;
+}
+
+void GalleryWriter::WriteLookFiles(const std::filesystem::path& stage) {
+    std::vector<ViewerPhoto> photos;
+    photos.reserve(gallery_.size());
+    for (std::size_t i : gallery_) {
+        const PlannedPhoto& photo = plan_.photos[i];
+        const MadePhoto& made = made_photos_[i];
+        photos.push_back({photo.name, photo.caption, plan_.exif_lines ? made.exif_line : std::string(),
+                          made.large_size, made.large_2x_size});
+    }
+    WritePhotoListScript(stage / kPhotoListScript, plan_.settings,
+                         PageContext{environment_.vocabulary_path, environment_.date, gallery_.size()},
+                         photos);
+    CreateFolderUnlessPresent(stage / kLookFolder);
+    for (const LookFile& file : ModernLookFiles())
+        WriteBinaryFile(stage / kLookFolder / std::string(file.name), file.bytes);
+}
+
 void GalleryWriter::WritePages(const std::filesystem::path& stage) {
     const GallerySettings& settings = plan_.settings;
     const PageContext context{environment_.vocabulary_path, environment_.date, gallery_.size()};
     const std::vector<std::string> pages = PagesOfGallery();
     std::size_t k = 0;
     for (std::size_t page = 0; page < pages.size(); ++page) {
-        TextFileWriter file(stage / pages[page]);
-        WritePageHeader(file, settings, context);
+        TextFileWriter file(stage / pages[page], PageEncoding(settings));
+        WritePageHeader(file, settings, context, static_cast<int>(page));
         for (; k < gallery_.size() && plan_.PageOfPhoto(k) == page; ++k) {
             const PlannedPhoto& photo = plan_.photos[gallery_[k]];
             const MadePhoto& made = made_photos_[gallery_[k]];
-            const std::string link_exif =
-                plan_.exif_in_links && environment_.exif_line ? ";" + made.exif_line : std::string();
-            WriteCellOpening(file, settings, k, photo.name, photo.caption, made.large_size, pages[page],
-                             link_exif);
-            WriteCellClosing(file, settings, photo.name, photo.caption, photo.label,
-                             plan_.derivation.thumbnail_side);
+            PageCell cell;
+            cell.index = k;
+            cell.file_name = photo.name;
+            cell.caption = photo.caption;
+            cell.label = photo.label;
+            cell.large = made.large_size;
+            cell.thumbnail_side = plan_.derivation.thumbnail_side;
+            cell.thumbnail_2x_side = made.thumbnail_2x_side;
+            cell.page_name = pages[page];
+            if (plan_.exif_in_links && environment_.exif_line) cell.exif_line = ";" + made.exif_line;
+            WriteCell(file, settings, cell);
         }
-        WritePageFooter(file, settings, context, plan_.FooterNumber(page, gallery_.size()));
+        WritePageFooter(file, settings, context, plan_.FooterNumber(page, gallery_.size()),
+                        static_cast<int>(page));
         file.Close();
     }
 }
@@ -338,9 +410,10 @@ void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
         if (KindOfEntry(plan_.target / "diskuse" / "klic.php") == EntryKind::Missing) CreateFormSecret(stage);
     }
     WriteStyleSheet(stage, settings);
+    if (plan_.modern) WriteLookFiles(stage);
     std::vector<std::string> exif_lines(plan_.photos.size());
     for (std::size_t i : gallery_) exif_lines[i] = std::move(made_photos_[i].exif_line);
-    WriteCaptionDataFile(stage, CaptionDataLines(plan_, gallery_, exif_lines));
+    WriteCaptionDataFile(stage, CaptionDataLines(plan_, gallery_, exif_lines), plan_.modern);
     // The settings copy keeps what else the earlier one held (comments, keys of newer versions).
     std::string earlier_settings;
     if (KindOfEntry(plan_.target / "nastaveni.ini") == EntryKind::Regular &&
@@ -404,9 +477,12 @@ void GalleryWriter::Commit(const std::filesystem::path& stage) {
         std::filesystem::remove(from, removed);
     }
     std::error_code ec;
-    for (std::filesystem::directory_iterator entry(stage / "diskuse", ec), end; !ec && entry != end;
-         entry.increment(ec)) {
-        move_into_target(std::filesystem::path("diskuse") / entry->path().filename());
+    for (const char* folder : {"diskuse", kLookFolder}) {
+        for (std::filesystem::directory_iterator entry(stage / folder, ec), end; !ec && entry != end;
+             entry.increment(ec)) {
+            move_into_target(std::filesystem::path(folder) / entry->path().filename());
+        }
+        ec.clear();
     }
     const std::vector<std::string> pages = PagesOfGallery();
     std::unordered_set<std::string> page_names(pages.begin(), pages.end());
@@ -423,20 +499,33 @@ void GalleryWriter::RemoveStaleFiles() {
     std::unordered_set<std::string_view> in_gallery;
     for (std::size_t i : gallery_) in_gallery.insert(plan_.photos[i].derived_name);
     for (const auto& [name, recorded] : old_record_.photos()) {
+        // The high-density images go with their photo, and all of them when the gallery leaves the modern
+        // look.
+        if (recorded.HasHighDensityImages() && (!plan_.modern || !in_gallery.contains(name))) {
+            RemoveWrittenFile(PathOfName(plan_.target / kLargeImage2xFolder, name));
+            RemoveWrittenFile(PathOfName(plan_.target / kThumbnail2xFolder, name));
+        }
         if (in_gallery.contains(name)) continue;
         RemoveWrittenFile(PathOfName(plan_.target / "original", name));
         RemoveWrittenFile(PathOfName(plan_.target / "nahled", name));
     }
-    const std::vector<std::string> pages = PagesOfGallery();
-    const std::unordered_set<std::string> current(pages.begin(), pages.end());
-    for (const std::string& page : old_record_.pages())
-        if (!current.contains(page) && page.find('/') == std::string::npos)
-            RemoveWrittenFile(plan_.target / page);
+    const std::vector<std::string> files = RecordedFiles();
+    const std::unordered_set<std::string> current(files.begin(), files.end());
+    const std::string look_folder = std::string(kLookFolder) + "/";
+    for (const std::string& file : old_record_.pages()) {
+        if (current.contains(file)) continue;
+        // A name in the target or in the look's folder: nothing a record names lies anywhere else.
+        const std::string_view in_folder = std::string_view(file).starts_with(look_folder)
+                                               ? std::string_view(file).substr(look_folder.size())
+                                               : std::string_view(file);
+        if (!in_folder.empty() && in_folder.find('/') == std::string_view::npos && in_folder != "..")
+            RemoveWrittenFile(plan_.target / file);
+    }
 }
 
 void GalleryWriter::SaveRecord(bool finished) {
     if (finished) {
-        record_.SetPages(PagesOfGallery());
+        record_.SetPages(RecordedFiles());
     } else {
         for (const auto& [name, recorded] : old_record_.photos())
             if (record_.Find(name) == nullptr)

@@ -32,7 +32,7 @@ struct RunSummary {
     // Discussion files of an earlier version that several photos map to, left as they were:
     // "diskuse/<file>: <photo>, <photo>".
     std::vector<std::string> shared_discussions;
-    std::size_t photos_planned = 0;     // photos the run set out to make or keep
+    std::size_t photos_planned = 0;  // photos the run set out to make or keep
 };
 
 // How a run talks to whoever started it: the main window, the terminal, or a test's recording fake.

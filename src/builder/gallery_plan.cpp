@@ -106,6 +106,14 @@ std::filesystem::path GalleryPlan::ThumbnailPath(const PlannedPhoto& photo) cons
     return PathOfName(target / "nahled", photo.derived_name);
 }
 
+std::filesystem::path GalleryPlan::LargeImage2xPath(const PlannedPhoto& photo) const {
+    return PathOfName(target / kLargeImage2xFolder, photo.derived_name);
+}
+
+std::filesystem::path GalleryPlan::Thumbnail2xPath(const PlannedPhoto& photo) const {
+    return PathOfName(target / kThumbnail2xFolder, photo.derived_name);
+}
+
 GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& images,
                         const CaptionTable& captions) {
     GalleryPlan plan;
@@ -135,9 +143,15 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     CheckGalleryFolder(plan.target / "original");
     CheckGalleryFolder(plan.target / "nahled");
     if (settings.diskuse) CheckGalleryFolder(plan.target / "diskuse");
+    plan.modern = HasModernLook(settings);
+    if (plan.modern)
+        for (const char* folder : {kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
+            CheckGalleryFolder(plan.target / folder);
     for (const char* file :
          {"stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php", "vlozit.php"})
         CheckGalleryFile(plan.target / file);
+    if (plan.modern)
+        for (const char* file : {kPhotoListScript, "udaje.php"}) CheckGalleryFile(plan.target / file);
 
     plan.derivation.large_side =
         PositiveSize(settings.velikostobrazku, "Velikost obrázku musí být kladné celé číslo.");
@@ -146,6 +160,10 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     plan.derivation.large_quality = settings.kompreseobrazek;
     plan.derivation.thumbnail_quality = settings.kompresenahled;
     plan.derivation.canvas_color = settings.pozadinahledu;
+    if (plan.modern) {
+        plan.derivation.thumbnail_shape = ThumbnailShape::kCentreCropped;
+        plan.derivation.high_density = true;
+    }
     plan.photos_per_page = static_cast<std::size_t>(std::max(settings.radky, 1)) *
                            static_cast<std::size_t>(std::max(settings.sloupce, 1));
     plan.exif_lines = settings.exif;

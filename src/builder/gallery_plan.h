@@ -58,6 +58,7 @@ struct GalleryPlan {
     bool discussion_files = false;  // php and diskuse on
     bool turn_photos = false;       // otocit on: each photo turned upright by its EXIF orientation
     bool skip_damaged = false;      // vynechat on: a damaged photo is left out instead of ending the run
+    bool modern = false;            // vzhled=moderni: UTF-8 pages, an in-page viewer, high-density images
     std::vector<PlannedPhoto> photos;
     std::vector<PlannedPage> pages;        // at least index.html
     std::vector<CaptionRow> caption_rows;  // the rows of popisky.txt, in table order
@@ -75,7 +76,17 @@ struct GalleryPlan {
     // Where a photo's large image and thumbnail go (original/ and nahled/ of the target, by derived name).
     std::filesystem::path LargeImagePath(const PlannedPhoto& photo) const;
     std::filesystem::path ThumbnailPath(const PlannedPhoto& photo) const;
+    // The same for the high-density images of the modern look (original2x/ and nahled2x/).
+    std::filesystem::path LargeImage2xPath(const PlannedPhoto& photo) const;
+    std::filesystem::path Thumbnail2xPath(const PlannedPhoto& photo) const;
 };
+
+// The folders of the high-density images and of the modern look's own files.
+inline constexpr const char* kLargeImage2xFolder = "original2x";
+inline constexpr const char* kThumbnail2xFolder = "nahled2x";
+inline constexpr const char* kLookFolder = "vzhled";
+// The modern look's list of the gallery's photos, read by its viewer on every page.
+inline constexpr const char* kPhotoListScript = "fotografie.js";
 
 // Makes the plan of a build from the settings, the list of photos and the caption table. Throws
 // TargetUnusable for a target that is no folder, and Failure with the message of the first refusal: a

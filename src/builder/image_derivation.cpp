@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -57,20 +58,26 @@ RgbColor ColorFromValue(std::int32_t value) {
     return {channel(1), channel(3), channel(5)};
 }
 
+// The part of the stored photo an image is sampled from.
+struct SourceRegion {
+    std::int32_t x, y, width, height;
+};
+
 // One derived image as it is produced row by row from the passing source rows. A photo to be turned is
 // sampled at its small size in the stored orientation and turned at the end; one shown as stored is encoded
 // as the rows pass.
 class RowSampler {
   public:
-    // `size` is the fitted size as shown, upright.
-    RowSampler(std::int32_t source_width, std::int32_t source_height, std::int32_t pixel_size,
-               FittedSize size, FittedSize canvas_size, RgbColor canvas, int quality, int orientation)
+    // `size` is the fitted size as shown, upright; `region` the part of the stored photo it shows.
+    RowSampler(SourceRegion region, std::int32_t pixel_size, FittedSize size, FittedSize canvas_size,
+               RgbColor canvas, int quality, int orientation)
         : turned_(orientation >= 2 && orientation <= 8),
           orientation_(orientation),
           size_(size),
           sampled_(SwapsSides(orientation) ? FittedSize{size.height, size.width} : size),
-          rows_(SampleIndices(sampled_.height, source_height, ReversesRows(orientation))),
-          column_offsets_(SampleIndices(sampled_.width, source_width, ReversesColumns(orientation))),
+          rows_(SampleIndices(sampled_.height, region.y, region.height, ReversesRows(orientation))),
+          column_offsets_(
+              SampleIndices(sampled_.width, region.x, region.width, ReversesColumns(orientation))),
           left_(static_cast<std::size_t>(canvas_size.width - size.width) / 2),
           top_((canvas_size.height - size.height) / 2),
           canvas_height_(canvas_size.height),
@@ -123,14 +130,16 @@ class RowSampler {
     }
     // The stored rows (columns) sampled, so that the turned image takes exactly the pixels that nearest-pixel
     // scaling of the upright photo would take: counted from the far end where the turn reverses the axis.
-    // Still never decreasing, so the rows can be taken as they pass.
-    static std::vector<std::int32_t> SampleIndices(std::int32_t count, std::int32_t source_count,
-                                                   bool reversed) {
+    // Still never decreasing, so the rows can be taken as they pass. `first` and `source_count` give the
+    // sampled stretch of the stored axis.
+    static std::vector<std::int32_t> SampleIndices(std::int32_t count, std::int32_t first,
+                                                   std::int32_t source_count, bool reversed) {
         std::vector<std::int32_t> indices = NearestSampleIndices(count, source_count);
         if (reversed) {
             std::reverse(indices.begin(), indices.end());
             for (std::int32_t& index : indices) index = source_count - 1 - index;
         }
+        for (std::int32_t& index : indices) index += first;
         return indices;
     }
 
@@ -179,6 +188,11 @@ bool SwapsSides(int orientation) {
     return orientation >= 5 && orientation <= 8;
 }
 
+std::int32_t HighDensitySide(std::int32_t side, std::int32_t available) {
+    if (static_cast<std::int64_t>(available) * 2 < static_cast<std::int64_t>(side) * 3) return 0;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{side} * 2, available));
+}
+
 DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationParams& params, int orientation,
                          PixelDecoding decoding, const DecodeControl* control) {
     CheckJpegSide(params.large_side);
@@ -198,7 +212,6 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
     photo.source = decoder.source_identity();
     photo.source_seen_ns = seen_ns;
     photo.large_size = FitSize(shown_width, shown_height, params.large_side);
-    const FittedSize thumbnail_size = FitSize(shown_width, shown_height, params.thumbnail_side);
 
     const bool sparse = decoding == PixelDecoding::kWantedPixels && format == DecodedFormat::kRgb &&
                         PrepareSparseDecoding(cinfo);
@@ -206,26 +219,56 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
     const auto pixel_size = sparse ? std::int32_t{3} : static_cast<std::int32_t>(cinfo.output_components);
     const JSAMPLE* gray_levels = GrayLevels(cinfo, format);
 
-    // Both images are made as the source rows pass, so the decoded photo is never held whole: memory stays at
-    // a few rows, whatever the size of the photo (plus the small sampled image of a photo to be turned).
-    RowSampler large(width, height, pixel_size, photo.large_size, photo.large_size, RgbColor{},
-                     params.large_quality, orientation);
-    RowSampler thumbnail(width, height, pixel_size, thumbnail_size,
-                         {params.thumbnail_side, params.thumbnail_side}, ColorFromValue(params.canvas_color),
-                         params.thumbnail_quality, orientation);
+    // Every image is made as the source rows pass, so the decoded photo is never held whole: memory stays at
+    // a few rows, whatever the size of the photo (plus the small sampled images of a photo to be turned).
+    const SourceRegion whole{0, 0, width, height};
+    const std::int32_t shorter = std::min(width, height);
+    // The centred square of the stored photo is the centred square of the upright one.
+    const SourceRegion square{(width - shorter) / 2, (height - shorter) / 2, shorter, shorter};
+    const bool cropped = params.thumbnail_shape == ThumbnailShape::kCentreCropped;
+    const RgbColor canvas = ColorFromValue(params.canvas_color);
+    std::deque<RowSampler> samplers;  // the encoders stay where they are made
+    samplers.emplace_back(whole, pixel_size, photo.large_size, photo.large_size, RgbColor{},
+                          params.large_quality, orientation);
+    const std::int32_t thumbnail_side = params.thumbnail_side;
+    if (cropped) {
+        samplers.emplace_back(square, pixel_size, FittedSize{thumbnail_side, thumbnail_side},
+                              FittedSize{thumbnail_side, thumbnail_side}, canvas, params.thumbnail_quality,
+                              orientation);
+    } else {
+        samplers.emplace_back(whole, pixel_size, FitSize(shown_width, shown_height, thumbnail_side),
+                              FittedSize{thumbnail_side, thumbnail_side}, canvas, params.thumbnail_quality,
+                              orientation);
+    }
+    std::size_t large_2x = 0, thumbnail_2x = 0;  // index into `samplers`; 0: not made
+    if (params.high_density) {
+        if (const std::int32_t side = HighDensitySide(params.large_side, std::max(width, height)); side > 0) {
+            photo.large_2x_size = FitSize(shown_width, shown_height, side);
+            large_2x = samplers.size();
+            samplers.emplace_back(whole, pixel_size, photo.large_2x_size, photo.large_2x_size, RgbColor{},
+                                  params.large_quality, orientation);
+        }
+        const std::int32_t available = cropped ? shorter : std::max(width, height);
+        if (const std::int32_t side = HighDensitySide(thumbnail_side, available); side > 0) {
+            photo.thumbnail_2x_side = side;
+            thumbnail_2x = samplers.size();
+            const FittedSize shown =
+                cropped ? FittedSize{side, side} : FitSize(shown_width, shown_height, side);
+            samplers.emplace_back(cropped ? square : whole, pixel_size, shown, FittedSize{side, side}, canvas,
+                                  params.thumbnail_quality, orientation);
+        }
+    }
 
     if (sparse) {
-        // Only the pixels the two images sample are colour-converted.
+        // Only the pixels the images sample are colour-converted.
         std::vector<bool> wanted_rows(static_cast<std::size_t>(height));
         std::vector<bool> column_wanted(static_cast<std::size_t>(width));
-        large.MarkWanted(wanted_rows, column_wanted, pixel_size);
-        thumbnail.MarkWanted(wanted_rows, column_wanted, pixel_size);
+        for (const RowSampler& sampler : samplers) sampler.MarkWanted(wanted_rows, column_wanted, pixel_size);
         std::vector<std::int32_t> wanted_columns;
         for (std::int32_t x = 0; x < width; ++x)
             if (column_wanted[static_cast<std::size_t>(x)]) wanted_columns.push_back(x);
         ReadWantedPixels(decoder, wanted_rows, wanted_columns, [&](std::int32_t y, const std::uint8_t* row) {
-            large.Take(y, row, format, gray_levels);
-            thumbnail.Take(y, row, format, gray_levels);
+            for (RowSampler& sampler : samplers) sampler.Take(y, row, format, gray_levels);
         });
     } else {
         const auto row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(pixel_size);
@@ -236,17 +279,17 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
             const std::int32_t read = decoder.ReadRows(chunk_rows.data(), kRowsPerRead);
             if (read <= 0)  // a file never suspends; be safe
                 throw DamagedPhoto(PathForMessage(source.filename()) + ": Premature end of JPEG file");
-            for (std::int32_t i = 0; i < read; ++i, ++y) {
-                large.Take(y, chunk_rows[i], format, gray_levels);
-                thumbnail.Take(y, chunk_rows[i], format, gray_levels);
-            }
+            for (std::int32_t i = 0; i < read; ++i, ++y)
+                for (RowSampler& sampler : samplers) sampler.Take(y, chunk_rows[i], format, gray_levels);
         }
     }
     decoder.Finish();
     photo.warning = decoder.warning();
 
-    photo.large_jpeg = large.Finish();
-    photo.thumbnail_jpeg = thumbnail.Finish();
+    photo.large_jpeg = samplers[0].Finish();
+    photo.thumbnail_jpeg = samplers[1].Finish();
+    if (large_2x != 0) photo.large_2x_jpeg = samplers[large_2x].Finish();
+    if (thumbnail_2x != 0) photo.thumbnail_2x_jpeg = samplers[thumbnail_2x].Finish();
     return photo;
 }
 

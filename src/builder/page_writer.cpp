@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "builder/gallery_plan.h"
+#include "looks/look_files.h"
 #include "php/html_head.h"
 #include "php/program_identity.h"
 #include "platform/ascii.h"
@@ -16,7 +18,10 @@ namespace {
 
 // The pop-up receives the caption and address as plain text (the browser has decoded the call's attribute and
 // string by then), so its script escapes them before document.write makes them markup.
-constexpr std::string_view kPageHead = R"({{html head}}
+// The classic look: the pages as they always were, in Windows-1250, with a pop-up window per photo.
+// The pop-up receives the caption and address as plain text (the browser has decoded the call's attribute and
+// string by then), so its script escapes them before document.write makes them markup.
+constexpr std::string_view kClassicPageHead = R"({{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css">
 <title>{{title}}</title>
 <SCRIPT LANGUAGE="JavaScript" type="text/javascript">
@@ -40,19 +45,63 @@ return String(text).replace(/[&<>"']/g,function(c){return {"&":"&amp;","<":"&lt;
 <center>
 <div id="obsahg">
 <h2>{{title}}</h2>
+{{?several pages}}{{navigation}}
+<table width="100%" border="0">
 )";
 
-constexpr std::string_view kPageFootStart = R"(</tr>
+constexpr std::string_view kClassicNavigation = R"(<div class="nbar">
+{{stranka}} <a href="index.html">1</a> | 
+{{later links}}
+</div>
+)";
+
+constexpr std::string_view kClassicNavigationLink = R"(<a href="{{page}}">{{number}}</a> | )";
+
+constexpr std::string_view kClassicCell = R"({{?row break}}</tr><tr>
+<td align="center">
+{{?pop-up}}<a onclick="woknosobrazkem('{{large image in script}}','{{caption in script}}','{{large width}}','{{large height}}');"><img class="nahled" src="{{thumbnail}}" width="{{side}}" height="{{side}}" alt="{{alt}}"></a>
+{{?viewer page}}<a href="{{viewer link}}"><img class="nahled" src="{{thumbnail}}" width="{{side}}" height="{{side}}" alt="{{alt}}"></a>
+{{?labels}}<span class="popisek">{{label}}</span>
+</td>
+)";
+
+constexpr std::string_view kClassicPageFoot = R"(</tr>
 </table>
 
-)";
-
-constexpr std::string_view kPageFootEnd = R"(</div>
+{{?several pages}}<div class="nbar">
+{{?several pages}}{{stranka}} {{page number}}
+{{?several pages}}</div>
+</div>
 <h5 align="center">Vytvořeno:&nbsp;{{date}}&nbsp;programem Lumadrin, <a href="{{home page url}}" target="_blank">{{home page host}}</a></h5>
 </center>
 </body>
 </html>
 )";
+
+// The templates of a look's pages, filled by the writers below with the same values.
+struct PageLook {
+    std::string_view head;             // up to the opening of the grid of thumbnails
+    std::string_view navigation;       // the links to the pages
+    std::string_view navigation_link;  // one of them, without a line end
+    std::string_view current_link;     // the one to the page itself
+    std::string_view cell;             // one thumbnail
+    std::string_view foot;             // from the end of the grid
+};
+
+const PageLook& LookOf(const GallerySettings& settings) {
+    static const PageLook classic{kClassicPageHead,       kClassicNavigation, kClassicNavigationLink,
+                                  kClassicNavigationLink, kClassicCell,       kClassicPageFoot};
+    static const PageLook modern{
+        ModernLookTemplate("zacatek.html"), ModernLookTemplate("navigace.html"),
+        ModernLookTemplate("odkaz.html"),   ModernLookTemplate("odkaz-aktualni.html"),
+        ModernLookTemplate("bunka.html"),   ModernLookTemplate("konec.html")};
+    return HasModernLook(settings) ? modern : classic;
+}
+
+// The policy the modern pages hold themselves to: nothing inline, nothing from elsewhere.
+constexpr std::string_view kContentSecurityPolicy =
+    "default-src 'self'; img-src 'self'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+    "object-src 'none'; base-uri 'none'; form-action 'self'";
 
 // `text` with every byte for which `replacement` gives a text replaced by that text.
 std::string Replaced(const std::string& text, std::string_view (*replacement)(char)) {
@@ -122,69 +171,172 @@ int PageCount(const GallerySettings& settings, std::size_t image_count) {
     return static_cast<int>((image_count + per_page - 1) / per_page);
 }
 
-void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, const PageContext& context) {
-    WriteLines(page, TextTemplate(kPageHead)
-                         .Set("title", EscapeForHtmlText(settings.nazev))
-                         .Set("html head", HtmlHead(EscapeForQuotedAttribute(settings.nazev)))
-                         .Set("text colour", ColorToHtml(settings.barvatextu)));
+TextEncoding PageEncoding(const GallerySettings& settings) {
+    return HasModernLook(settings) ? TextEncoding::kUtf8 : TextEncoding::kWindows1250;
+}
+
+namespace {
+
+// The links to every page; the classic look writes the first one on a line of its own.
+std::string NavigationLinks(const PageLook& look, int pages, int current, int first) {
+    std::string links;
+    for (int k = first; k < pages; ++k) {
+        const std::string name = k == 0 ? "index.html" : "strana" + std::to_string(k) + ".html";
+        const std::vector<std::string> line =
+            TextTemplate(k == current ? look.current_link : look.navigation_link)
+                .Set("page", name)
+                .Set("number", std::to_string(k + 1))
+                .Lines();
+        if (!line.empty()) links += line.front();
+    }
+    return links;
+}
+
+std::string Navigation(const PageLook& look, const PageContext& context, int pages, int current) {
+    const std::string word = Word(context);
+    std::string text;
+    for (const std::string& line : TextTemplate(look.navigation)
+                                       .Set("stranka", word)
+                                       .Set("stranka in attribute", EscapeForQuotedAttribute(word))
+                                       .Set("links", NavigationLinks(look, pages, current, 0))
+                                       .Set("later links", NavigationLinks(look, pages, current, 1))
+                                       .Lines()) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, const PageContext& context,
+                     int page_index) {
+    const PageLook& look = LookOf(settings);
     const int pages = PageCount(settings, context.image_count);
-    if (pages > 1) {
-        page.WriteLine("<div class=\"nbar\">");
-        page.WriteLine(Word(context) + " <a href=\"index.html\">1</a> | ");
-        for (int k = 1; k < pages; ++k)
-            page.Write("<a href=\"strana" + std::to_string(k) + ".html\">" + std::to_string(k + 1) +
-                       "</a> | ");
-        page.WriteLine();
-        page.WriteLine("</div>");
-    }
-    page.WriteLine("<table width=\"100%\" border=\"0\">");
+    TextTemplate head(look.head);
+    head.Set("title", EscapeForHtmlText(settings.nazev))
+        .Set("html head", HtmlHead(EscapeForQuotedAttribute(settings.nazev)))
+        .Set("text colour", ColorToHtml(settings.barvatextu))
+        .Set("content security policy", std::string(kContentSecurityPolicy))
+        .When("several pages", pages > 1);
+    if (pages > 1) head.Set("navigation", Navigation(look, context, pages, page_index));
+    WriteLines(page, head);
 }
 
-void WriteCellOpening(TextFileWriter& page, const GallerySettings& settings, std::size_t index,
-                      const std::string& file_name, const std::string& caption, FittedSize large,
-                      const std::string& page_name, const std::string& exif_line) {
-    if (index % static_cast<std::size_t>(settings.sloupce) == 0) page.WriteLine("</tr><tr>");
-    page.WriteLine("<td align=\"center\">");
-    if (!settings.php) {
-        page.Write("<a onclick=\"woknosobrazkem('" +
-                   ScriptStringInAttribute("original/" + UrlPathText(AsciiLowerCase(file_name))) + "','" +
-                   ScriptStringInAttribute(caption) + "','" + std::to_string(large.width) + "','" +
-                   std::to_string(large.height) + "');\">");
-        return;
+void WriteCell(TextFileWriter& page, const GallerySettings& settings, const PageCell& cell) {
+    const std::string file = HasModernLook(settings) ? UrlPathTextInList(AsciiLowerCase(cell.file_name))
+                                                     : UrlPathText(AsciiLowerCase(cell.file_name));
+    const std::string side = std::to_string(cell.thumbnail_side);
+    TextTemplate text(LookOf(settings).cell);
+    text.When("row break", cell.index % static_cast<std::size_t>(settings.sloupce) == 0)
+        .When("pop-up", !settings.php)
+        .When("viewer page", settings.php)
+        .When("labels", settings.nazvy)
+        .Set("index", std::to_string(cell.index))
+        .Set("side", side)
+        // An address is percent-encoded and then escaped for the attribute: "&lt;" in a name stays in it.
+        .Set("thumbnail", EscapeForQuotedAttribute("nahled/" + file))
+        .Set("large image", EscapeForQuotedAttribute("original/" + file))
+        .Set("large image in script", ScriptStringInAttribute("original/" + file))
+        .Set("caption in script", ScriptStringInAttribute(cell.caption))
+        .Set("large width", std::to_string(cell.large.width))
+        .Set("large height", std::to_string(cell.large.height))
+        .Set("alt", EscapeForQuotedAttribute(cell.caption))
+        .Set("label", EscapeForHtmlText(cell.label));
+    std::string srcset;
+    if (cell.thumbnail_2x_side > 0) {
+        srcset = " srcset=\"" + EscapeForQuotedAttribute("nahled/" + file) + " " + side + "w, " +
+                 EscapeForQuotedAttribute(std::string(kThumbnail2xFolder) + "/" + file) + " " +
+                 std::to_string(cell.thumbnail_2x_side) + "w\"";
     }
-    std::string link = "<a href=\"./zobrazg.php?uk=" + std::to_string(index) +
-                       "&popis=" + EscapeForQueryValue(caption) + "&dalsi=" + (settings.dalsi ? "-1" : "0") +
-                       "&nadpis=" + EscapeForQueryValue(settings.nazev) +
-                       "&navrat=" + EscapeForQueryValue(page_name);
-    if (settings.exif) link += "&exif=" + EscapeForQueryValue(exif_line);
-    if (settings.diskuse) link += "&diskuse=1";
-    page.Write(link + "\">");
-}
-
-void WriteCellClosing(TextFileWriter& page, const GallerySettings& settings, const std::string& file_name,
-                      const std::string& caption, const std::string& label, std::int32_t thumbnail_side) {
-    const std::string side = std::to_string(thumbnail_side);
-    // The address is percent-encoded and then escaped for the attribute: "&lt;" in a name stays in the name.
-    page.WriteLine("<img class=\"nahled\" src=\"" +
-                   EscapeForQuotedAttribute("nahled/" + UrlPathText(AsciiLowerCase(file_name))) +
-                   "\" width=\"" + side + "\" height=\"" + side + "\" alt=\"" +
-                   EscapeForQuotedAttribute(caption) + "\"></a>");
-    if (settings.nazvy) page.WriteLine("<span class=\"popisek\">" + EscapeForHtmlText(label) + "</span>");
-    page.WriteLine("</td>");
+    text.Set("thumbnail srcset", srcset);
+    if (settings.php) {
+        std::string link =
+            "./zobrazg.php?uk=" + std::to_string(cell.index) + "&popis=" + EscapeForQueryValue(cell.caption) +
+            "&dalsi=" + (settings.dalsi ? "-1" : "0") + "&nadpis=" + EscapeForQueryValue(settings.nazev) +
+            "&navrat=" + EscapeForQueryValue(cell.page_name);
+        if (settings.exif) link += "&exif=" + EscapeForQueryValue(cell.exif_line);
+        if (settings.diskuse) link += "&diskuse=1";
+        text.Set("viewer link", link);
+    }
+    WriteLines(page, text);
 }
 
 void WritePageFooter(TextFileWriter& page, const GallerySettings& settings, const PageContext& context,
-                     int page_number) {
-    WriteLines(page, TextTemplate(kPageFootStart));
-    if (PageCount(settings, context.image_count) > 1) {
-        page.WriteLine("<div class=\"nbar\">");
-        page.WriteLine(Word(context) + " " + std::to_string(page_number));
-        page.WriteLine("</div>");
+                     int page_number, int page_index) {
+    const PageLook& look = LookOf(settings);
+    const int pages = PageCount(settings, context.image_count);
+    TextTemplate foot(look.foot);
+    foot.When("several pages", pages > 1)
+        .Set("date", context.date)
+        .Set("home page url", kHomePageUrl)
+        .Set("home page host", kHomePageHost)
+        .Set("page number", std::to_string(page_number));
+    if (pages > 1) {
+        foot.Set("stranka", Word(context));
+        if (HasModernLook(settings)) foot.Set("navigation", Navigation(look, context, pages, page_index));
     }
-    WriteLines(page, TextTemplate(kPageFootEnd)
-                         .Set("date", context.date)
-                         .Set("home page url", kHomePageUrl)
-                         .Set("home page host", kHomePageHost));
+    WriteLines(page, foot);
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", byte);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+void WritePhotoListScript(const std::filesystem::path& path, const GallerySettings& settings,
+                          const PageContext& context, const std::vector<ViewerPhoto>& photos) {
+    TextFileWriter file(path, TextEncoding::kUtf8);
+    file.WriteLine("window.lumadrinGalerie = {");
+    file.WriteLine("\"nazev\": " + JsonString(settings.nazev) + ",");
+    file.WriteLine(std::string("\"php\": ") + (settings.php ? "true" : "false") + ",");
+    file.WriteLine(std::string("\"diskuse\": ") + (settings.php && settings.diskuse ? "true" : "false") +
+                   ",");
+    std::string words = "\"slova\": {";
+    bool first = true;
+    for (const char* key : {"predchozi", "dalsi", "zpet", "hodnoceni", "zobrazeno", "odeslat"}) {
+        words += std::string(first ? "" : ", ") + "\"" + key +
+                 "\": " + JsonString(LookupPageWord(key, context.vocabulary_path));
+        first = false;
+    }
+    file.WriteLine(words + "},");
+    file.WriteLine("\"fotografie\": [");
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        const ViewerPhoto& photo = photos[i];
+        const std::string name = UrlPathTextInList(AsciiLowerCase(photo.file_name));
+        const std::string large = "original/" + name;
+        std::string srcset = large + " " + std::to_string(photo.large.width) + "w";
+        if (photo.large_2x.width > 0)
+            srcset += ", " + std::string(kLargeImage2xFolder) + "/" + name + " " +
+                      std::to_string(photo.large_2x.width) + "w";
+        // The EXIF line of the caption file separates its parts with ";".
+        std::string exif;
+        for (char c : photo.exif_line) exif += c == ';' ? ' ' : c;
+        const auto first_kept = exif.find_first_not_of(' ');
+        exif = first_kept == std::string::npos ? std::string() : exif.substr(first_kept);
+        while (!exif.empty() && exif.back() == ' ') exif.pop_back();
+        file.WriteLine(
+            "{\"soubor\": " + JsonString(AsciiLowerCase(photo.file_name)) +
+            ", \"src\": " + JsonString(large) + ", \"w\": " + std::to_string(photo.large.width) +
+            ", \"h\": " + std::to_string(photo.large.height) + ", \"srcset\": " + JsonString(srcset) +
+            ", \"nahled\": " + JsonString("nahled/" + name) + ", \"popis\": " + JsonString(photo.caption) +
+            ", \"exif\": " + JsonString(exif) + "}" + (i + 1 < photos.size() ? "," : ""));
+    }
+    file.WriteLine("]};");
+    file.Close();
 }
 
 std::string EscapeForHtmlText(const std::string& text) {
@@ -204,6 +356,20 @@ std::string EscapeForScriptString(const std::string& text) {
 
 std::string ScriptStringInAttribute(const std::string& text) {
     return EscapeForQuotedAttribute(EscapeForScriptString(text));
+}
+
+std::string UrlPathTextInList(const std::string& name) {
+    std::string out;
+    for (char c : UrlPathText(name)) {
+        if (c == ' ' || c == ',' || static_cast<unsigned char>(c) < 0x20) {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+            out += code;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
 }
 
 std::string UrlPathText(const std::string& name) {

@@ -1,11 +1,14 @@
 #pragma once
-// The gallery pages index.html and strana<N>.html (strana: page): head with the pop-up script, navigation
-// bar, the table of thumbnail cells and the foot.
+// The gallery pages index.html and strana<N>.html (strana: page): head, navigation bar, the thumbnails and
+// the foot, filled into the templates of the gallery's look (the classic table with a pop-up per photo, or
+// the modern grid with its in-page viewer).
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "builder/image_derivation.h"
+#include "platform/text_file.h"
 #include "settings/gallery_settings.h"
 
 namespace lumadrin {
@@ -22,21 +25,52 @@ struct PageContext {
 // 1 in single-page mode; else the images divided by rows x columns, rounded up (0 with no images).
 int PageCount(const GallerySettings& settings, std::size_t image_count);
 
-void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, const PageContext& context);
+// How the pages of the gallery's look are stored: Windows-1250 for the classic look, UTF-8 for the modern.
+TextEncoding PageEncoding(const GallerySettings& settings);
 
-// The row break when due, the cell's opening tag and the link (without a line end). `exif_line` is the link
-// form of the EXIF line, used when `php` and `exif` are on.
-void WriteCellOpening(TextFileWriter& page, const GallerySettings& settings, std::size_t index,
-                      const std::string& file_name, const std::string& caption, FittedSize large,
-                      const std::string& page_name, const std::string& exif_line);
+// Everything up to the grid of thumbnails: the head, the title and, with several pages, the links to them;
+// `page_index` (from 0) is the page being written.
+void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, const PageContext& context,
+                     int page_index = 0);
 
-// The thumbnail tag (completing the link's line), the label when `nazvy` is on, the cell's closing tag.
-void WriteCellClosing(TextFileWriter& page, const GallerySettings& settings, const std::string& file_name,
-                      const std::string& caption, const std::string& label, std::int32_t thumbnail_side);
+// What a thumbnail's cell shows.
+struct PageCell {
+    std::size_t index = 0;  // of the photo in the gallery, from 0
+    std::string file_name;  // as listed; its derived form names the images
+    std::string caption;    // alt text, pop-up title and viewer caption
+    std::string label;      // under the thumbnail (already cut), when nazvy is on
+    FittedSize large{};     // the large image's size
+    std::int32_t thumbnail_side = 0;
+    std::int32_t thumbnail_2x_side = 0;  // 0: no high-density thumbnail
+    std::string page_name;               // the page the cell is on (the PHP viewer's way back)
+    std::string exif_line;               // the link form of the EXIF line, used when php and exif are on
+};
 
-// Closes the table and the page; `page_number` counts from 1.
+// One thumbnail: in the classic look the row break when due and a table cell whose link opens the pop-up
+// (or the PHP viewer page), in the modern look an item of the grid whose link opens the in-page viewer.
+void WriteCell(TextFileWriter& page, const GallerySettings& settings, const PageCell& cell);
+
+// From the end of the grid to the end of the page; `page_number` is what the classic footer shows (from 1).
 void WritePageFooter(TextFileWriter& page, const GallerySettings& settings, const PageContext& context,
-                     int page_number);
+                     int page_number, int page_index = 0);
+
+// A photo as the modern look's viewer shows it.
+struct ViewerPhoto {
+    std::string file_name;  // as listed; its derived form names the images
+    std::string caption;
+    std::string exif_line;  // caption-file form; empty for none
+    FittedSize large{};
+    FittedSize large_2x{};  // {0, 0}: no high-density image
+};
+
+// fotografie.js of the modern look: the gallery's photos for the viewer of every page (so that it walks the
+// whole gallery), its title, whether the PHP scripts are there and the words of the page vocabulary, as one
+// JSON value assigned to window.lumadrinGalerie. UTF-8.
+void WritePhotoListScript(const std::filesystem::path& path, const GallerySettings& settings,
+                          const PageContext& context, const std::vector<ViewerPhoto>& photos);
+
+// A JSON string literal of a text (Windows-1250 bytes kept): " \ and control bytes escaped.
+std::string JsonString(const std::string& text);
 
 // Captions, titles, labels and file names are plain text: each is escaped for the place it is written into.
 std::string EscapeForHtmlText(const std::string& text);         // & < > as entities
@@ -51,5 +85,8 @@ std::string EscapeForQueryValue(const std::string& text);  // % & # + " and cont
 // A file name as part of a relative address: the bytes that would end or change a path (% # ? ' " \) as %XX;
 // letters, Czech ones included, stay as they are.
 std::string UrlPathText(const std::string& name);
+// The same for an address in a srcset list, which is split at spaces and commas: those (and control bytes)
+// as %XX too.
+std::string UrlPathTextInList(const std::string& name);
 
 }  // namespace lumadrin

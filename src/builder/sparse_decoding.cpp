@@ -87,8 +87,9 @@ std::vector<ChromaColumn> ChromaColumns(const std::vector<std::int32_t>& columns
 }  // namespace
 
 bool PrepareSparseDecoding(jpeg_decompress_struct& cinfo) {
-    if (cinfo.jpeg_color_space != JCS_YCbCr || cinfo.out_color_space != JCS_RGB || cinfo.num_components != 3 ||
-        !cinfo.do_fancy_upsampling || cinfo.quantize_colors || cinfo.scale_num != cinfo.scale_denom) {
+    if (cinfo.jpeg_color_space != JCS_YCbCr || cinfo.out_color_space != JCS_RGB ||
+        cinfo.num_components != 3 || !cinfo.do_fancy_upsampling || cinfo.quantize_colors ||
+        cinfo.scale_num != cinfo.scale_denom) {
         return false;
     }
     const jpeg_component_info* components = cinfo.comp_info;

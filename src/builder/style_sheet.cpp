@@ -1,5 +1,6 @@
 #include "builder/style_sheet.h"
 
+#include "looks/look_files.h"
 #include "php/program_identity.h"
 #include "platform/text_file.h"
 #include "platform/text_template.h"
@@ -105,16 +106,23 @@ img.nahled{
 }  // namespace
 
 void WriteStyleSheet(const std::filesystem::path& folder, const GallerySettings& settings) {
+    // The modern look's rules stand in its own style sheet; this one gives them the gallery's colours and
+    // sizes.
+    const bool modern = HasModernLook(settings);
     WriteTemplateFile(folder / "stylzfk.css",
-                      TextTemplate(kStyleSheet)
+                      TextTemplate(modern ? ModernLookTemplate("stylzfk.css") : kStyleSheet)
                           .Set("home page host", kHomePageHost)
                           .Set("page background", ColorToHtml(settings.pozadistranky))
                           .Set("text colour", ColorToHtml(settings.barvatextu))
                           .Set("thumbnail background", ColorToHtml(settings.pozadinahledu))
                           .Set("thumbnail size text", settings.velikostnahledu)
                           .Set("page width", std::to_string(settings.sirkastranky))
+                          .Set("thumbnail side", std::to_string(ToInteger(settings.velikostnahledu)))
+                          .Set("columns", std::to_string(settings.sloupce))
+                          .Set("frame", settings.ramecek ? "1" : "0")
                           .When("ramecek", settings.ramecek)
-                          .When("bez ramecku", !settings.ramecek));
+                          .When("bez ramecku", !settings.ramecek),
+                      modern ? TextEncoding::kUtf8 : TextEncoding::kWindows1250);
 }
 
 }  // namespace lumadrin

@@ -4,8 +4,9 @@
 
 namespace lumadrin {
 
-void WriteCaptionDataFile(const std::filesystem::path& target, const std::vector<CaptionDataLine>& lines) {
-    TextFileWriter file(target / "popisky.txt");
+void WriteCaptionDataFile(const std::filesystem::path& target, const std::vector<CaptionDataLine>& lines,
+                          bool utf8) {
+    TextFileWriter file(target / "popisky.txt", utf8 ? TextEncoding::kUtf8 : TextEncoding::kWindows1250);
     for (const auto& line : lines) {
         std::string text = line.name + "~" + line.caption;
         if (!line.exif.empty()) text += "~" + line.exif;

@@ -20,6 +20,8 @@ struct CaptionDataLine {
     std::string exif;
 };
 
-void WriteCaptionDataFile(const std::filesystem::path& target, const std::vector<CaptionDataLine>& lines);
+// In Windows-1250, or in UTF-8 for the modern look (`utf8`).
+void WriteCaptionDataFile(const std::filesystem::path& target, const std::vector<CaptionDataLine>& lines,
+                          bool utf8 = false);
 
 }  // namespace lumadrin

@@ -80,7 +80,8 @@ void SyncFolderOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-TextFileWriter::TextFileWriter(std::filesystem::path path) : path_(std::move(path)) {
+TextFileWriter::TextFileWriter(std::filesystem::path path, TextEncoding encoding)
+    : path_(std::move(path)), encoding_(encoding) {
     const int fd = CreateScratchFile(path_, scratch_);
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
@@ -106,6 +107,11 @@ void TextFileWriter::Fail(int error) {
 
 void TextFileWriter::Write(std::string_view text) {
     if (!file_) ThrowFileError("Nelze zapsat do souboru ", path_, EBADF);
+    std::string converted;
+    if (encoding_ == TextEncoding::kUtf8) {
+        converted = Cp1250ToUtf8(text);
+        text = converted;
+    }
     errno = 0;
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail(errno);
 }

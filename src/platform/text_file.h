@@ -9,10 +9,14 @@
 
 namespace lumadrin {
 
+// How the Windows-1250 texts handed to a writer are stored: as they are, or converted to UTF-8 (the files of
+// the modern look).
+enum class TextEncoding { kWindows1250, kUtf8 };
+
 class TextFileWriter {
   public:
     // Creates the scratch file the text goes into.
-    explicit TextFileWriter(std::filesystem::path path);
+    explicit TextFileWriter(std::filesystem::path path, TextEncoding encoding = TextEncoding::kWindows1250);
     ~TextFileWriter();  // a file not closed is discarded: `path` keeps what it held
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -31,6 +35,7 @@ class TextFileWriter {
     std::filesystem::path path_;
     std::filesystem::path scratch_;
     std::FILE* file_ = nullptr;
+    TextEncoding encoding_;
 };
 
 // Writes bytes to a file, whole, as ReplaceFile does (without waiting for the disk).

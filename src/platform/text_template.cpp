@@ -65,8 +65,8 @@ void WriteLines(TextFileWriter& file, const TextTemplate& text) {
     for (const auto& line : text.Lines()) file.WriteLine(line);
 }
 
-void WriteTemplateFile(const std::filesystem::path& path, const TextTemplate& text) {
-    TextFileWriter file(path);
+void WriteTemplateFile(const std::filesystem::path& path, const TextTemplate& text, TextEncoding encoding) {
+    TextFileWriter file(path, encoding);
     WriteLines(file, text);
     file.Close();
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_file.h"
+
 namespace lumadrin {
 
 class TextTemplate {
@@ -31,12 +33,11 @@ class TextTemplate {
     std::set<std::string> conditions_;
 };
 
-class TextFileWriter;
-
 // Writes the filled lines, each ended by CR LF, into an open file.
 void WriteLines(TextFileWriter& file, const TextTemplate& text);
 
 // Creates (or replaces) the file at `path` holding the filled lines; every write is checked.
-void WriteTemplateFile(const std::filesystem::path& path, const TextTemplate& text);
+void WriteTemplateFile(const std::filesystem::path& path, const TextTemplate& text,
+                       TextEncoding encoding = TextEncoding::kWindows1250);
 
 }  // namespace lumadrin

@@ -53,12 +53,22 @@ struct GallerySettings {
     bool vynechat = false;  // leave damaged photos out of the gallery instead of stopping the build
     // The password_hash of the PHP gallery's moderation page (never the password); empty: no such page.
     std::string spravaheslo;
+    // The look of the generated gallery: "klasicky" (the pages as they always were, Windows-1250) or
+    // "moderni" (HTML5 in UTF-8 that fits any screen, with an in-page viewer). Read values are one of the
+    // two.
+    std::string vzhled = "klasicky";
     // Not stored in settings files.
     std::string zdrojcesta;
     std::string cilcesta;
 
     bool operator==(const GallerySettings&) const = default;
 };
+
+inline constexpr const char* kClassicLook = "klasicky";
+inline constexpr const char* kModernLook = "moderni";
+inline bool HasModernLook(const GallerySettings& settings) {
+    return settings.vzhled == kModernLook;
+}
 
 // Ranges of the integer fields; values outside are clamped to the nearest bound.
 struct IntegerRange {

@@ -11,7 +11,7 @@
 namespace lumadrin {
 namespace {
 
-enum class Form { Text, Integer, Colour, Switch };
+enum class Form { Text, Integer, Colour, Switch, Look };
 
 struct KeyDescriptor {
     const char* section;
@@ -24,6 +24,10 @@ struct KeyDescriptor {
 };
 
 using S = GallerySettings;
+
+bool IsLookName(const std::string& value) {
+    return EqualIgnoringAsciiCase(value, kClassicLook) || EqualIgnoringAsciiCase(value, kModernLook);
+}
 constexpr const char* kMainSection = "hlavni";
 constexpr const char* kPhp = "php";
 // Options the original settings files do not know. The section is written only when one of its keys differs
@@ -39,12 +43,16 @@ KeyDescriptor Integer(const char* key, std::int32_t S::*field, IntegerRange rang
 KeyDescriptor Colour(const char* key, std::int32_t S::*field) {
     return {kMainSection, key, Form::Colour, nullptr, field};
 }
+// One of the names of the gallery's looks; any other stored value reads as the default look.
+KeyDescriptor Look(const char* key, std::string S::*field) {
+    return {kExtensions, key, Form::Look, field};
+}
 KeyDescriptor Switch(const char* section, const char* key, bool S::*field) {
     return {section, key, Form::Switch, nullptr, nullptr, field};
 }
 
-const std::array<KeyDescriptor, 33>& Keys() {
-    static const std::array<KeyDescriptor, 33> keys = {
+const std::array<KeyDescriptor, 34>& Keys() {
+    static const std::array<KeyDescriptor, 34> keys = {
         Text(kMainSection, "nazev", &S::nazev),
         Integer("sirkastranky", &S::sirkastranky, kPageWidthRange),
         Integer("sloupce", &S::sloupce, kColumnsRange),
@@ -78,6 +86,7 @@ const std::array<KeyDescriptor, 33>& Keys() {
         Switch(kExtensions, "otocit", &S::otocit),
         Switch(kExtensions, "vynechat", &S::vynechat),
         Text(kExtensions, "spravaheslo", &S::spravaheslo),
+        Look("vzhled", &S::vzhled),
     };
     return keys;
 }
@@ -90,6 +99,9 @@ void Apply(const KeyDescriptor& d, GallerySettings& s, bool present, const std::
     switch (d.form) {
         case Form::Text:
             s.*d.text = present ? value : defaults.*d.text;
+            break;
+        case Form::Look:
+            s.*d.text = present && IsLookName(value) ? AsciiLowerCase(value) : defaults.*d.text;
             break;
         case Form::Integer:
             s.*d.number = d.range->Clamp(parsed ? number : defaults.*d.number);
@@ -109,6 +121,8 @@ std::string AcceptedForms(const KeyDescriptor& d) {
     switch (d.form) {
         case Form::Text:
             return "any text";
+        case Form::Look:
+            return std::string(kClassicLook) + " or " + kModernLook;
         case Form::Integer:
             return "a whole number from " + std::to_string(d.range->min) + " to " +
                    std::to_string(d.range->max);
@@ -125,6 +139,7 @@ std::string AcceptedForms(const KeyDescriptor& d) {
 
 bool TypedValueFits(const KeyDescriptor& d, const std::string& value) {
     if (d.form == Form::Text) return true;
+    if (d.form == Form::Look) return IsLookName(value);
     std::int32_t number = 0;
     if (!TryParseInteger(value, number)) return false;
     switch (d.form) {
@@ -133,6 +148,7 @@ bool TypedValueFits(const KeyDescriptor& d, const std::string& value) {
         case Form::Switch:
             return number == 0 || number == 1;
         case Form::Text:
+        case Form::Look:
         case Form::Colour:
             break;
     }
@@ -142,6 +158,7 @@ bool TypedValueFits(const KeyDescriptor& d, const std::string& value) {
 std::string Written(const KeyDescriptor& d, const GallerySettings& s) {
     switch (d.form) {
         case Form::Text:
+        case Form::Look:
             return s.*d.text;
         case Form::Integer:
         case Form::Colour:
@@ -171,8 +188,8 @@ const std::string kMissing = "\n";
 // ("0x2D0" for 720): its line then stays as its author wrote it. Text values are compared by the file.
 bool HoldsSameNumber(const KeyDescriptor& d, const std::string& stored, const GallerySettings& s) {
     std::int32_t number = 0;
-    return d.form != Form::Text && stored != kMissing && TryParseInteger(stored, number) &&
-           std::to_string(number) == Written(d, s);
+    return d.form != Form::Text && d.form != Form::Look && stored != kMissing &&
+           TryParseInteger(stored, number) && std::to_string(number) == Written(d, s);
 }
 
 void ApplyFile(const IniFile& ini, GallerySettings& settings) {

@@ -144,10 +144,14 @@ TEST_F(PageWriterTest, FooterOfOnePageHasNoPageNumber) {
 
 TEST_F(PageWriterTest, StaticCellOpensThePopUpWithEscapedNameAndCaption) {
     auto lines = Page([&](TextFileWriter& p) {
-        WriteCellOpening(p, settings, 3, Cz("Dovolená O'Neil #1 100%.JPG"), "Tom's \"big\" \\ day & night",
-                         {600, 400}, "index.html", "");
-        WriteCellClosing(p, settings, Cz("Dovolená O'Neil #1 100%.JPG"), "Tom's \"big\" \\ day & night",
-                         "Tom's", 160);
+        WriteCell(p, settings,
+                  {.index = 3,
+                   .file_name = Cz("Dovolená O'Neil #1 100%.JPG"),
+                   .caption = "Tom's \"big\" \\ day & night",
+                   .label = "Tom's",
+                   .large = {600, 400},
+                   .thumbnail_side = 160,
+                   .page_name = "index.html"});
     });
     std::vector<std::string> expected = {"</tr><tr>", "<td align=\"center\">",
                                          Cz("<a onclick=\"woknosobrazkem('original/dovolená o%27neil %231 "
@@ -199,8 +203,14 @@ TEST_F(PageWriterTest, StaticCellWritesNamesCaptionsAndLabelsAsText) {
     };
     for (const auto& c : cases) {
         auto lines = Page([&](TextFileWriter& p) {
-            WriteCellOpening(p, settings, 1, c.name, c.caption, {400, 600}, "index.html", "");
-            WriteCellClosing(p, settings, c.name, c.caption, ThumbnailLabel(c.caption, 160), 160);
+            WriteCell(p, settings,
+                      {.index = 1,
+                       .file_name = c.name,
+                       .caption = c.caption,
+                       .label = ThumbnailLabel(c.caption, 160),
+                       .large = {400, 600},
+                       .thumbnail_side = 160,
+                       .page_name = "index.html"});
         });
         ASSERT_EQ(lines.size(), 4u) << c.caption;
         EXPECT_EQ(lines[1], "<a onclick=\"" + c.link + ",'400','600');\"><img class=\"nahled\" " +
@@ -212,8 +222,14 @@ TEST_F(PageWriterTest, StaticCellWritesNamesCaptionsAndLabelsAsText) {
 TEST_F(PageWriterTest, RowBreakOnlyAtTheFirstColumnAndNoLabelWithoutNames) {
     settings.nazvy = false;
     auto lines = Page([&](TextFileWriter& p) {
-        WriteCellOpening(p, settings, 4, "a.jpg", "a", {1, 1}, "index.html", "");
-        WriteCellClosing(p, settings, "a.jpg", "a", "a", 160);
+        WriteCell(p, settings,
+                  {.index = 4,
+                   .file_name = "a.jpg",
+                   .caption = "a",
+                   .label = "a",
+                   .large = {1, 1},
+                   .thumbnail_side = 160,
+                   .page_name = "index.html"});
     });
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "<td align=\"center\">");
@@ -241,13 +257,20 @@ TEST_F(PageWriterTest, PhpLinkCarriesTheImageDataWithQueryBytesEncoded) {
         settings.exif = c.exif;
         settings.diskuse = c.diskuse;
         auto lines = Page([&](TextFileWriter& p) {
-            WriteCellOpening(p, settings, 7, "h.jpg", "Hory &amp; & \"x\"\r\n", {1, 1}, "strana1.html",
-                             ";ISO: 100;");
+            WriteCell(p, settings,
+                      {.index = 7,
+                       .file_name = "h.jpg",
+                       .caption = "Hory &amp; & \"x\"\r\n",
+                       .label = "h",
+                       .large = {1, 1},
+                       .thumbnail_side = 160,
+                       .page_name = "strana1.html",
+                       .exif_line = ";ISO: 100;"});
         });
         std::string expected = common;
         expected.replace(expected.find("{flag}"), 6, c.flag);
-        ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[1], "<<no CR LF>>" + expected + c.tail);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1].substr(0, expected.size() + c.tail.size() + 4), expected + c.tail + "<img");
     }
 }
 
