@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -197,7 +198,7 @@ void TForm1::CreateControls(int client_width) {
     const QList<QWidget*> tab_order{
         o.zdrojcestale, o.zdrojcestab, o.cilcestale, o.cilcestab, o.nazevle, o.popiskyb, o.sirkastrankyspin,
         o.pozadishape, o.textshape, o.otocitchb, o.sloupcespin, o.vicestranekchb, o.radkyspin, o.nazvychb,
-        o.otevritvprohlizecichb, o.vynechatchb, o.velikostobrazkule, o.obrazekkompresespin, o.velikostnahledle,
+        o.otevritvprohlizecichb, o.vynechatchb, o.velikostobrazkule, o.obrazekkompresespin, o.vzhledcb, o.velikostnahledle,
         o.nahledshape, o.ramecekchb, o.nahledkompresespin, photo_list_, o.phpchb, o.dalsichb, o.nahledychb,
         o.nazevgaleriechb, o.nazevobrazkuchb, o.diskusechb, o.exifchb, o.kamerachb, o.rozlisenichb,
         o.velikostchb, o.caschb, o.clonachb, o.isochb, o.bleskchb, o.emaille, o.ulozitnb, o.hesloe, o.nacistnb,

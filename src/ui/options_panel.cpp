@@ -1,6 +1,7 @@
 #include "ui/options_panel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -140,6 +141,16 @@ void TOptionsPanel::CreateControls() {
     velikostobrazkule = MakeLabelledField(velkyobrazekgb, "Velikost obrázku (max x,y):", 8, 33, 134);
     MakeLabel(velkyobrazekgb, "Jpeg komprese:", 8, 64, 134);
     obrazekkompresespin = MakeSpin(velkyobrazekgb, kQualityRange, {8, 79, 60, kFieldHeight});
+    // The look of the whole gallery; in the free part of this group so that the narrow window has it too.
+    auto* vzhled_label = MakeLabel(velkyobrazekgb, "vzhled galerie:", 8, 112, 134);
+    vzhledcb = new QComboBox(velkyobrazekgb);
+    vzhledcb->addItem(Ui("klasický"), QString::fromLatin1(kClassicLook));
+    vzhledcb->addItem(Ui("moderní"), QString::fromLatin1(kModernLook));
+    vzhledcb->setGeometry(8, 127, 134, kFieldHeight + 2);
+    vzhledcb->setToolTip(
+        Ui("klasický: stránky jako dosud; moderní: stránky pro telefony i velké obrazovky "
+           "s prohlížečem fotografií přímo na stránce"));
+    vzhled_label->setBuddy(vzhledcb);
 
     nahledgb = new QGroupBox(Ui("Parametry náhled"), body);
     place_(nahledgb, {160, 295, 150, 170});
@@ -263,6 +274,7 @@ GallerySettings TOptionsPanel::Settings() const {
     s.zdrojcesta = zdrojcestale->Text1250();
     s.cilcesta = cilcestale->Text1250();
     s.spravaheslo = admin_password_hash_;
+    s.vzhled = vzhledcb->currentData().toString().toStdString();
     return s;
 }
 
@@ -301,6 +313,7 @@ void TOptionsPanel::PutSettings(const GallerySettings& s) {
     // Only a hash of the form the build writes is taken: a settings file may hold anything.
     admin_password_hash_ = IsAdminPasswordHash(s.spravaheslo) ? s.spravaheslo : std::string();
     ShowAdminPasswordState();
+    vzhledcb->setCurrentIndex(HasModernLook(s) ? 1 : 0);
 }
 
 void TOptionsPanel::vicestranekchbMouseUp() {

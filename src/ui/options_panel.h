@@ -19,6 +19,7 @@
 #include "settings/gallery_settings.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -97,7 +98,8 @@ class TOptionsPanel : public QWidget {
     QCheckBox* isochb = nullptr;
     QCheckBox* bleskchb = nullptr;
     TTextField* emaille = nullptr;
-    TTextField* hesloe = nullptr;  // the moderation page's password, hashed when typed (spravaheslo)
+    QComboBox* vzhledcb = nullptr;  // the gallery's look: klasický or moderní (vzhled)
+    TTextField* hesloe = nullptr;   // the moderation page's password, hashed when typed (spravaheslo)
     QPushButton* ulozitnb = nullptr;
     QPushButton* nacistnb = nullptr;
 

@@ -22,8 +22,8 @@
 
 #include "platform/cp1250.h"
 #include "platform/ini_file.h"
-#include "settings/page_vocabulary.h"
 #include "platform/password_hash.h"
+#include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
 #include "ui/qt_text.h"
 #include "ui/widgets.h"
@@ -463,7 +463,8 @@ class MainWindowTest : public QObject {
         QVERIFY(w.dialogs.boxes[0].error && w.dialogs.boxes[0].text.startsWith(U("Unable to write to")));
     }
 
-    // The moderation password is hashed as it is typed: the field forgets it, the settings keep its hash only.
+    // The moderation password is hashed as it is typed: the field forgets it, the settings keep its hash
+    // only.
     void theModerationPasswordIsKeptOnlyAsItsHash() {
         WindowUnderTest w(true);
         ShowActive(*w);
@@ -478,7 +479,8 @@ class MainWindowTest : public QObject {
         lumadrin::LoadSettings(w.home.path() / "lumadrin.ini", stored);
         QVERIFY(lumadrin::IsAdminPasswordHash(stored.spravaheslo));
         QVERIFY(ReadFile(w.home.path() / "lumadrin.ini").find(Cz("tajné")) == std::string::npos);
-        char* hash = crypt(Cz("tajné heslo").c_str(), stored.spravaheslo.c_str());  // what PHP's password_verify does
+        char* hash =
+            crypt(Cz("tajné heslo").c_str(), stored.spravaheslo.c_str());  // what PHP's password_verify does
         QCOMPARE(std::string(hash), stored.spravaheslo);
     }
 
@@ -640,8 +642,8 @@ class MainWindowTest : public QObject {
                          qPrintable(QStringLiteral("%1 %2").arg(stop->metaObject()->className(),
                                                                 stop->objectName())));
             }
-            for (QWidget* beyond :
-                 std::initializer_list<QWidget*>{w->phpchb, w->exifchb, w->emaille, w->ulozitnb, w->hesloe, w->nacistnb})
+            for (QWidget* beyond : std::initializer_list<QWidget*>{w->phpchb, w->exifchb, w->emaille,
+                                                                   w->ulozitnb, w->hesloe, w->nacistnb})
                 QCOMPARE(stops.contains(beyond), php_width);
         }
     }
@@ -658,7 +660,7 @@ class MainWindowTest : public QObject {
             w->zdrojcestale, w->zdrojcestab, w->cilcestale, w->cilcestab, w->nazevle, w->popiskyb,
             w->sirkastrankyspin, w->pozadishape, w->textshape, w->otocitchb, w->sloupcespin, w->vicestranekchb,
             w->radkyspin, w->nazvychb, w->otevritvprohlizecichb, w->vynechatchb, w->velikostobrazkule,
-            w->obrazekkompresespin,
+            w->obrazekkompresespin, w->vzhledcb,
             w->velikostnahledle, w->nahledshape, w->ramecekchb, w->nahledkompresespin, w->flb1, w->phpchb,
             w->dalsichb, w->nahledychb, w->nazevgaleriechb, w->nazevobrazkuchb, w->diskusechb, w->exifchb,
             w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb, w->bleskchb,

@@ -2,6 +2,7 @@
 // Test doubles for the main window: dialogs answered from a script and recorded, companion windows recorded,
 // and photo folders made with Qt's own JPEG writer.
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -166,6 +167,7 @@ class FormUnderTest : public ui::TForm1 {
     decltype(ui::TOptionsPanel::velikostobrazkule) const velikostobrazkule = options_->velikostobrazkule;
     decltype(ui::TOptionsPanel::obrazekkompresespin) const obrazekkompresespin =
         options_->obrazekkompresespin;
+    decltype(ui::TOptionsPanel::vzhledcb) const vzhledcb = options_->vzhledcb;
     decltype(ui::TOptionsPanel::nahledgb) const nahledgb = options_->nahledgb;
     decltype(ui::TOptionsPanel::velikostnahledle) const velikostnahledle = options_->velikostnahledle;
     decltype(ui::TOptionsPanel::nahledshape) const nahledshape = options_->nahledshape;
