@@ -28,7 +28,7 @@ TEST(LookFiles, ModernGalleryCarriesItsFilesAndTheViewersLicence) {
 }
 
 TEST(LookFiles, TemplatesAreFoundByNameAndAnUnknownNameThrows) {
-    EXPECT_FALSE(ModernLookTemplate("README.txt").empty());
+    EXPECT_FALSE(ModernLookTemplate("zacatek.html").empty());
     EXPECT_THROW(ModernLookTemplate("nic.html"), std::logic_error);
     EXPECT_THROW(ModernLookTemplate(""), std::logic_error);
 }

@@ -226,20 +226,23 @@ TEST(SettingsFileTest, TheExtensionsSectionIsWrittenOnlyWhenAnOptionDiffersFromI
 
     settings.otocit = true;
     SaveSettings(file, settings);
-    EXPECT_EQ(ReadFile(file), kDefaultFile + "[rozsireni]\r\notocit=1\r\nvynechat=0\r\nspravaheslo=\r\n");
+    EXPECT_EQ(ReadFile(file),
+              kDefaultFile + "[rozsireni]\r\notocit=1\r\nvynechat=0\r\nspravaheslo=\r\nvzhled=klasicky\r\n");
     GallerySettings read;
     LoadSettings(file, read);
     EXPECT_TRUE(read.otocit);
 
     settings.otocit = false;  // switched back: the file says so, it does not keep the old value
     SaveSettings(file, settings);
-    EXPECT_EQ(ReadFile(file), kDefaultFile + "[rozsireni]\r\notocit=0\r\nvynechat=0\r\nspravaheslo=\r\n");
+    EXPECT_EQ(ReadFile(file),
+              kDefaultFile + "[rozsireni]\r\notocit=0\r\nvynechat=0\r\nspravaheslo=\r\nvzhled=klasicky\r\n");
     LoadSettings(file, read);
     EXPECT_FALSE(read.otocit);
 
     settings.vynechat = true;
     SaveSettings(file, settings);
-    EXPECT_EQ(ReadFile(file), kDefaultFile + "[rozsireni]\r\notocit=0\r\nvynechat=1\r\nspravaheslo=\r\n");
+    EXPECT_EQ(ReadFile(file),
+              kDefaultFile + "[rozsireni]\r\notocit=0\r\nvynechat=1\r\nspravaheslo=\r\nvzhled=klasicky\r\n");
     LoadSettings(file, read);
     EXPECT_TRUE(read.vynechat);
 
