@@ -58,6 +58,14 @@ RgbColor ColorFromValue(std::int32_t value) {
     return {channel(1), channel(3), channel(5)};
 }
 
+// Whether the turn reads the stored columns (rows) from the far end: 2, 3, 7, 8 (3, 4, 6, 7).
+bool ReversesColumns(int orientation) {
+    return orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+}
+bool ReversesRows(int orientation) {
+    return orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
+}
+
 // The part of the stored photo an image is sampled from.
 struct SourceRegion {
     std::int32_t x, y, width, height;
@@ -121,13 +129,6 @@ class RowSampler {
     }
 
   private:
-    // Whether the turn reads the stored columns (rows) from the far end: 2, 3, 7, 8 (3, 4, 6, 7).
-    static bool ReversesColumns(int orientation) {
-        return orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
-    }
-    static bool ReversesRows(int orientation) {
-        return orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
-    }
     // The stored rows (columns) sampled, so that the turned image takes exactly the pixels that nearest-pixel
     // scaling of the upright photo would take: counted from the far end where the turn reverses the axis.
     // Still never decreasing, so the rows can be taken as they pass. `first` and `source_count` give the
@@ -223,8 +224,13 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
     // a few rows, whatever the size of the photo (plus the small sampled images of a photo to be turned).
     const SourceRegion whole{0, 0, width, height};
     const std::int32_t shorter = std::min(width, height);
-    // The centred square of the stored photo is the centred square of the upright one.
-    const SourceRegion square{(width - shorter) / 2, (height - shorter) / 2, shorter, shorter};
+    // The centred square of the upright photo, its odd pixel of margin left over at the far side; where the
+    // turn reverses a stored axis, that side is the near one of the stored photo.
+    const auto margin = [shorter](std::int32_t side, bool reversed) {
+        return reversed ? side - shorter - (side - shorter) / 2 : (side - shorter) / 2;
+    };
+    const SourceRegion square{margin(width, ReversesColumns(orientation)),
+                              margin(height, ReversesRows(orientation)), shorter, shorter};
     const bool cropped = params.thumbnail_shape == ThumbnailShape::kCentreCropped;
     const RgbColor canvas = ColorFromValue(params.canvas_color);
     std::deque<RowSampler> samplers;  // the encoders stay where they are made

@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -151,6 +152,90 @@ TEST_F(ImageDerivationTest, TurnedPhotosMatchTheUprightReference) {
     }
 }
 
+// The centred square of a picture, its odd pixel of margin at the right or bottom.
+Image CentreSquare(const Image& picture) {
+    const int side = std::min(picture.width, picture.height);
+    const int left = (picture.width - side) / 2;
+    const int top = (picture.height - side) / 2;
+    Image square{side, side, 3, {}};
+    for (int y = 0; y < side; ++y) {
+        const std::uint8_t* row = picture.at(left, top + y);
+        square.pixels.insert(square.pixels.end(), row, row + side * 3);
+    }
+    return square;
+}
+
+TEST(HighDensitySideTest, TwiceTheSideOrAllThePhotoHasFromOneAndAHalfTimes) {
+    const struct {
+        std::int32_t side, available, expected;
+    } cases[] = {{600, 4000, 1200}, {600, 1200, 1200}, {600, 1000, 1000}, {600, 900, 900},
+                 {600, 899, 0},     {600, 600, 0},     {600, 100, 0},     {160, 240, 240}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HighDensitySide(c.side, c.available), c.expected) << c.side << " of " << c.available;
+}
+
+// The modern look's images come from the same one decode: the large image is the classic one, the thumbnail
+// the scaled centred square of the upright photo, and the high-density images the same at twice the side
+// where the photo has the pixels; all exactly what scaling the whole decoded photo gives.
+TEST_F(ImageDerivationTest, ModernImagesMatchTheUprightReference) {
+    struct Case {
+        const char* name;
+        Image source;
+        DerivationParams params;
+        bool large_2x, thumbnail_2x;
+    } cases[] = {
+        {"both", Texture(101, 62, 3), {40, 20, 75, 85, 0x804000}, true, true},
+        {"odd margin", Texture(96, 33, 3), {30, 12, 80, 90, 0}, true, true},
+        {"gray", Texture(70, 45, 1), {40, 20, 75, 85, 0}, true, true},
+        {"too small", Texture(50, 25, 3), {40, 20, 75, 85, 0}, false, false},
+        {"thin", Texture(200, 12, 3), {40, 10, 75, 85, 0}, true, false},
+    };
+    for (Case& c : cases) {
+        c.params.thumbnail_shape = ThumbnailShape::kCentreCropped;
+        c.params.high_density = true;
+        const std::string source_bytes = Encode(c.source);
+        const auto path = WriteFile(std::string(c.name) + ".jpg", source_bytes);
+        const Image decoded = Decode(source_bytes, /*like_gallery=*/true).image;
+        for (int orientation : {1, 2, 3, 6, 7, 8}) {
+            SCOPED_TRACE(std::string(c.name) + " orientation " + std::to_string(orientation));
+            const Image upright = Upright(decoded, orientation);
+            const DerivedPhoto photo = DerivePhoto(path, c.params, orientation);
+            DerivationParams classic = c.params;
+            classic.thumbnail_shape = ThumbnailShape::kFittedOnCanvas;
+            classic.high_density = false;
+            EXPECT_TRUE(photo.large_jpeg == DerivePhoto(path, classic, orientation).large_jpeg);
+
+            const Image square = CentreSquare(upright);
+            const int side = c.params.thumbnail_side;
+            EXPECT_TRUE(photo.thumbnail_jpeg ==
+                        EncodeLikeGallery(ScaleReference(square, side, side), c.params.thumbnail_quality));
+            ASSERT_EQ(!photo.large_2x_jpeg.empty(), c.large_2x);
+            ASSERT_EQ(!photo.thumbnail_2x_jpeg.empty(), c.thumbnail_2x);
+            if (c.large_2x) {
+                const FittedSize size =
+                    FitSize(upright.width, upright.height,
+                            HighDensitySide(c.params.large_side, std::max(upright.width, upright.height)));
+                EXPECT_EQ(photo.large_2x_size.width, size.width);
+                EXPECT_EQ(photo.large_2x_size.height, size.height);
+                EXPECT_TRUE(photo.large_2x_jpeg ==
+                            EncodeLikeGallery(ScaleReference(upright, size.width, size.height),
+                                              c.params.large_quality));
+            } else {
+                EXPECT_EQ(photo.large_2x_size.width, 0);
+            }
+            if (c.thumbnail_2x) {
+                const int side_2x = HighDensitySide(side, square.width);
+                EXPECT_EQ(photo.thumbnail_2x_side, side_2x);
+                EXPECT_TRUE(
+                    photo.thumbnail_2x_jpeg ==
+                    EncodeLikeGallery(ScaleReference(square, side_2x, side_2x), c.params.thumbnail_quality));
+            } else {
+                EXPECT_EQ(photo.thumbnail_2x_side, 0);
+            }
+        }
+    }
+}
+
 struct ReferenceCase {
     const char* name;
     Image source;
@@ -198,7 +283,8 @@ TEST_F(ImageDerivationTest, MatchesWholePictureReference) {
         for (int orientation : {1, 6, 7}) {
             const DerivedPhoto every = DerivePhoto(path, c.params, orientation, PixelDecoding::kEveryPixel);
             const DerivedPhoto wanted = DerivePhoto(path, c.params, orientation);
-            EXPECT_TRUE(every.large_jpeg == wanted.large_jpeg && every.thumbnail_jpeg == wanted.thumbnail_jpeg)
+            EXPECT_TRUE(every.large_jpeg == wanted.large_jpeg &&
+                        every.thumbnail_jpeg == wanted.thumbnail_jpeg)
                 << "orientation " << orientation;
         }
     }
@@ -330,7 +416,10 @@ TEST_F(ImageDerivationTest, UnreadablePhotosFailWithTheReason) {
     // Garbage across the middle of the entropy-coded data.
     for (std::size_t i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i) corrupt[i] = '\xFF';
     const FailureCase cases[] = {
-        {"missing.jpg", "", true, {Cz("Soubor "), "missing.jpg", Cz(" nelze otevřít: "), SystemErrorText(ENOENT)}},
+        {"missing.jpg",
+         "",
+         true,
+         {Cz("Soubor "), "missing.jpg", Cz(" nelze otevřít: "), SystemErrorText(ENOENT)}},
         {"empty.jpg", "", false, {"Empty input file"}},
         {"text.jpg", "\x89PNG\r\n\x1a\n", false, {"Not a JPEG file: starts with 0x89 0x50"}},
         {"truncated.jpg", good.substr(0, good.size() * 3 / 5), false, {"Premature end of JPEG file"}},
