@@ -521,6 +521,13 @@ void GalleryWriter::RemoveStaleFiles() {
         if (!in_folder.empty() && in_folder.find('/') == std::string_view::npos && in_folder != "..")
             RemoveWrittenFile(plan_.target / file);
     }
+    // Folders of the modern look that its files have left: remove() takes only an empty folder.
+    if (!plan_.modern) {
+        std::error_code ec;
+        for (const char* folder : {kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
+            if (KindOfEntry(plan_.target / folder) == EntryKind::Folder)
+                std::filesystem::remove(plan_.target / folder, ec);
+    }
 }
 
 void GalleryWriter::SaveRecord(bool finished) {

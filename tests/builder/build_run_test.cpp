@@ -238,7 +238,8 @@ TEST_F(BuildRunTest, CorruptPhotoEndsTheRunWithTheDecodersMessage) {
     auto error =
         std::find_if(view.calls.begin(), view.calls.end(), [](auto& c) { return c.rfind("error ", 0) == 0; });
     ASSERT_NE(error, view.calls.end());
-    EXPECT_EQ(*error, "error " + Cz("Fotografie p1.jpg je poškozená a nejde přečíst: Premature end of JPEG file"));
+    EXPECT_EQ(*error,
+              "error " + Cz("Fotografie p1.jpg je poškozená a nejde přečíst: Premature end of JPEG file"));
     std::vector<std::string> tail(view.calls.end() - 4, view.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{*error, "position 0", "status ", "idle"}));
     EXPECT_TRUE(Exists("original/p0.jpg"));
@@ -858,32 +859,35 @@ TEST_F(BuildRunTest, ParallelRunsWriteExactlyWhatTheSingleThreadedRunWrites) {
     const std::string good_e = ReadFile(source / "e.jpg");
 
     enum class Scenario { Finish, CancelAfterTwo, CorruptFifth };
-    for (auto scenario : {Scenario::Finish, Scenario::CancelAfterTwo, Scenario::CorruptFifth}) {
-        WriteFile(source / "e.jpg",
-                  scenario == Scenario::CorruptFifth ? good_e.substr(0, good_e.size() / 3) : good_e);
-        std::map<std::string, std::string> trees[2];
-        BuildOutcome outcomes[2];
-        for (int run = 0; run < 2; ++run) {
-            std::filesystem::remove_all(target);
-            std::filesystem::create_directories(target);
-            environment.workers = run == 0 ? 1 : 3;
-            view = RecordingView();
-            view.on_events = [&](int done) {
-                if (scenario == Scenario::CancelAfterTwo && done == 2) view.cancel = true;
-            };
-            outcomes[run] = Build();
-            trees[run] = test::GalleryTree(target);
+    for (auto scenario : {Scenario::Finish, Scenario::CancelAfterTwo, Scenario::CorruptFifth})
+        for (const char* look : {kClassicLook, kModernLook}) {
+            SCOPED_TRACE(look);
+            settings.vzhled = look;
+            WriteFile(source / "e.jpg",
+                      scenario == Scenario::CorruptFifth ? good_e.substr(0, good_e.size() / 3) : good_e);
+            std::map<std::string, std::string> trees[2];
+            BuildOutcome outcomes[2];
+            for (int run = 0; run < 2; ++run) {
+                std::filesystem::remove_all(target);
+                std::filesystem::create_directories(target);
+                environment.workers = run == 0 ? 1 : 3;
+                view = RecordingView();
+                view.on_events = [&](int done) {
+                    if (scenario == Scenario::CancelAfterTwo && done == 2) view.cancel = true;
+                };
+                outcomes[run] = Build();
+                trees[run] = test::GalleryTree(target);
+            }
+            EXPECT_EQ(outcomes[0], outcomes[1]);
+            EXPECT_EQ(trees[0], trees[1]);
+            if (scenario == Scenario::CancelAfterTwo) {
+                EXPECT_EQ(outcomes[1], BuildOutcome::Cancelled);
+                EXPECT_EQ(trees[1].count("original/c.jpg"), 0u);  // nothing of an image past the cancel
+            }
+            if (scenario == Scenario::CorruptFifth) {
+                EXPECT_EQ(outcomes[1], BuildOutcome::Failed);
+            }
         }
-        EXPECT_EQ(outcomes[0], outcomes[1]);
-        EXPECT_EQ(trees[0], trees[1]);
-        if (scenario == Scenario::CancelAfterTwo) {
-            EXPECT_EQ(outcomes[1], BuildOutcome::Cancelled);
-            EXPECT_EQ(trees[1].count("original/c.jpg"), 0u);  // nothing of an image past the cancel
-        }
-        if (scenario == Scenario::CorruptFifth) {
-            EXPECT_EQ(outcomes[1], BuildOutcome::Failed);
-        }
-    }
 }
 
 // A rebuild keeps the images of unchanged photos. After any change, and with one worker or several, the
@@ -1045,8 +1049,13 @@ TEST_F(RebuildTest, EveryChangeGivesWhatAFullBuildWrites) {
              t.ForgeRecordedSize([](FittedSize size) { return FittedSize{size.width + 1, size.height}; });
          },
          1},
+        {"the other look",
+         [](RebuildTest& t) { t.settings.vzhled = HasModernLook(t.settings) ? kClassicLook : kModernLook; },
+         4},
     };
-    for (int workers : {1, 3}) {
+    for (const auto& [look, workers] : {std::pair{kClassicLook, 1}, std::pair{kClassicLook, 3},
+                                        std::pair{kModernLook, 1}, std::pair{kModernLook, 3}}) {
+        settings.vzhled = look;
         environment.workers = workers;
         environment.derivation_version = kDerivationVersion;
         caption_edits.clear();
@@ -1062,10 +1071,46 @@ TEST_F(RebuildTest, EveryChangeGivesWhatAFullBuildWrites) {
         EXPECT_EQ(view.summary.photos_made, 4u);
         for (const Case& c : cases) {
             c.change(*this);
-            ExpectRebuildEqualsFullBuild(c.made,
-                                         std::string(c.what) + ", workers " + std::to_string(workers));
+            ExpectRebuildEqualsFullBuild(
+                c.made, std::string(c.what) + ", " + look + ", workers " + std::to_string(workers));
         }
     }
+}
+
+// The high-density images are vouched for like the others: one changed or gone makes its photo again.
+TEST_F(RebuildTest, AChangedHighDensityImageMakesItsPhotoAgain) {
+    settings.vzhled = kModernLook;
+    ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+    ASSERT_TRUE(std::filesystem::exists(target / "original2x/b.jpg"));
+    ASSERT_TRUE(std::filesystem::exists(target / "nahled2x/c.jpg"));
+    std::filesystem::remove(target / "original2x/b.jpg");
+    ExpectRebuildEqualsFullBuild(1, "a large image for high density removed");
+    std::string bytes = ReadFile(target / "nahled2x/c.jpg");
+    bytes[bytes.size() / 2] ^= 0x55;
+    OverwriteKeepingTheTime(target / "nahled2x/c.jpg", bytes);
+    ExpectRebuildEqualsFullBuild(1, "a thumbnail for high density overwritten");
+}
+
+// Back in the classic look, the gallery is what a classic build writes: the modern look's images, its own
+// files and its folders go, as far as the record names them; what the user put there stays.
+TEST_F(RebuildTest, LeavingTheModernLookRemovesWhatItWroteButNothingOfTheUsers) {
+    settings.vzhled = kModernLook;
+    ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+    for (const char* file : {"fotografie.js", "vzhled/galerie.js", "vzhled/photoswipe-LICENSE.txt",
+                             "original2x/b.jpg", "nahled2x/c.jpg"})
+        EXPECT_TRUE(std::filesystem::exists(target / file)) << file;
+    WriteFile(target / "vzhled/moje.css", "mine");
+    settings.vzhled = kClassicLook;
+    ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
+    const std::filesystem::path classic = folder / "klasicka";
+    std::filesystem::create_directories(classic);
+    ASSERT_EQ(Run(classic, false), BuildOutcome::Finished);
+    std::map<std::string, std::string> left = test::GalleryTree(target);
+    EXPECT_EQ(left["vzhled/moje.css"], "mine");
+    left.erase("vzhled/moje.css");
+    EXPECT_EQ(left, test::GalleryTree(classic));
+    EXPECT_FALSE(std::filesystem::exists(target / "original2x"));
+    EXPECT_FALSE(std::filesystem::exists(target / "nahled2x"));
 }
 
 TEST_F(RebuildTest, AFullBuildOnRequestMakesEveryPhotoAgain) {
