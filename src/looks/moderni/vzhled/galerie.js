@@ -239,6 +239,7 @@
     p.on('change', ukazatFotku);
     p.on('afterInit', ukazatFotku);
     p.on('keydown', function (e) {
+      if (e.originalEvent.key === 'Tab') drzetFokus(e.originalEvent);
       var cil = e.originalEvent.target;
       // Keys typed into the rating form are the form's, Escape excepted.
       if (cil && cil.closest && cil.closest('input, textarea, button') && cil.closest('.pswp__udaje') &&
@@ -253,6 +254,25 @@
       }, { capture: true, passive: true });
     });
   });
+
+  // Tab and Shift+Tab go round the viewer's controls; the focus never leaves for the page under it.
+  function drzetFokus(e) {
+    var koren = pswp().element;
+    var prvky = Array.prototype.filter.call(
+      koren.querySelectorAll('button, textarea, input, a[href], [tabindex="0"]'),
+      function (el) { return !el.disabled && el.tabIndex >= 0 && el.getClientRects().length > 0; });
+    if (!prvky.length) return;
+    var prvni = prvky[0];
+    var posledni = prvky[prvky.length - 1];
+    var aktivni = document.activeElement;
+    if (e.shiftKey && (aktivni === prvni || aktivni === koren)) {
+      e.preventDefault();
+      posledni.focus();
+    } else if (!e.shiftKey && aktivni === posledni) {
+      e.preventDefault();
+      prvni.focus();
+    }
+  }
 
   function popsatTlacitko(el, text) {
     el.title = text;
