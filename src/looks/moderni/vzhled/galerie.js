@@ -55,7 +55,7 @@
     }),
     pswpModule: window.PhotoSwipe,
     showHideAnimationType: 'fade',
-    bgOpacity: 0.94,
+    bgOpacity: 1,
     loop: false,
     counter: false,
     doubleTapAction: 'zoom',
@@ -66,7 +66,7 @@
     errorMsg: 'Fotografii se nepodařilo načíst.',
     paddingFn: function (viewport) {
       if (sPanelem && viewport.x >= SIROKY_PANEL) return { top: 56, bottom: 72, left: 8, right: 360 };
-      if (sPanelem) return { top: 56, bottom: Math.round(viewport.y * 0.45), left: 0, right: 0 };
+      if (sPanelem) return { top: 56, bottom: Math.round(viewport.y * 0.45) + 72, left: 0, right: 0 };
       return { top: 56, bottom: 72, left: 0, right: 0 };
     },
   });
@@ -164,6 +164,7 @@
   lightbox.on('uiRegister', function () {
     var p = pswp();
     p.element.setAttribute('aria-modal', 'true');
+    if (sPanelem) p.element.classList.add('pswp--s-panelem');
     p.element.setAttribute('aria-label', galerie.nazev || 'Fotografie');
     p.scrollWrap.setAttribute('aria-roledescription', 'prohlížeč fotografií');
 
@@ -405,6 +406,7 @@
     }
 
     function nacist(index, zpet) {
+      if (index === aktualni && !zpet) return; // one view per photo shown, however many events tell of it
       if (index !== aktualni) {
         aktualni = index;
         udaje = null;
