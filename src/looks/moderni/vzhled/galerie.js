@@ -252,7 +252,7 @@
     ['pointerdown', 'keydown', 'wheel'].forEach(function (typ) {
       p.events.add(typ === 'keydown' ? document : p.element, typ, function (e) {
         if (!tlacitkoPrezentace || !tlacitkoPrezentace.contains(e.target)) zastavitPrezentaci();
-      }, { capture: true, passive: true });
+      }, true); // passive; the viewer's own pool removes it on close
     });
   });
 
