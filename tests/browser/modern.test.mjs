@@ -1,0 +1,393 @@
+// The modern look opened in headless Chromium as a visitor would, over file:// and over HTTP: the grid at a
+// phone's, a tablet's and a desktop's width, the viewer by keyboard, touch and its buttons, the link per photo
+// with Back and Forward, and axe-core's accessibility rules.
+// Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR; LUMADRIN_MODERN_FIXTURE names a ready modern gallery to check
+// in place of one the program builds.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const require = createRequire(import.meta.url);
+const AXE = require.resolve('axe-core/axe.min.js');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumadrin-modern-'));
+const servers = [];
+let browser;
+let gallery;
+const bases = {};
+
+function freePort() {
+  return new Promise((resolve) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForPort(port) {
+  for (let i = 0; i < 200; i++) {
+    const open = await new Promise((resolve) => {
+      const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
+      socket.on('error', () => resolve(false));
+    });
+    if (open) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`nothing listens on ${port}`);
+}
+
+async function serveStatic(folder) {
+  const port = await freePort();
+  servers.push(spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)], { cwd: folder, stdio: 'ignore' }));
+  await waitForPort(port);
+  return `http://127.0.0.1:${port}/`;
+}
+
+// The sample photos, one with the characters that end or change an address, three to a page.
+function buildGallery() {
+  if (process.env.LUMADRIN_MODERN_FIXTURE) return process.env.LUMADRIN_MODERN_FIXTURE;
+  const samples = path.join(process.env.LUMADRIN_SOURCE_DIR, 'samples');
+  const photos = path.join(work, 'photos');
+  fs.cpSync(path.join(samples, 'photos'), photos, { recursive: true });
+  fs.copyFileSync(path.join(photos, 'Les.jpg'), path.join(photos, "Zimní les #2 'a' 100%.jpg"));
+  const target = path.join(work, 'galerie');
+  fs.mkdirSync(target);
+  fs.closeSync(fs.openSync(path.join(work, 'none.ini'), 'a'));
+  const args = ['build', '--quiet', '--settings', path.join(work, 'none.ini'),
+    '--captions', path.join(samples, 'popisky.txt'), '--set', 'vzhled=moderni', '--set', 'radky=1',
+    '--set', 'sloupce=3', photos, target];
+  const result = spawnSync(process.env.LUMADRIN_CLI, args, { env: { ...process.env, LUMADRIN_HOME: work }, encoding: 'utf8' });
+  assert.equal(result.status, 0, result.stderr);
+  return target;
+}
+
+before(async () => {
+  gallery = buildGallery();
+  bases.file = pathToFileURL(gallery + '/').href;
+  bases.http = await serveStatic(gallery);
+  browser = await chromium.launch({
+    executablePath: process.env.LUMADRIN_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--disable-quic'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  for (const child of servers) child.kill();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// A page at a width, DPR 2, that records every console error, script error, CSP violation and request that
+// leaves the gallery's folder; done() asserts there were none.
+async function openContext(base, { width = 1440, height = 900, touch = false, options = {} } = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height }, deviceScaleFactor: 2, hasTouch: touch, isMobile: touch, ...options,
+  });
+  const problems = [];
+  // The browser asks for /favicon.ico of a web server on its own; the pages name no icon.
+  context.on('console', (m) => {
+    if (m.type() === 'error' && !/favicon\.ico/.test(m.location().url)) problems.push(`console: ${m.text()}`);
+  });
+  context.on('weberror', (e) => problems.push(`error: ${e.error().message}`));
+  context.on('request', (r) => { if (!r.url().startsWith(base)) problems.push(`request outside: ${r.url()}`); });
+  context.on('response', (r) => { if (r.status() >= 400) problems.push(`${r.status()}: ${r.url()}`); });
+  await context.addInitScript(() => document.addEventListener('securitypolicyviolation',
+    (e) => console.error(`CSP: ${e.violatedDirective} ${e.blockedURI}`)));
+  const page = await context.newPage();
+  return {
+    page,
+    async done() {
+      await context.close();
+      assert.deepEqual(problems, []);
+    },
+  };
+}
+
+async function loaded(page) {
+  await page.waitForFunction(() => window.lumadrinGalerie && [...document.images].every((i) => i.complete));
+}
+
+const photos = (page) => page.evaluate(() => window.lumadrinGalerie.fotografie);
+
+// What the viewer shows, read from the page: null when closed.
+function viewer(page) {
+  return page.evaluate(() => {
+    const root = document.querySelector('.pswp');
+    if (!root || !window.pswp || window.pswp.isDestroying) return null;
+    const slide = window.pswp.currSlide;
+    const img = slide?.content?.element;
+    return {
+      index: window.pswp.currIndex,
+      hash: location.hash,
+      counter: root.querySelector('.pswp__pocitadlo').textContent,
+      live: root.querySelector('.pswp__pocitadlo').getAttribute('aria-live'),
+      caption: root.querySelector('.pswp__popis-text').textContent,
+      exif: root.querySelector('.pswp__popis-exif').hidden ? null : root.querySelector('.pswp__popis-exif').textContent,
+      focusInside: root.contains(document.activeElement),
+      image: img && img.complete ? img.currentSrc : null,
+      zoomed: slide ? slide.currZoomLevel > slide.zoomLevels.fit + 0.01 : false,
+    };
+  });
+}
+
+async function waitForPhoto(page, index) {
+  await page.waitForFunction((i) => window.pswp && !window.pswp.isDestroying && window.pswp.opener.isOpen
+    && window.pswp.currIndex === i && window.pswp.currSlide?.content?.element?.complete, index);
+  return viewer(page);
+}
+
+async function waitClosed(page) {
+  await page.waitForFunction(() => !document.querySelector('.pswp'));
+}
+
+const hashOf = (photo) => '#' + encodeURIComponent(photo.soubor);
+
+// Each page of the gallery, by following its page links from index.html.
+async function pageNames(page, base) {
+  await page.goto(base + 'index.html');
+  const links = await page.$$eval('nav.strany a', (as) => as.map((a) => a.getAttribute('href')));
+  return links.length ? links : ['index.html'];
+}
+
+for (const [name, width] of [['phone', 360], ['tablet', 768], ['desktop', 1440]]) {
+  test(`grid at ${width} px (${name}) over file:// and HTTP: no sideways scroll, 2x thumbnails`, async () => {
+    for (const base of [bases.file, bases.http]) {
+      const { page, done } = await openContext(base, { width, touch: width < 480 });
+      for (const file of await pageNames(page, base)) {
+        await page.goto(base + file);
+        await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+        await loaded(page);
+        const m = await page.evaluate(() => ({
+          scroll: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+          columns: getComputedStyle(document.querySelector('.mrizka')).gridTemplateColumns.split(' ').length,
+          most: Number(getComputedStyle(document.documentElement).getPropertyValue('--sloupce')),
+          thumbs: [...document.querySelectorAll('a.foto img')].map((i) => ({
+            src: i.currentSrc, lazy: i.loading, w: i.getAttribute('width'), h: i.getAttribute('height'),
+            shownWidth: i.getBoundingClientRect().width,
+          })),
+          textSize: parseFloat(getComputedStyle(document.querySelector('.pata')).fontSize),
+        }));
+        assert.equal(m.scroll, 0, `${file}: sideways scroll`);
+        if (width < 480) assert.equal(m.columns, 1, file);
+        else assert.ok(m.columns >= 2 && m.columns <= m.most, `${file}: ${m.columns} columns`);
+        assert.ok(m.textSize >= 14, `${file}: text of ${m.textSize} px`);
+        assert.ok(m.thumbs.length > 0);
+        for (const t of m.thumbs) {
+          assert.match(t.src, /\/nahled2x\//, `${file}: the 2x thumbnail for DPR 2`);
+          assert.equal(t.lazy, 'lazy');
+          assert.ok(Number(t.w) > 0 && Number(t.h) > 0);
+          if (width < 480) assert.ok(t.shownWidth > Number(t.w), `${file}: thumbnail scaled to the column`);
+        }
+      }
+      await done();
+    }
+  });
+}
+
+test('viewer by keyboard: opens at the thumbnail, walks the whole gallery, Escape gives the focus back', async () => {
+  for (const base of [bases.file, bases.http]) {
+    const { page, done } = await openContext(base);
+    await page.goto(base + 'index.html');
+    await loaded(page);
+    const all = await photos(page);
+    const thumbs = await page.$$eval('a.foto', (as) => as.map((a) => Number(a.dataset.cislo)));
+    const first = thumbs[thumbs.length - 1];  // the last on the page: the next one is on another page
+    await page.focus(`a.foto[data-cislo="${first}"]`);
+    await page.keyboard.press('Enter');
+    let shown = await waitForPhoto(page, first);
+    const check = (s, i) => {
+      assert.equal(s.hash, hashOf(all[i]));
+      assert.equal(s.counter, `${i + 1} / ${all.length}`);
+      assert.equal(s.live, 'polite');
+      assert.equal(s.caption, all[i].popis);
+      assert.equal(s.exif, all[i].exif ? all[i].exif : null);
+      assert.ok(s.focusInside, 'focus in the viewer');
+      // The large photo from its srcset: at DPR 2 the biggest source.
+      const sources = all[i].srcset.split(',').map((e) => e.trim().split(' ')[0]);
+      assert.ok(s.image.endsWith(sources[sources.length - 1]), `${s.image} of ${all[i].srcset}`);
+    };
+    check(shown, first);
+    for (let i = first + 1; i < all.length; i++) {
+      await page.keyboard.press('ArrowRight');
+      check(await waitForPhoto(page, i), i);
+    }
+    await page.keyboard.press('ArrowRight');  // the last photo stays
+    await page.keyboard.press('ArrowLeft');
+    check(await waitForPhoto(page, all.length - 2), all.length - 2);
+    // Tab keeps the focus inside; the buttons are reached by it.
+    const labels = [];
+    for (let i = 0; i < 8; i++) {
+      await page.keyboard.press('Tab');
+      shown = await viewer(page);
+      assert.ok(shown.focusInside, 'Tab left the viewer');
+      labels.push(await page.evaluate(() => document.activeElement.getAttribute('aria-label')));
+    }
+    for (const label of ['Zavřít (Esc)', 'Spustit prezentaci', 'Předchozí', 'Další']) {
+      assert.ok(labels.includes(label), `${label} among ${labels}`);
+    }
+    await page.keyboard.press('Escape');
+    await waitClosed(page);
+    assert.equal(await page.evaluate(() => location.hash), '');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.cislo), String(first));
+    await done();
+  }
+});
+
+test('link per photo: any page opens at it; Back and Forward walk the photos; Back past the first closes', async () => {
+  for (const base of [bases.file, bases.http]) {
+    const { page, done } = await openContext(base);
+    const names = await pageNames(page, base);
+    const all = await photos(page);
+    // A link to the last photo on the first page of the gallery, and to the first photo on the last page.
+    for (const [file, index] of [[names[0], all.length - 1], [names[names.length - 1], 0]]) {
+      await page.goto(base + file + hashOf(all[index]));
+      assert.equal((await waitForPhoto(page, index)).hash, hashOf(all[index]));
+      await page.keyboard.press('Escape');
+      await waitClosed(page);
+      assert.equal(await page.evaluate(() => location.hash), '');
+    }
+
+    await page.goto(base + 'index.html');
+    await loaded(page);
+    await page.click('a.foto[data-cislo="0"]');
+    await waitForPhoto(page, 0);
+    await page.keyboard.press('ArrowRight');
+    await waitForPhoto(page, 1);
+    await page.keyboard.press('ArrowRight');
+    await waitForPhoto(page, 2);
+    await page.goBack();
+    assert.equal((await waitForPhoto(page, 1)).hash, hashOf(all[1]));
+    await page.goBack();
+    await waitForPhoto(page, 0);
+    await page.goBack();
+    await waitClosed(page);
+    assert.equal(await page.evaluate(() => location.hash), '');
+    await page.goForward();
+    await waitForPhoto(page, 0);
+    await page.goForward();
+    await waitForPhoto(page, 1);
+    // Closing goes back to the address the viewer was opened from, so Back then leaves the gallery page.
+    await page.click('.pswp__button--close');
+    await waitClosed(page);
+    assert.equal(await page.evaluate(() => location.hash), '');
+    assert.ok(page.url().endsWith('index.html'), page.url());
+    await done();
+  }
+});
+
+// Touch points through the DevTools protocol: playwright's touchscreen knows single taps only.
+async function touch(page, cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+}
+
+async function pinch(page, cdp, cx, cy, from, to) {
+  await touch(page, cdp, 'touchStart', [[cx - from, cy], [cx + from, cy]]);
+  for (let s = 1; s <= 10; s++) {
+    const d = from + ((to - from) * s) / 10;
+    await touch(page, cdp, 'touchMove', [[cx - d, cy], [cx + d, cy]]);
+  }
+  await touch(page, cdp, 'touchEnd', []);
+}
+
+test('viewer by touch on a phone: swipe, double-tap zoom and pinch zoom', async () => {
+  const { page, done } = await openContext(bases.http, { width: 390, height: 844, touch: true });
+  const cdp = await page.context().newCDPSession(page);
+  await page.goto(bases.http + 'index.html');
+  await loaded(page);
+  await page.tap('a.foto[data-cislo="0"]');
+  await waitForPhoto(page, 0);
+  const swipe = async (fromX, toX) => {
+    await touch(page, cdp, 'touchStart', [[fromX, 400]]);
+    for (let s = 1; s <= 8; s++) await touch(page, cdp, 'touchMove', [[fromX + ((toX - fromX) * s) / 8, 400]]);
+    await touch(page, cdp, 'touchEnd', []);
+  };
+  await swipe(330, 60);
+  await waitForPhoto(page, 1);
+  await swipe(60, 330);
+  await waitForPhoto(page, 0);
+
+  await page.touchscreen.tap(195, 400);
+  await page.waitForTimeout(80);
+  await page.touchscreen.tap(195, 400);
+  await page.waitForFunction(() => window.pswp.currSlide.currZoomLevel > window.pswp.currSlide.zoomLevels.fit);
+  await page.touchscreen.tap(195, 400);
+  await page.waitForTimeout(80);
+  await page.touchscreen.tap(195, 400);
+  await page.waitForFunction(() => Math.abs(window.pswp.currSlide.currZoomLevel - window.pswp.currSlide.zoomLevels.fit) < 0.01);
+
+  await pinch(page, cdp, 195, 400, 30, 150);
+  await page.waitForFunction(() => window.pswp.currSlide.currZoomLevel > window.pswp.currSlide.zoomLevels.fit * 1.5);
+  await done();
+});
+
+test('fullscreen button, and the slideshow: a photo every 4 s, paused by any key, stopped at the last photo', async () => {
+  const { page, done } = await openContext(bases.file);
+  await page.clock.install();
+  await page.goto(bases.file + 'index.html');
+  await loaded(page);
+  const all = await photos(page);
+  await page.click('a.foto[data-cislo="0"]');
+  await waitForPhoto(page, 0);
+
+  const full = page.locator('.pswp__button--cela-obrazovka');
+  await full.click();
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await page.waitForFunction(() => document.querySelector('.pswp__button--cela-obrazovka').title === 'Ukončit celou obrazovku');
+  await full.click();
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.waitForFunction(() => document.querySelector('.pswp__button--cela-obrazovka').title === 'Celá obrazovka');
+
+  const play = page.locator('.pswp__button--prezentace');
+  await play.click();
+  assert.equal(await play.getAttribute('aria-pressed'), 'true');
+  assert.equal(await play.getAttribute('aria-label'), 'Zastavit prezentaci');
+  await page.clock.runFor(3900);
+  assert.equal((await viewer(page)).index, 0);
+  await page.clock.runFor(200);
+  await waitForPhoto(page, 1);
+  await page.keyboard.press('Shift');  // any key pauses
+  assert.equal(await play.getAttribute('aria-pressed'), 'false');
+  await page.clock.runFor(10000);
+  assert.equal((await viewer(page)).index, 1);
+
+  await play.click();
+  await page.clock.runFor(4000 * all.length);
+  await waitForPhoto(page, all.length - 1);
+  assert.equal(await play.getAttribute('aria-pressed'), 'false', 'stopped at the last photo');
+  await page.click('.pswp__button--close');
+  await waitClosed(page);
+  // The slideshow's moves replace the address: Back leaves the page as it was before the viewer opened.
+  assert.equal(await page.evaluate(() => location.hash), '');
+  await done();
+});
+
+test('axe-core finds no serious or critical violation on the index and in the open viewer', async () => {
+  for (const width of [390, 1440]) {
+    // axe is injected as a script of the test, which the pages' policy would refuse.
+    const { page, done } = await openContext(bases.http, { width, touch: width < 480, options: { bypassCSP: true } });
+    await page.goto(bases.http + 'index.html');
+    await loaded(page);
+    await page.addScriptTag({ path: AXE });
+    const serious = async (where) => {
+      const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+      const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+      assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
+        `${where} at ${width} px`);
+    };
+    await serious('index');
+    await page.click('a.foto[data-cislo="0"]');
+    await waitForPhoto(page, 0);
+    await page.waitForTimeout(500);  // the opening animation
+    await serious('open viewer');
+    await done();
+  }
+});
