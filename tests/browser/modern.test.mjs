@@ -213,7 +213,7 @@ test('viewer by keyboard: opens at the thumbnail, walks the whole gallery, Escap
       assert.ok(s.focusInside, 'focus in the viewer');
       // The large photo from its srcset: at DPR 2 the biggest source.
       const sources = all[i].srcset.split(',').map((e) => e.trim().split(' ')[0]);
-      assert.ok(s.image.endsWith(sources[sources.length - 1]), `${s.image} of ${all[i].srcset}`);
+      assert.ok(decodeURI(s.image).endsWith(decodeURI(sources[sources.length - 1])), `${s.image} of ${all[i].srcset}`);
     };
     check(shown, first);
     for (let i = first + 1; i < all.length; i++) {

@@ -10,6 +10,11 @@
 
   var fotografie = galerie.fotografie || [];
   var slova = galerie.slova || {};
+  // The page words are written as the classic pages use them, often in lower case; a label starts with a
+  // capital.
+  function sVelkym(slovo, jinak) {
+    return slovo ? slovo.charAt(0).toLocaleUpperCase('cs') + slovo.slice(1) : jinak;
+  }
   var sPanelem = Boolean(galerie.php && galerie.diskuse);
   var PRODLEVA_PREZENTACE = 4000;
   var SIROKY_PANEL = 800; // from this width the PHP panel stands beside the photo, below it under the photo
@@ -61,8 +66,8 @@
     doubleTapAction: 'zoom',
     closeTitle: 'Zavřít (Esc)',
     zoomTitle: 'Přiblížit nebo oddálit (Z)',
-    arrowPrevTitle: slova.predchozi || 'Předchozí',
-    arrowNextTitle: slova.dalsi || 'Další',
+    arrowPrevTitle: sVelkym(slova.predchozi, 'Předchozí'),
+    arrowNextTitle: sVelkym(slova.dalsi, 'Další'),
     errorMsg: 'Fotografii se nepodařilo načíst.',
     paddingFn: function (viewport) {
       if (sPanelem && viewport.x >= SIROKY_PANEL) return { top: 56, bottom: 72, left: 8, right: 360 };
@@ -346,7 +351,7 @@
   function vytvoritPanel(el) {
     el.setAttribute('aria-label', 'Údaje o fotografii');
     var stav = prvek('p', 'udaje-zobrazeno');
-    var nadpis = prvek('h2', 'udaje-nadpis', slova.hodnoceni || 'Hodnocení:');
+    var nadpis = prvek('h2', 'udaje-nadpis', sVelkym(slova.hodnoceni, 'Hodnocení'));
     var seznam = prvek('ul', 'udaje-hodnoceni');
     var form = prvek('form', 'udaje-formular');
     form.method = 'post';
@@ -369,7 +374,7 @@
     web.autocomplete = 'off';
     past.appendChild(web);
     var skryta = prvek('div');
-    var odeslat = prvek('button', 'udaje-odeslat', slova.odeslat || 'Odeslat');
+    var odeslat = prvek('button', 'udaje-odeslat', sVelkym(slova.odeslat, 'Odeslat'));
     odeslat.type = 'submit';
     var zprava = prvek('p', 'udaje-zprava');
     zprava.setAttribute('role', 'status');
@@ -391,7 +396,7 @@
       udaje = data;
       stav.textContent = data.zapsano === false
         ? 'zobrazení nejde započítat: server nemůže zapisovat do složky diskuse'
-        : (slova.zobrazeno || 'Zobrazeno: ') + data.zobrazeno + 'x';
+        : sVelkym(slova.zobrazeno, 'Zobrazeno') + ': ' + data.zobrazeno + '×';
       seznam.textContent = '';
       (data.hodnoceni || []).forEach(function (h) {
         var li = prvek('li');
