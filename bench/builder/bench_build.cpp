@@ -37,11 +37,13 @@ ChildCost DecodeInChild(const std::vector<fs::path>& photos) {
 }
 
 // One build of `source` into a fresh target, in a child process.
-ChildCost BuildInChild(const fs::path& source, const fs::path& work, int workers, bool upright = false) {
+ChildCost BuildInChild(const fs::path& source, const fs::path& work, int workers, bool upright = false,
+                       const char* look = kClassicLook) {
     const fs::path target = work / "target";
     fs::remove_all(target);
     fs::create_directories(target);
-    return InChild([&] { return BuildOnce(source, target, work / "jazyk.ini", workers, upright) ? 0 : 1; });
+    return InChild(
+        [&] { return BuildOnce(source, target, work / "jazyk.ini", workers, upright, false, look) ? 0 : 1; });
 }
 
 // Copies of `photos` that say in their EXIF data that they are to be turned a quarter round clockwise, as a
@@ -140,6 +142,32 @@ int main(int argc, char** argv) {
         }
         std::printf("12 MP sideways photos, single-threaded CPU: turned upright / as stored = %.3f\n",
                     upright / as_stored);
+    }
+    // The modern look makes four images of each photo (a cropped thumbnail and a large image, each also for
+    // high-density screens) from the same one decode: its single-threaded CPU against the classic look's.
+    for (const std::string prefix : {"p12_", "p24_"}) {
+        const auto photos = Photos(set, prefix);
+        if (photos.empty()) continue;
+        const fs::path source = LinkFolder(work, prefix + "looks", photos, photos.size());
+        double classic = 1e30, modern = 1e30;
+        for (int round = 0; round < rounds; ++round) {
+            classic = std::min(classic, BuildInChild(source, work, 1, false, kClassicLook).cpu);
+            modern = std::min(modern, BuildInChild(source, work, 1, false, kModernLook).cpu);
+        }
+        std::printf("%s, single-threaded CPU: modern look / classic look = %.3f (%.0f / %.0f ms per photo)\n",
+                    prefix == "p12_" ? "12 MP" : "24 MP", modern / classic,
+                    modern * 1e3 / static_cast<double>(photos.size()),
+                    classic * 1e3 / static_cast<double>(photos.size()));
+    }
+    if (!small.empty()) {
+        const ChildCost ten = BuildInChild(LinkFolder(work, "ten", small, 10), work, 1, false, kModernLook);
+        const ChildCost hundred =
+            BuildInChild(LinkFolder(work, "hundred", small, 100), work, 1, false, kModernLook);
+        std::printf(
+            "modern look, single-threaded peak RSS, 12 MP: 10 photos %ld KiB, 100 photos %ld KiB (ratio "
+            "%.3f)\n",
+            ten.peak_rss_kib, hundred.peak_rss_kib,
+            static_cast<double>(hundred.peak_rss_kib) / static_cast<double>(ten.peak_rss_kib));
     }
     if (!small.empty()) {
         const ChildCost ten = BuildInChild(LinkFolder(work, "ten", small, 10), work, 1);

@@ -67,9 +67,11 @@ ChildCost InChild(Job job) {
 // One build with the default settings (photos turned upright, images kept from the last build when asked),
 // in this process.
 inline bool BuildOnce(const fs::path& source, const fs::path& target, const fs::path& vocabulary_path,
-                      int workers, bool upright = false, bool reuse_images = false) {
+                      int workers, bool upright = false, bool reuse_images = false,
+                      const char* look = kClassicLook) {
     GallerySettings settings;
     settings.otocit = upright;
+    settings.vzhled = look;
     settings.zdrojcesta = source.string();
     settings.cilcesta = target.string();
     SourceImageList images;
@@ -87,7 +89,7 @@ inline bool BuildOnce(const fs::path& source, const fs::path& target, const fs::
 
 // A folder of links to `photos`, repeated until it holds `count` entries.
 inline fs::path LinkFolder(const fs::path& work, const std::string& name, const std::vector<fs::path>& photos,
-                    std::size_t count) {
+                           std::size_t count) {
     const fs::path folder = work / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
