@@ -82,9 +82,20 @@ class GalleryWriter {
           old_record_(fingerprint_),
           record_(fingerprint_) {}
 
-    // Makes the photos, then writes and commits the other files of the gallery; the record of what was
-    // written is saved last, also after a cancel or a failure, for the photos done by then.
-    BuildOutcome Write();
+    // Makes the folders of the images, reads the record of the earlier build and finds the images it keeps.
+    void Prepare();
+    // The photos, as the run's photo maker takes them (in order, all galleries of the run on one pool).
+    std::size_t PhotoCount() const { return plan_.photos.size(); }
+    const PlannedPhoto& Photo(std::size_t i) const { return plan_.photos[i]; }
+    bool Derives(std::size_t i) const { return kept_[i] == nullptr; }
+    const GalleryPlan& plan() const { return plan_; }
+    void StorePhoto(std::size_t i, PreparedPhoto photo);
+    // Photo i could not be read: the run ends, or (vynechat) the gallery leaves it out.
+    void LeaveOutDamaged(std::size_t i, std::string reason);
+    // Writes and commits the other files of the gallery and the record of what was written.
+    void Finish();
+    // The record after a cancel or a failure, for the photos done by then.
+    void SaveUnfinished() { SaveRecord(false); }
     std::size_t PhotosMade() const { return made_; }
     std::size_t PhotosReused() const { return reused_; }
     const std::vector<LeftOutPhoto>& Damaged() const { return damaged_; }
@@ -101,12 +112,9 @@ class GalleryWriter {
         std::string exif_line;               // caption-file form
     };
 
-    BuildOutcome MakePhotos();
-    BuildOutcome Cancel();
     // Which photos keep their images from the earlier build: those the old record holds with the same
     // source and the same two files, unless another photo of the run has the same derived name.
     void FindKeptImages();
-    void StorePhoto(std::size_t i, PreparedPhoto photo);
     // Every file of the gallery but the images, into the scratch folder `stage` (laid out as the target).
     void WriteFiles(const std::filesystem::path& stage);
     void WritePages(const std::filesystem::path& stage);
@@ -143,7 +151,7 @@ class GalleryWriter {
     std::vector<const RecordedPhoto*> kept_;  // of each photo: its entry in old_record_, when kept
 };
 
-BuildOutcome GalleryWriter::Write() {
+void GalleryWriter::Prepare() {
     const GallerySettings& settings = plan_.settings;
     CreateFolderUnlessPresent(plan_.target / "nahled");
     CreateFolderUnlessPresent(plan_.target / "original");
@@ -157,16 +165,21 @@ BuildOutcome GalleryWriter::Write() {
         RemoveScratchFiles(plan_.target / folder);
     old_record_ = BuildRecord::Read(plan_.target, fingerprint_);
     FindKeptImages();
+    made_photos_.resize(plan_.photos.size());
+}
 
-    try {
-        const BuildOutcome outcome = MakePhotos();
-        if (outcome != BuildOutcome::Finished) {
-            SaveRecord(false);
-            return outcome;
-        }
-        // Every photo of the list was damaged: the gallery would be empty.
-        if (gallery_.empty() && !plan_.photos.empty() && TargetHoldsGallery(plan_.target))
-            throw Failure(LeftOutWarning(damaged_) + "\n" + EmptyGalleryMessage(plan_.target));
+void GalleryWriter::LeaveOutDamaged(std::size_t i, std::string reason) {
+    const PlannedPhoto& photo = plan_.photos[i];
+    if (!plan_.skip_damaged)
+        throw Failure(Cz("Fotografie ") + photo.name + Cz(" je poškozená a nejde přečíst: ") + reason);
+    damaged_.push_back({photo.name, std::move(reason)});
+}
+
+void GalleryWriter::Finish() {
+    // Every photo of the list was damaged: the gallery would be empty.
+    if (gallery_.empty() && !plan_.photos.empty() && TargetHoldsGallery(plan_.target))
+        throw Failure(LeftOutWarning(damaged_) + "\n" + EmptyGalleryMessage(plan_.target));
+    {
         const std::filesystem::path stage = CreateScratchFolder(plan_.target);
         struct StageRemover {
             std::filesystem::path folder;
@@ -177,21 +190,9 @@ BuildOutcome GalleryWriter::Write() {
         } remover{stage};
         WriteFiles(stage);
         Commit(stage);
-    } catch (...) {
-        SaveRecord(false);
-        throw;
     }
     RemoveStaleFiles();
     SaveRecord(true);
-    return BuildOutcome::Finished;
-}
-
-BuildOutcome GalleryWriter::Cancel() {
-    view_.ClearCancelRequest();
-    view_.SetRunState(RunState::Idle);
-    view_.SetProgressPosition(0);
-    view_.SetStatusText("");
-    return BuildOutcome::Cancelled;
 }
 
 void GalleryWriter::FindKeptImages() {
@@ -223,45 +224,65 @@ void GalleryWriter::FindKeptImages() {
     }
 }
 
-BuildOutcome GalleryWriter::MakePhotos() {
+// Makes the photos of every gallery of the run on one pool of workers, in order, and hands each to its
+// writer; the view shows one progress over all of them. Cancelled when the view asks.
+BuildOutcome MakePhotos(const std::vector<GalleryWriter*>& writers, BuildRunView& view,
+                        const BuildEnvironment& environment) {
+    struct RunPhoto {
+        GalleryWriter* writer;
+        std::size_t photo;
+    };
+    std::vector<RunPhoto> photos;
+    for (GalleryWriter* writer : writers)
+        for (std::size_t i = 0; i < writer->PhotoCount(); ++i) photos.push_back({writer, i});
+    if (writers.empty()) return BuildOutcome::Finished;
+    const GalleryPlan& plan = writers.front()->plan();  // the settings and the image parameters of all
     PhotoReaders readers;
-    if (plan_.exif_lines && environment_.exif_line) {
-        readers.exif_line = [this](const std::filesystem::path& photo) {
-            return environment_.exif_line(plan_.settings, photo);
+    if (plan.exif_lines && environment.exif_line) {
+        readers.exif_line = [&plan, &environment](const std::filesystem::path& photo) {
+            return environment.exif_line(plan.settings, photo);
         };
     }
-    if (plan_.turn_photos) readers.orientation = environment_.orientation;
-    PhotoPipeline photos(
-        plan_.photos.size(),
-        [this](std::size_t i) -> const std::filesystem::path& { return plan_.photos[i].source; },
-        environment_.workers, std::move(readers), [this](std::size_t i) { return kept_[i] == nullptr; });
-    made_photos_.resize(plan_.photos.size());
+    if (plan.turn_photos) readers.orientation = environment.orientation;
+    PhotoPipeline pipeline(
+        photos.size(),
+        [&photos](std::size_t k) -> const std::filesystem::path& {
+            return photos[k].writer->Photo(photos[k].photo).source;
+        },
+        environment.workers, std::move(readers),
+        [&photos](std::size_t k) { return photos[k].writer->Derives(photos[k].photo); });
 
-    view_.SetProgressRange(static_cast<int>(plan_.photos.size()));
-    photos.Start(plan_.derivation);
-    for (std::size_t i = 0; i < plan_.photos.size(); ++i) {
-        if (view_.CancelRequested()) return Cancel();
-        const PlannedPhoto& photo = plan_.photos[i];
-        view_.SetProgressPosition(static_cast<int>(i));
-        view_.SetStatusText(photo.name);
+    const auto cancel = [&view] {
+        view.ClearCancelRequest();
+        view.SetRunState(RunState::Idle);
+        view.SetProgressPosition(0);
+        view.SetStatusText("");
+        return BuildOutcome::Cancelled;
+    };
+    view.SetProgressRange(static_cast<int>(photos.size()));
+    pipeline.Start(plan.derivation);
+    for (std::size_t k = 0; k < photos.size(); ++k) {
+        if (view.CancelRequested()) return cancel();
+        GalleryWriter& writer = *photos[k].writer;
+        const PlannedPhoto& photo = writer.Photo(photos[k].photo);
+        view.SetProgressPosition(static_cast<int>(k));
+        view.SetStatusText(writer.plan().album_path.empty() ? photo.name
+                                                            : writer.plan().album_path + "/" + photo.name);
         PreparedPhoto prepared;
         try {
-            prepared = photos.Take(
-                i, [this] { view_.KeepResponsive(); }, [this] { return view_.CancelRequested(); });
+            prepared = pipeline.Take(
+                k, [&view] { view.KeepResponsive(); }, [&view] { return view.CancelRequested(); });
         } catch (const DecodeStopped&) {
-            return Cancel();
+            return cancel();
         } catch (const DamagedPhoto& e) {
             // libjpeg's reason stays as it tells it: it has no Czech.
-            std::string reason = ReasonOfFailure(e.what(), PathForMessage(photo.source.filename()));
-            if (!plan_.skip_damaged)
-                throw Failure(Cz("Fotografie ") + photo.name + Cz(" je poškozená a nejde přečíst: ") +
-                              reason);
-            damaged_.push_back({photo.name, std::move(reason)});
-            view_.ProcessPendingEvents();
+            writer.LeaveOutDamaged(photos[k].photo,
+                                   ReasonOfFailure(e.what(), PathForMessage(photo.source.filename())));
+            view.ProcessPendingEvents();
             continue;
         }
-        StorePhoto(i, std::move(prepared));
-        view_.ProcessPendingEvents();
+        writer.StorePhoto(photos[k].photo, std::move(prepared));
+        view.ProcessPendingEvents();
     }
     return BuildOutcome::Finished;
 }
@@ -580,7 +601,19 @@ BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList
         if (!plan.left_out.empty()) view.ShowNotice(LeftOutWarning(plan.left_out));
 
         GalleryWriter writer(plan, view, environment);
-        const BuildOutcome outcome = writer.Write();
+        writer.Prepare();
+        BuildOutcome outcome;
+        try {
+            outcome = MakePhotos({&writer}, view, environment);
+            if (outcome == BuildOutcome::Finished) {
+                writer.Finish();
+            } else {
+                writer.SaveUnfinished();
+            }
+        } catch (...) {
+            writer.SaveUnfinished();
+            throw;
+        }
         summary.photos_made = writer.PhotosMade();
         summary.photos_reused = writer.PhotosReused();
         if (outcome != BuildOutcome::Finished) return tell(outcome);

@@ -59,6 +59,7 @@ struct GalleryPlan {
     bool turn_photos = false;       // otocit on: each photo turned upright by its EXIF orientation
     bool skip_damaged = false;      // vynechat on: a damaged photo is left out instead of ending the run
     bool modern = false;            // vzhled=moderni: UTF-8 pages, an in-page viewer, high-density images
+    std::string album_path;         // of an album of a tree: its folder below the source ("2025/Vánoce")
     std::vector<PlannedPhoto> photos;
     std::vector<PlannedPage> pages;        // at least index.html
     std::vector<CaptionRow> caption_rows;  // the rows of popisky.txt, in table order

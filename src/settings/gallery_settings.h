@@ -57,6 +57,9 @@ struct GallerySettings {
     // "moderni" (HTML5 in UTF-8 that fits any screen, with an in-page viewer). Read values are one of the
     // two.
     std::string vzhled = "klasicky";
+    // Every folder below the source that holds photos becomes an album of the gallery, in the same folder of
+    // the target, with album pages that lead down to it and back.
+    bool alba = false;
     // Not stored in settings files.
     std::string zdrojcesta;
     std::string cilcesta;

@@ -51,8 +51,8 @@ KeyDescriptor Switch(const char* section, const char* key, bool S::*field) {
     return {section, key, Form::Switch, nullptr, nullptr, field};
 }
 
-const std::array<KeyDescriptor, 34>& Keys() {
-    static const std::array<KeyDescriptor, 34> keys = {
+const std::array<KeyDescriptor, 35>& Keys() {
+    static const std::array<KeyDescriptor, 35> keys = {
         Text(kMainSection, "nazev", &S::nazev),
         Integer("sirkastranky", &S::sirkastranky, kPageWidthRange),
         Integer("sloupce", &S::sloupce, kColumnsRange),
@@ -87,6 +87,7 @@ const std::array<KeyDescriptor, 34>& Keys() {
         Switch(kExtensions, "vynechat", &S::vynechat),
         Text(kExtensions, "spravaheslo", &S::spravaheslo),
         Look("vzhled", &S::vzhled),
+        Switch(kExtensions, "alba", &S::alba),
     };
     return keys;
 }

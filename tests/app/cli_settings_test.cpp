@@ -89,7 +89,7 @@ TEST_F(CliSettingsTest, WithoutAnySettingsFilePrintsTheDefaults) {
 TEST_F(CliSettingsTest, PrintsTheExtensionsSectionOnlyWhenItIsWritten) {
     auto r = Run({"settings", "--set", "otocit=1"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, kDefaultOutput + "[rozsireni]\notocit=1\nvynechat=0\nspravaheslo=\nvzhled=klasicky\n");
+    EXPECT_EQ(r.out, kDefaultOutput + "[rozsireni]\notocit=1\nvynechat=0\nspravaheslo=\nvzhled=klasicky\nalba=0\n");
     EXPECT_EQ(Run({"settings", "--set", "otocit=0"}).out, kDefaultOutput);
     r = Run({"settings", "--set", "otocit=ano"});
     EXPECT_EQ(r.code, 2);

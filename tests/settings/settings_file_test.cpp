@@ -227,7 +227,7 @@ TEST(SettingsFileTest, TheExtensionsSectionIsWrittenOnlyWhenAnOptionDiffersFromI
     settings.otocit = true;
     SaveSettings(file, settings);
     EXPECT_EQ(ReadFile(file),
-              kDefaultFile + "[rozsireni]\r\notocit=1\r\nvynechat=0\r\nspravaheslo=\r\nvzhled=klasicky\r\n");
+              kDefaultFile + "[rozsireni]\r\notocit=1\r\nvynechat=0\r\nspravaheslo=\r\nvzhled=klasicky\r\nalba=0\r\n");
     GallerySettings read;
     LoadSettings(file, read);
     EXPECT_TRUE(read.otocit);
@@ -235,14 +235,14 @@ TEST(SettingsFileTest, TheExtensionsSectionIsWrittenOnlyWhenAnOptionDiffersFromI
     settings.otocit = false;  // switched back: the file says so, it does not keep the old value
     SaveSettings(file, settings);
     EXPECT_EQ(ReadFile(file),
-              kDefaultFile + "[rozsireni]\r\notocit=0\r\nvynechat=0\r\nspravaheslo=\r\nvzhled=klasicky\r\n");
+              kDefaultFile + "[rozsireni]\r\notocit=0\r\nvynechat=0\r\nspravaheslo=\r\nvzhled=klasicky\r\nalba=0\r\n");
     LoadSettings(file, read);
     EXPECT_FALSE(read.otocit);
 
     settings.vynechat = true;
     SaveSettings(file, settings);
     EXPECT_EQ(ReadFile(file),
-              kDefaultFile + "[rozsireni]\r\notocit=0\r\nvynechat=1\r\nspravaheslo=\r\nvzhled=klasicky\r\n");
+              kDefaultFile + "[rozsireni]\r\notocit=0\r\nvynechat=1\r\nspravaheslo=\r\nvzhled=klasicky\r\nalba=0\r\n");
     LoadSettings(file, read);
     EXPECT_TRUE(read.vynechat);
 
