@@ -16,7 +16,7 @@ namespace {
 // without a login. Names of this page alone: heslo password, prihlasen logged in, akce action, smazat delete,
 // odhlasit log out, otisk digest, radky lines, zprava message.
 constexpr std::string_view kAdminScript =
-    R"php(<?php header("Content-Type: text/html; charset=windows-1250"); header("X-Frame-Options: DENY"); header("Cache-Control: no-store"); header("Referrer-Policy: no-referrer");
+    R"php(<?php header("Content-Type: text/html; charset={{charset}}"); header("X-Frame-Options: DENY"); header("Cache-Control: no-store"); header("Referrer-Policy: no-referrer");
 {{store functions}}
 $https=!empty($_SERVER["HTTPS"]) && $_SERVER["HTTPS"]!=="off";
 $slozka=str_replace("\\","/",dirname($_SERVER["SCRIPT_NAME"]));
@@ -98,7 +98,7 @@ $radky=explode("\n",$cesta!="" && is_file($cesta)?lumadrin_obsah((string)@file_g
 echo "<h3>".lumadrin_h($jmeno)." <span class='ndiskuse'>zobrazeno ".intval($radky[0])."x</span></h3>\n";
 for ($i=1;$i<count($radky);$i++) {
 if ($radky[$i]=="") continue;
-$r=explode("~",$radky[$i]);
+$r=explode("~",lumadrin_text($radky[$i]));
 for ($j=1;$j<4;$j++) if (!isset($r[$j])) $r[$j]="";
 echo "<div class='hr1'>".lumadrin_h($r[1])." : ".lumadrin_h($r[2])." : ".lumadrin_h($r[3])."</div>\n";
 echo "<div class='hr2'>".str_replace("&#10;","<br>\n",$r[0])."</div>\n";
@@ -116,13 +116,17 @@ endif;
 }  // namespace
 
 void WriteAdminScript(const std::filesystem::path& target, const GallerySettings& settings) {
-    WriteTemplateFile(target / "sprava.php", TextTemplate(kAdminScript)
-                                                 .Set("store functions", std::string(kStoreFunctions))
-                                                 .Set("password hash", settings.spravaheslo)
-                                                 .Set("login attempts", std::to_string(kLoginAttempts))
-                                                 .Set("nazev", PhpHtmlText(settings.nazev))
-                                                 .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev)))
-                                                 .Set("barvatextu", ColorToHtml(settings.barvatextu)));
+    const ScriptLook look = ScriptLookOf(settings);
+    WriteTemplateFile(target / "sprava.php",
+                      TextTemplate(kAdminScript)
+                          .Set("charset", look.charset)
+                          .Set("store functions", StoreFunctions(look))
+                          .Set("password hash", settings.spravaheslo)
+                          .Set("login attempts", std::to_string(kLoginAttempts))
+                          .Set("nazev", PhpHtmlText(settings.nazev))
+                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev), look.charset))
+                          .Set("barvatextu", ColorToHtml(settings.barvatextu)),
+                      look.encoding);
 }
 
 }  // namespace lumadrin

@@ -104,7 +104,7 @@ TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
     EXPECT_TRUE(Has(viewer_page,
                     Cz("if ($zapsano) echo \"<span class='ndiskuse'>zobrazeno\".$pocet.\"x</span>\\n\";")));
     EXPECT_TRUE(Has(viewer_page, "<table border=\"0\" width=\"720\">"));
-    EXPECT_TRUE(Has(viewer_page, " $radek=explode(\"~\",current($komentare));"));
+    EXPECT_TRUE(Has(viewer_page, " $radek=explode(\"~\",lumadrin_text(current($komentare)));"));
 }
 
 TEST_F(PhpScriptsTest, MissingWordLeavesAnEmptyButton) {
