@@ -48,7 +48,7 @@ std::string PhpUtf8ToWindows1250Table() {
 }
 
 ScriptLook ScriptLookOf(const GallerySettings& settings) {
-    if (HasModernLook(settings)) return {TextEncoding::kUtf8, "utf-8", true};
+    if (HasModernLook(settings)) return {TextEncoding::kUtf8, "utf-8", settings.diskuse};
     return {TextEncoding::kWindows1250, "windows-1250", false};
 }
 

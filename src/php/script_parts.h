@@ -167,7 +167,8 @@ inline constexpr std::string_view kJsonFunction =
 
 // What a look changes in the scripts, which are otherwise the same: the encoding they are written in and
 // declare, which is also that of popisky.txt and of the ratings they store, and whether the modern viewer's
-// JSON requests are answered (udaje.php, and vlozit.php with udaje=1).
+// JSON requests are answered (udaje.php, and vlozit.php with udaje=1: a modern gallery with the discussion
+// on).
 struct ScriptLook {
     TextEncoding encoding;
     std::string charset;  // as the pages and the mails declare it

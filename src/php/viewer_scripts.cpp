@@ -219,7 +219,7 @@ void WritePhpScripts(const std::filesystem::path& target, const GallerySettings&
     WriteViewerPageScript(target, settings, vocabulary_path);
     WriteViewerCoreScript(target, settings, vocabulary_path);
     WriteRatingScript(target, settings);
-    if (ScriptLookOf(settings).json_answers && settings.diskuse) WriteDataScript(target, settings);
+    if (ScriptLookOf(settings).json_answers) WriteDataScript(target, settings);
     if (IsAdminPasswordHash(settings.spravaheslo)) WriteAdminScript(target, settings);
     if (settings.diskuse) WriteDiscussionFolderGuards(target);
 }

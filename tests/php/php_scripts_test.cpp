@@ -139,6 +139,25 @@ TEST_F(PhpScriptsTest, OnlyAGalleryWithADiscussionGuardsItsFolder) {
     EXPECT_EQ(ReadFile(folder / "diskuse" / "index.html"), "");
 }
 
+// udaje.php and the JSON answers of vlozit.php serve the modern viewer's discussion and nothing else.
+TEST_F(PhpScriptsTest, OnlyAModernGalleryWithADiscussionAnswersInJson) {
+    struct Case {
+        const char* look;
+        bool diskuse;
+        bool json;
+    } cases[] = {{kClassicLook, true, false}, {kModernLook, false, false}, {kModernLook, true, true}};
+    for (const auto& c : cases) {
+        ScratchFolder target;
+        settings.vzhled = c.look;
+        settings.diskuse = c.diskuse;
+        if (c.diskuse) std::filesystem::create_directory(target / "diskuse");
+        WritePhpScripts(target.path(), settings, vocabulary_path);
+        EXPECT_EQ(std::filesystem::exists(target / "udaje.php"), c.json) << c.look << c.diskuse;
+        EXPECT_EQ(ReadFile(target / "vlozit.php").find("lumadrin_json(") != std::string::npos, c.json)
+            << c.look << c.diskuse;
+    }
+}
+
 // One portable name per derived name: every byte but a-z, 0-9 and "-" as "_" and hex, so no two photos share
 // a file and no name holds a "." but that of ".php"; very long names end in the CRC-32 that PHP's crc32()
 // gives.
