@@ -124,7 +124,7 @@ lumadrin_stav_zavrit($st);
 {{?email}}if ($bezposty>0) $text.="\n\nOd minulého e-mailu přibylo dalších ".$bezposty." hodnocení, o kterých e-mail nepřišel (nejvýš {{mails an hour}} e-mailů za hodinu).";
 {{?email}}$predmet=array();
 {{?email}}foreach ({{subject pieces}} as $kus) if ($kus!="") $predmet[]="=?{{charset}}?B?".base64_encode($kus)."?=";
-{{?email}}@mail($komu,implode("\r\n ",$predmet),wordwrap($text,998,"\n",true),"from: ".$from."\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset={{charset}}\r\nContent-Transfer-Encoding: 8bit");
+{{?email}}@mail($komu,implode("\r\n ",$predmet),{{wrapped text}},"from: ".$from."\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset={{charset}}\r\nContent-Transfer-Encoding: 8bit");
 {{?email}}}
 {{?email}}
 {{?json}}if ($udaje) lumadrin_json($ulozeno?200:($cesta==""?404:500),$ulozeno?array("ok"=>true):array("ok"=>false,"zprava"=>"Vaše hodnocení se nepodařilo uložit"));
@@ -152,9 +152,17 @@ bool MailsRatings(const std::string& email) {
 // characters: 42 bytes of Windows-1250, 10 characters of UTF-8 (at most 40 bytes).
 std::string SubjectPieces(const ScriptLook& look) {
     if (look.encoding == TextEncoding::kUtf8)
-        return "(preg_match_all('/.{1,10}/"
-               "su',htmlspecialchars_decode($nadpis,ENT_QUOTES),$kusy)?$kusy[0]:array())";
+        return "(preg_match_all('/.{1,10}/su',htmlspecialchars_decode($nadpis,ENT_QUOTES),$kusy)"
+               "?$kusy[0]:array())";
     return "str_split(htmlspecialchars_decode($nadpis,ENT_QUOTES),42)";
+}
+
+// The mail's text in lines of at most 998 bytes, as mail allows; in UTF-8 a word is broken only between
+// characters, every 240 (at most 960 bytes).
+std::string WrappedText(const ScriptLook& look) {
+    if (look.encoding == TextEncoding::kUtf8)
+        return "wordwrap(preg_replace('/\\S{240}(?=\\S)/u',\"$0\\n\",$text),998,\"\\n\",false)";
+    return "wordwrap($text,998,\"\\n\",true)";
 }
 
 }  // namespace
@@ -174,6 +182,7 @@ void WriteRatingScript(const std::filesystem::path& target, const GallerySetting
                           .Set("json function", std::string(kJsonFunction))
                           .When("json", look.json_answers)
                           .Set("subject pieces", SubjectPieces(look))
+                          .Set("wrapped text", WrappedText(look))
                           .Set("discussion file", std::string(kDiscussionFileLines))
                           .Set("token lifetime", std::to_string(kFormLifetimeSeconds))
                           .Set("ratings a minute", std::to_string(kRatingsAMinute))

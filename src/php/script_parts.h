@@ -139,10 +139,9 @@ fclose($f);
 })php";
 
 // lumadrin_soubor($popisky,$k): the file name of photo $k in original/ and nahled/, as part of an address.
-// The build wrote the photo's files under the derived name (A-Z lower-cased) in the file system's UTF-8,
-// which
-// {{utf-8 of windows-1250}} (a strtr table the build fills in) converts the line's Windows-1250 name to; a
-// UTF-8 gallery's line is UTF-8 already, and its table is empty. Empty for a line that popisky.txt lacks.
+// The build wrote the photo's files under the derived name (A-Z lower-cased) in the file system's UTF-8, to
+// which a strtr table the build fills in converts the line's Windows-1250 name; a UTF-8 gallery's line is
+// UTF-8 already, and its table is empty. Empty for a line that popisky.txt lacks.
 inline constexpr std::string_view kPhotoFileFunction =
     R"php(function lumadrin_soubor($popisky,$k){$popisek=explode("~",isset($popisky[$k])?$popisky[$k]:"");return rawurlencode(strtr(strtr(rtrim($popisek[0],"\r\n"),"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz"),{{utf-8 of windows-1250}}));})php";
 

@@ -225,11 +225,16 @@ class BuiltInServerTest(ModernGalleryTests, unittest.TestCase):
         shutil.rmtree(cls.work, ignore_errors=True)
         assert not PHP_MESSAGE.search(log), log[:2000]
 
-    def test_a_long_rating_is_cut_on_a_character(self):
+    def test_a_long_rating_is_cut_on_a_character_and_mailed_in_whole_characters(self):
         for text in ("ž" * 2200, "a" + "€" * 2100):
+            mails = len(self.server.mails())
             self.assertEqual(self.post(rating_fields(self.gallery, 5, text))[0], 200)
             self.assertEqual(counter_and_ratings(self.gallery, ORDER[5])[1][-1].split(b"~")[0],
                              text[:2000].encode())
+            raw = self.server.mails()[mails]
+            body = raw.partition(b"\r\n\r\n")[2].replace(b"\r\n", b"\n").split(b"\n")
+            self.assertTrue(all(len(line) <= 998 for line in body))
+            self.assertTrue(b"".join(body).decode("utf-8").startswith(text[:2000]))
 
 
 class LookSwitchTest(unittest.TestCase):
