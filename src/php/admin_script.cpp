@@ -14,9 +14,11 @@ namespace {
 // (a POST carrying the session's token, the rating's position and a digest of its line, done under the
 // discussion file's lock, so the other lines and the counter stay byte for byte). Nothing of the store shows
 // without a login. Names of this page alone: heslo password, prihlasen logged in, akce action, smazat delete,
-// odhlasit log out, otisk digest, radky lines, zprava message.
+// odhlasit log out, otisk digest, radky lines, zprava message. The hash is that of the password in
+// Windows-1250, as the settings keep it; a browser sends it in the page's encoding, so its UTF-8 form is
+// tried as well.
 constexpr std::string_view kAdminScript =
-    R"php(<?php header("Content-Type: text/html; charset=windows-1250"); header("X-Frame-Options: DENY"); header("Cache-Control: no-store"); header("Referrer-Policy: no-referrer");
+    R"php(<?php header("Content-Type: text/html; charset={{charset}}"); header("X-Frame-Options: DENY"); header("Cache-Control: no-store"); header("Referrer-Policy: no-referrer");
 {{store functions}}
 $https=!empty($_SERVER["HTTPS"]) && $_SERVER["HTTPS"]!=="off";
 $slozka=str_replace("\\","/",dirname($_SERVER["SCRIPT_NAME"]));
@@ -37,7 +39,7 @@ if (!$st) $zprava="Přihlášení nejde ověřit: server nemůže zapisovat do s
 else {
 $stav=lumadrin_stav_cist($st);
 if (lumadrin_pocet($stav,"p",$adresa,900)>={{login attempts}}) $zprava="Příliš mnoho neúspěšných pokusů, zkuste to později.";
-elseif (password_verify($_POST["heslo"],$HESLO)) { session_regenerate_id(true); $_SESSION["prihlasen"]=1; $_SESSION["token"]=bin2hex(random_bytes(16)); }
+elseif (password_verify($_POST["heslo"],$HESLO) || (preg_match('/[\x80-\xff]/',$_POST["heslo"]) && preg_match('//u',$_POST["heslo"]) && password_verify(strtr($_POST["heslo"],{{windows-1250 of utf-8}}),$HESLO))) { session_regenerate_id(true); $_SESSION["prihlasen"]=1; $_SESSION["token"]=bin2hex(random_bytes(16)); }
 else { $stav[]=array("p",time(),$adresa); $zprava="Heslo nesouhlasí."; }
 lumadrin_stav_zapsat($st,$stav);
 lumadrin_stav_zavrit($st);
@@ -98,7 +100,7 @@ $radky=explode("\n",$cesta!="" && is_file($cesta)?lumadrin_obsah((string)@file_g
 echo "<h3>".lumadrin_h($jmeno)." <span class='ndiskuse'>zobrazeno ".intval($radky[0])."x</span></h3>\n";
 for ($i=1;$i<count($radky);$i++) {
 if ($radky[$i]=="") continue;
-$r=explode("~",$radky[$i]);
+$r=explode("~",lumadrin_text($radky[$i]));
 for ($j=1;$j<4;$j++) if (!isset($r[$j])) $r[$j]="";
 echo "<div class='hr1'>".lumadrin_h($r[1])." : ".lumadrin_h($r[2])." : ".lumadrin_h($r[3])."</div>\n";
 echo "<div class='hr2'>".str_replace("&#10;","<br>\n",$r[0])."</div>\n";
@@ -116,13 +118,18 @@ endif;
 }  // namespace
 
 void WriteAdminScript(const std::filesystem::path& target, const GallerySettings& settings) {
-    WriteTemplateFile(target / "sprava.php", TextTemplate(kAdminScript)
-                                                 .Set("store functions", std::string(kStoreFunctions))
-                                                 .Set("password hash", settings.spravaheslo)
-                                                 .Set("login attempts", std::to_string(kLoginAttempts))
-                                                 .Set("nazev", PhpHtmlText(settings.nazev))
-                                                 .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev)))
-                                                 .Set("barvatextu", ColorToHtml(settings.barvatextu)));
+    const ScriptLook look = ScriptLookOf(settings);
+    WriteTemplateFile(target / "sprava.php",
+                      TextTemplate(kAdminScript)
+                          .Set("charset", look.charset)
+                          .Set("store functions", StoreFunctions(look))
+                          .Set("password hash", settings.spravaheslo)
+                          .Set("windows-1250 of utf-8", PhpUtf8ToWindows1250Table())
+                          .Set("login attempts", std::to_string(kLoginAttempts))
+                          .Set("nazev", PhpHtmlText(settings.nazev))
+                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev), look.charset))
+                          .Set("barvatextu", ColorToHtml(settings.barvatextu)),
+                      look.encoding);
 }
 
 }  // namespace lumadrin

@@ -10,7 +10,7 @@ constexpr std::string_view kHtmlHead =
     R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "{{dtd}}">
 <html>
 <head>
-<meta http-equiv="Content-Type" content="text/html; charset=windows-1250">
+<meta http-equiv="Content-Type" content="text/html; charset={{charset}}">
 <meta name="description" content="{{title attribute}}">
 <meta name="keywords" content="{{title attribute}}">
 <meta name="author" content="">
@@ -18,11 +18,12 @@ constexpr std::string_view kHtmlHead =
 
 }  // namespace
 
-std::string HtmlHead(const std::string& title_attribute) {
+std::string HtmlHead(const std::string& title_attribute, std::string_view charset) {
     std::string head;
     for (const auto& line : TextTemplate(kHtmlHead)
                                 .Set("dtd", kHtml401LooseDtdUrl)
                                 .Set("title attribute", title_attribute)
+                                .Set("charset", std::string(charset))
                                 .Set("home page host", kHomePageHost)
                                 .Lines())
         head += (head.empty() ? "" : "\n") + line;

@@ -14,16 +14,22 @@ void WriteViewerPageScript(const std::filesystem::path& target, const GallerySet
 void WriteViewerCoreScript(const std::filesystem::path& target, const GallerySettings& settings,
                            const std::filesystem::path& vocabulary_path);
 void WriteRatingScript(const std::filesystem::path& target, const GallerySettings& settings);
+// udaje.php, the modern viewer's data of a photo as JSON; only for a gallery of the modern look with the
+// discussion on (udaje: data).
+void WriteDataScript(const std::filesystem::path& target, const GallerySettings& settings);
 // sprava.php, the owner's moderation page; only for a gallery whose spravaheslo holds a password hash.
 void WriteAdminScript(const std::filesystem::path& target, const GallerySettings& settings);
 
-// All three, in that order, and the moderation page when a password hash is set; with the discussion on, then
-// the guards of its folder (the build made it).
+// All three, in that order, then udaje.php where it belongs, and the moderation page when a password hash is
+// set; with the discussion on, then the guards of its folder (the build made it). A gallery of the modern
+// look gets the same scripts in UTF-8.
 void WritePhpScripts(const std::filesystem::path& target, const GallerySettings& settings,
                      const std::filesystem::path& vocabulary_path);
 
 // A PHP array literal for strtr() that turns Windows-1250 text into UTF-8, written in ASCII escapes.
 std::string PhpWindows1250ToUtf8Table();
+// The reverse: each UTF-8 character that Windows-1250 holds (from U+0080 on) to its byte.
+std::string PhpUtf8ToWindows1250Table();
 
 // A value inside a double-quoted PHP string: \ " and $ escaped.
 std::string PhpStringText(const std::string& value);

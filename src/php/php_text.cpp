@@ -37,9 +37,43 @@ std::string PhpWindows1250ToUtf8Table() {
     return table + ")";
 }
 
-std::string PhotoFileFunction() {
+std::string PhpUtf8ToWindows1250Table() {
+    std::string table = "array(";
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        if (byte > 0x80) table += ",";
+        table += "\"" + EscapedBytes(Cp1250ToUtf8(one)) + "\"=>\"" + EscapedBytes(one) + "\"";
+    }
+    return table + ")";
+}
+
+ScriptLook ScriptLookOf(const GallerySettings& settings) {
+    if (HasModernLook(settings)) return {TextEncoding::kUtf8, "utf-8", settings.diskuse};
+    return {TextEncoding::kWindows1250, "windows-1250", false};
+}
+
+std::string RequestValueLines(const ScriptLook& look) {
+    std::string lines(kRequestValueLines);
+    if (look.encoding == TextEncoding::kUtf8)
+        lines += "\nforeach ($_GET as $k=>$v) if (!preg_match('//u',$v)) $_GET[$k]=strtr($v," +
+                 PhpWindows1250ToUtf8Table() + ");";
+    return lines;
+}
+
+std::string StoreFunctions(const ScriptLook& look) {
+    const bool utf8 = look.encoding == TextEncoding::kUtf8;
+    const std::string text = utf8 ? ReplaceAll(std::string(kUtf8TextFunctions), "{{utf-8 of windows-1250}}",
+                                               PhpWindows1250ToUtf8Table())
+                                  : ReplaceAll(std::string(kWindows1250TextFunctions),
+                                               "{{windows-1250 of utf-8}}", PhpUtf8ToWindows1250Table());
+    return text + "\n" +
+           ReplaceAll(std::string(kStoreFunctions), "{{windows-1250 of name}}",
+                      utf8 ? PhpUtf8ToWindows1250Table() : "array()");
+}
+
+std::string PhotoFileFunction(const ScriptLook& look) {
     return ReplaceAll(std::string(kPhotoFileFunction), "{{utf-8 of windows-1250}}",
-                      PhpWindows1250ToUtf8Table());
+                      look.encoding == TextEncoding::kUtf8 ? "array()" : PhpWindows1250ToUtf8Table());
 }
 
 std::string PhpStringText(const std::string& value) {

@@ -18,12 +18,18 @@ namespace {
 // uploaded without its discussion file gets one here, under the lock. The page says the rating was sent only
 // when its line was written; a line written only in part (a full disk) is taken back, so the next rating
 // starts a line of its own. The owner's mail goes out only for a stored rating, and at most so many an hour;
-// the next mail says how many ratings came without one. It is plain text in windows-1250 with an encoded
-// subject; a host without mail() still stores the rating. Names of this script alone: ulozeno stored, konec
-// end, zacatek beginning, komu to, predmet subject, kus piece, zpet the way back, hostitel host, puvod
-// origin, odkud where from, posta mail, bezposty without mail.
+// the next mail says how many ratings came without one. It is plain text in the gallery's encoding with an
+// encoded subject, cut into encoded words on character boundaries; a host without mail() still stores the
+// rating. In a gallery that answers JSON, a post with udaje=1 (the modern viewer's fetch) gets the same
+// checks and the same messages as JSON, {"ok":true} or {"ok":false,"zprava":...}, with a status that says
+// why: 405 not posted, 403 not from the gallery's form, 400 empty, 429 too many, 404 no such photo, 500 not
+// written. Its mail takes the gallery's title and the photo's caption when the post carries none. Names of
+// this script alone: ulozeno stored, konec end, kod status, zacatek beginning, komu to, predmet subject, kus
+// piece, zpet the way back, hostitel host, puvod origin, odkud where from, posta mail, bezposty without mail,
+// udaje data (a JSON answer).
 constexpr std::string_view kRatingScript =
-    R"php(<?php header("Content-Type: text/html; charset=windows-1250"); if ($_SERVER["REQUEST_METHOD"]!="POST") { header("HTTP/1.1 405 Method Not Allowed"); header("Allow: POST"); } ?>
+    R"php({{?json}}<?php $udaje=$_POST+$_GET; $udaje=isset($udaje["udaje"]) && $udaje["udaje"]==="1"; if ($udaje) ob_start(); ?>
+<?php header("Content-Type: text/html; charset={{charset}}"); if ($_SERVER["REQUEST_METHOD"]!="POST") { header("HTTP/1.1 405 Method Not Allowed"); header("Allow: POST"); } ?>
 {{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css"/>
 <title>{{nazev}}</title>
@@ -35,8 +41,9 @@ constexpr std::string_view kRatingScript =
 <?php
 {{store functions}}
 {{photo file function}}
+{{?json}}{{json function}}
 if ($_SERVER["REQUEST_METHOD"]=="POST") $_GET=$_POST+$_GET;
-if (isset($_GET["hodnoceni"]) && is_string($_GET["hodnoceni"])) $_GET["hodnoceni"]=substr(str_replace("\r\n","\n",$_GET["hodnoceni"]),0,{{longest rating}});
+if (isset($_GET["hodnoceni"]) && is_string($_GET["hodnoceni"])) $_GET["hodnoceni"]=lumadrin_zkratit(str_replace("\r\n","\n",$_GET["hodnoceni"]),{{longest rating}});
 {{request values}}
 if (isset($_GET["nadpis"])) $_GET["nadpis"]=str_replace(array("\r","\n"),"",$_GET["nadpis"]);
 $exif=isset($_GET["exif"])?$_GET["exif"]:"";
@@ -50,21 +57,23 @@ $diskuse=$_GET["diskuse"];
 if (empty($uk)) $uk=0;
 {{discussion file}}
 $zpet="<a href='zobrazg.php?uk=".$uk."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=$dalsi&diskuse=$diskuse&zpet=1&popis=".rawurlencode(htmlspecialchars_decode($popis,ENT_QUOTES))."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."&exif=".rawurlencode(htmlspecialchars_decode($exif,ENT_QUOTES))."'><img class='nahled' src='./nahled/".lumadrin_soubor($popisky,$uk)."' alt='$popis'></a>\n";
-function lumadrin_konec($zprava,$zpet){echo "<h3>$zprava</h3>\n".$zpet;echo "</div>\n</center>\n</body>\n</html>\n";exit;}
+function lumadrin_konec($zprava,$zpet,$kod){
+{{?json}}if ($GLOBALS["udaje"]) lumadrin_json($kod,array("ok"=>false,"zprava"=>$zprava));
+echo "<h3>$zprava</h3>\n".$zpet;echo "</div>\n</center>\n</body>\n</html>\n";exit;}
 
-if ($_SERVER["REQUEST_METHOD"]!="POST") lumadrin_konec("Hodnocení se posílá formulářem pod fotografií.",$zpet);
+if ($_SERVER["REQUEST_METHOD"]!="POST") lumadrin_konec("Hodnocení se posílá formulářem pod fotografií.",$zpet,405);
 $hostitel=isset($_SERVER["HTTP_HOST"])?strtolower($_SERVER["HTTP_HOST"]):"";
 $puvod=isset($_SERVER["HTTP_ORIGIN"])?$_SERVER["HTTP_ORIGIN"]:(isset($_SERVER["HTTP_REFERER"])?$_SERVER["HTTP_REFERER"]:"");
 if ($puvod!="") {
 $u=@parse_url($puvod);
 $odkud=is_array($u) && isset($u["host"])?strtolower($u["host"]).(isset($u["port"])?":".$u["port"]:""):"";
-if ($odkud!==$hostitel) lumadrin_konec("Hodnocení nepřišlo z formuláře této galerie, proto nebylo uloženo.",$zpet);
+if ($odkud!==$hostitel) lumadrin_konec("Hodnocení nepřišlo z formuláře této galerie, proto nebylo uloženo.",$zpet,403);
 }
 $cas=$_GET["cas"];
 $podpis=lumadrin_podpis($uk,$cas);
 if ($_GET["web"]!="" || $podpis=="" || !preg_match('/^[0-9]{1,12}$/D',$cas) || time()-intval($cas)>{{token lifetime}} || intval($cas)>time()+300 || !hash_equals($podpis,$_GET["podpis"]))
-lumadrin_konec("Hodnocení nepřišlo z formuláře této galerie, proto nebylo uloženo.",$zpet);
-if (trim($hodnoceni)=="") lumadrin_konec("Hodnocení je prázdné.",$zpet);
+lumadrin_konec("Hodnocení nepřišlo z formuláře této galerie, proto nebylo uloženo.",$zpet,403);
+if (trim($hodnoceni)=="") lumadrin_konec("Hodnocení je prázdné.",$zpet,400);
 
 $datum=getdate();
 $s=$datum["mday"].".".$datum["mon"].".".$datum["year"]." ".$datum["hours"].":".$datum["minutes"]."~".$REMOTE_ADDR."~".str_replace(array("~","\r","\n"),array("-"," "," "),$HTTP_USER_AGENT);
@@ -81,7 +90,7 @@ if ($cesta!="" && ($st=lumadrin_stav_otevrit())) {
 $stav=lumadrin_stav_cist($st);
 if (lumadrin_pocet($stav,"h",$REMOTE_ADDR,60)>={{ratings a minute}} || lumadrin_pocet($stav,"h",$REMOTE_ADDR,86400)>={{ratings a day}}) {
 lumadrin_stav_zavrit($st);
-lumadrin_konec("Příliš mnoho hodnocení, zkuste to později.",$zpet);
+lumadrin_konec("Příliš mnoho hodnocení, zkuste to později.",$zpet,429);
 }
 if ($f=@fopen($cesta,"c+")) {
 flock($f,LOCK_EX);
@@ -105,6 +114,8 @@ else $stav[]=array("n",$n+1);
 lumadrin_stav_zapsat($st,$stav);
 lumadrin_stav_zavrit($st);
 }
+{{?json}}if ($udaje && $nadpis=="") $nadpis="{{nazev in php}}";
+{{?json}}if ($udaje && $popis=="") { $p=explode("~",isset($popisky[$uk])?$popisky[$uk]:""); $popis=isset($p[1])?htmlspecialchars(rtrim($p[1],"\r\n"),ENT_QUOTES,"ISO-8859-1"):""; }
 {{?email}}if ($posta && function_exists("mail")) {
 {{?email}}$komu="{{email}}";
 {{?email}}$from=explode("@",$komu);
@@ -112,10 +123,11 @@ lumadrin_stav_zavrit($st);
 {{?email}}$text=htmlspecialchars_decode(str_replace(array("&#126;","&#10;"),array("~","\n"),$hodnoceni)."\n".$nadpis."\n".$popis,ENT_QUOTES)."\n".$s;
 {{?email}}if ($bezposty>0) $text.="\n\nOd minulého e-mailu přibylo dalších ".$bezposty." hodnocení, o kterých e-mail nepřišel (nejvýš {{mails an hour}} e-mailů za hodinu).";
 {{?email}}$predmet=array();
-{{?email}}foreach (str_split(htmlspecialchars_decode($nadpis,ENT_QUOTES),42) as $kus) if ($kus!="") $predmet[]="=?windows-1250?B?".base64_encode($kus)."?=";
-{{?email}}@mail($komu,implode("\r\n ",$predmet),wordwrap($text,998,"\n",true),"from: ".$from."\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=windows-1250\r\nContent-Transfer-Encoding: 8bit");
+{{?email}}foreach ({{subject pieces}} as $kus) if ($kus!="") $predmet[]="=?{{charset}}?B?".base64_encode($kus)."?=";
+{{?email}}@mail($komu,implode("\r\n ",$predmet),{{wrapped text}},"from: ".$from."\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset={{charset}}\r\nContent-Transfer-Encoding: 8bit");
 {{?email}}}
 {{?email}}
+{{?json}}if ($udaje) lumadrin_json($ulozeno?200:($cesta==""?404:500),$ulozeno?array("ok"=>true):array("ok"=>false,"zprava"=>"Vaše hodnocení se nepodařilo uložit"));
 if ($ulozeno) echo "<h3>Vaše hodnocení bylo odesláno</h3>\n";
 else echo "<h3>Vaše hodnocení se nepodařilo uložit</h3>\n";
 ?>
@@ -136,17 +148,41 @@ bool MailsRatings(const std::string& email) {
     return email.size() > 5 && email.find('@') != std::string::npos && email.find('.') != std::string::npos;
 }
 
+// The subject's text cut into pieces of whole characters that each make an encoded word of at most 75
+// characters: 42 bytes of Windows-1250, 10 characters of UTF-8 (at most 40 bytes).
+std::string SubjectPieces(const ScriptLook& look) {
+    if (look.encoding == TextEncoding::kUtf8)
+        return "(preg_match_all('/.{1,10}/su',htmlspecialchars_decode($nadpis,ENT_QUOTES),$kusy)"
+               "?$kusy[0]:array())";
+    return "str_split(htmlspecialchars_decode($nadpis,ENT_QUOTES),42)";
+}
+
+// The mail's text in lines of at most 998 bytes, as mail allows; in UTF-8 a word is broken only between
+// characters, every 240 (at most 960 bytes).
+std::string WrappedText(const ScriptLook& look) {
+    if (look.encoding == TextEncoding::kUtf8)
+        return "wordwrap(preg_replace('/\\S{240}(?=\\S)/u',\"$0\\n\",$text),998,\"\\n\",false)";
+    return "wordwrap($text,998,\"\\n\",true)";
+}
+
 }  // namespace
 
 void WriteRatingScript(const std::filesystem::path& target, const GallerySettings& settings) {
+    const ScriptLook look = ScriptLookOf(settings);
     WriteTemplateFile(target / "vlozit.php",
                       TextTemplate(kRatingScript)
+                          .Set("charset", look.charset)
                           .Set("nazev", PhpHtmlText(settings.nazev))
-                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev)))
-                          .Set("photo file function", PhotoFileFunction())
+                          .Set("nazev in php", PhpStringText(PhpHtmlText(settings.nazev)))
+                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev), look.charset))
+                          .Set("photo file function", PhotoFileFunction(look))
                           .Set("barvatextu", ColorToHtml(settings.barvatextu))
-                          .Set("request values", std::string(kRequestValueLines))
-                          .Set("store functions", std::string(kStoreFunctions))
+                          .Set("request values", RequestValueLines(look))
+                          .Set("store functions", StoreFunctions(look))
+                          .Set("json function", std::string(kJsonFunction))
+                          .When("json", look.json_answers)
+                          .Set("subject pieces", SubjectPieces(look))
+                          .Set("wrapped text", WrappedText(look))
                           .Set("discussion file", std::string(kDiscussionFileLines))
                           .Set("token lifetime", std::to_string(kFormLifetimeSeconds))
                           .Set("ratings a minute", std::to_string(kRatingsAMinute))
@@ -156,7 +192,8 @@ void WriteRatingScript(const std::filesystem::path& target, const GallerySetting
                           .Set("hidden fields", std::string(kHiddenFieldLines))
                           .Set("longest rating", std::to_string(kLongestRating))
                           .Set("email", PhpStringText(settings.email))
-                          .When("email", MailsRatings(settings.email)));
+                          .When("email", MailsRatings(settings.email)),
+                      look.encoding);
 }
 
 }  // namespace lumadrin

@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_file.h"
+#include "settings/gallery_settings.h"
+
 namespace lumadrin {
 
-// The longest rating, in characters (bytes of Windows-1250): the form refuses more, and vlozit.php cuts what
-// an old link or a forged request carries beyond it.
+// The longest rating, in characters: the form refuses more, and vlozit.php cuts what an old link or a forged
+// request carries beyond it (on a character boundary, in a UTF-8 gallery).
 inline constexpr int kLongestRating = 2000;
 
 // How long a rating form stays valid, and the limits on ratings and on the owner's mail: a visitor may rate a
@@ -27,7 +30,8 @@ inline constexpr int kLoginAttempts = 5;
 // Values that are not plain strings (x[]=1) are dropped, so no request shape can end a script; uk must be
 // digits and loses its leading zeros, as a key "01" is not 1; nahled and original must be their fixed
 // folders, navrat a gallery page; every other value has & < > " ' as HTML references; a missing or removed
-// value reads as empty. $pole starts empty.
+// value reads as empty. $pole starts empty. A UTF-8 gallery then reads a value that is not UTF-8 (a link or
+// form of the gallery's earlier, Windows-1250 build) as Windows-1250: see RequestValueLines.
 inline constexpr std::string_view kRequestValueLines = R"php($pole=array();
 foreach ($_GET as $k=>$v) if (!is_string($v)) unset($_GET[$k]);
 if (isset($_GET["uk"]) && !preg_match('/^[0-9]+$/D',$_GET["uk"])) unset($_GET["uk"]);
@@ -49,15 +53,18 @@ foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis"
 //   diskuse/stav.php     recent ratings and failed logins per address and recent mails, for the limits:
 //                        lines "h <time> <address>", "p <time> <address>", "m <time>", and "n <count>" of
 //                        ratings stored without a mail
-// Functions: lumadrin_obsah strips the header; lumadrin_diskuse gives the discussion file of line $k (taking
-// over a file an earlier version named after the photo's name up to its first dot, when that name is this
-// photo's alone); lumadrin_klic, lumadrin_podpis sign; lumadrin_stav_* read and write stav.php under its
-// lock. Names: hlavicka header, cesta path, drivejsi earlier, stejne alike, klic key, podpis signature, cas
-// time, stav state, druh kind, adresa address, za within.
+// Functions: lumadrin_obsah strips the header; lumadrin_jmeno gives the derived name of a line of popisky.txt
+// in Windows-1250 in either look ({{windows-1250 of name}}: a table from UTF-8 in a UTF-8 gallery, none in a
+// Windows-1250 one), so a photo keeps its discussion file when its gallery changes look; lumadrin_diskuse
+// gives the discussion file of line $k (taking over a file an earlier version named after the photo's name up
+// to its first dot, when that name is this photo's alone); lumadrin_klic, lumadrin_podpis sign;
+// lumadrin_stav_* read and write stav.php under its lock. Names: hlavicka header, cesta path, drivejsi
+// earlier, stejne alike, klic key, podpis signature, cas time, stav state, druh kind, adresa address, za
+// within.
 inline constexpr std::string_view kStoreFunctions =
     R"php(function lumadrin_hlavicka(){return "<?php http_response_code(404); exit; ?>\n";}
 function lumadrin_obsah($data){$h=lumadrin_hlavicka();return strncmp($data,$h,strlen($h))==0?(string)substr($data,strlen($h)):$data;}
-function lumadrin_jmeno($radek){$p=explode("~",$radek);return strtr(rtrim($p[0],"\r\n"),"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz");}
+function lumadrin_jmeno($radek){$p=explode("~",$radek);return strtr(strtr(rtrim($p[0],"\r\n"),"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz"),{{windows-1250 of name}});}
 function lumadrin_diskuse($popisky,$k){
 $jmeno=lumadrin_jmeno(isset($popisky[$k])?$popisky[$k]:"");
 if ($jmeno=="") return "";
@@ -132,14 +139,46 @@ fclose($f);
 })php";
 
 // lumadrin_soubor($popisky,$k): the file name of photo $k in original/ and nahled/, as part of an address.
-// The line names the photo in Windows-1250; the build wrote its files under the derived name (A-Z
-// lower-cased) in the file system's UTF-8, which {{utf-8 of windows-1250}} (a strtr table the build fills in)
-// converts to. Empty for a line that popisky.txt lacks.
+// The build wrote the photo's files under the derived name (A-Z lower-cased) in the file system's UTF-8, to
+// which a strtr table the build fills in converts the line's Windows-1250 name; a UTF-8 gallery's line is
+// UTF-8 already, and its table is empty. Empty for a line that popisky.txt lacks.
 inline constexpr std::string_view kPhotoFileFunction =
     R"php(function lumadrin_soubor($popisky,$k){$popisek=explode("~",isset($popisky[$k])?$popisky[$k]:"");return rawurlencode(strtr(strtr(rtrim($popisek[0],"\r\n"),"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz"),{{utf-8 of windows-1250}}));})php";
 
-// kPhotoFileFunction with its table filled in.
-std::string PhotoFileFunction();
+// Text functions of the store, in the look's encoding. A stored rating line is in the encoding of the gallery
+// that stored it, which may have had the other look; lumadrin_text($t) gives it in this gallery's encoding.
+// lumadrin_zkratit($t,$n) cuts a posted text (in either encoding) to $n characters of this one. Names:
+// zkratit cut short, tabulka table, znak character. Windows-1250: a line that is valid UTF-8 with bytes from
+// 0x80 is converted, a character Windows-1250 lacks as "?" ({{windows-1250 of utf-8}} maps every character it
+// has); any other line is taken as it is.
+inline constexpr std::string_view kWindows1250TextFunctions =
+    R"php(function lumadrin_text($t){static $tabulka={{windows-1250 of utf-8}};return preg_match('/[\x80-\xff]/',$t) && preg_match('//u',$t)?preg_replace_callback('/[\xc0-\xff][\x80-\xbf]*/',function($znak) use ($tabulka){return isset($tabulka[$znak[0]])?$tabulka[$znak[0]]:"?";},$t):$t;}
+function lumadrin_zkratit($t,$n){return (string)substr($t,0,$n);})php";
+// UTF-8: a line that is not valid UTF-8 is Windows-1250 and converted; a cut keeps whole characters.
+inline constexpr std::string_view kUtf8TextFunctions =
+    R"php(function lumadrin_text($t){return preg_match('//u',$t)?$t:strtr($t,{{utf-8 of windows-1250}});}
+function lumadrin_zkratit($t,$n){return preg_match('/^.{0,'.intval($n).'}/su',lumadrin_text($t),$z)?$z[0]:"";})php";
+
+// An answer of the modern viewer's requests: what the page had buffered is dropped, and $data goes out as
+// JSON whose markup characters are escapes, with status $kod; the script ends. Names: kod status, data data.
+inline constexpr std::string_view kJsonFunction =
+    R"php(function lumadrin_json($kod,$data){if (ob_get_level()>0) @ob_clean();http_response_code($kod);header("Content-Type: application/json; charset=utf-8");header("Cache-Control: no-store");header("X-Content-Type-Options: nosniff");echo json_encode($data,JSON_HEX_TAG|JSON_HEX_AMP|JSON_HEX_APOS|JSON_HEX_QUOT);exit;})php";
+
+// What a look changes in the scripts, which are otherwise the same: the encoding they are written in and
+// declare, which is also that of popisky.txt and of the ratings they store, and whether the modern viewer's
+// JSON requests are answered (udaje.php, and vlozit.php with udaje=1: a modern gallery with the discussion
+// on).
+struct ScriptLook {
+    TextEncoding encoding;
+    std::string charset;  // as the pages and the mails declare it
+    bool json_answers;
+};
+ScriptLook ScriptLookOf(const GallerySettings& settings);
+
+// The parts above with their tables filled in for the look.
+std::string RequestValueLines(const ScriptLook& look);
+std::string StoreFunctions(const ScriptLook& look);
+std::string PhotoFileFunction(const ScriptLook& look);
 
 // The values a form passes on to the next page of the viewer.
 inline constexpr std::string_view kHiddenFieldLines = R"php(<input type="hidden" name="uk" value="<?=$uk?>">

@@ -76,7 +76,7 @@ echo"</table>\n</center>\n"
 // rating meets no limit of the request line. Visitors see the date and the text of each rating; the address
 // and the browser stay in the file.
 constexpr std::string_view kViewerPageScript =
-    R"php(<?php header("Content-Type: text/html; charset=windows-1250"); ?>
+    R"php(<?php header("Content-Type: text/html; charset={{charset}}"); ?>
 {{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css">
 <title>{{nazev}}</title>
@@ -153,7 +153,7 @@ $komentare=($cesta!="" && is_file($cesta))?explode("\n",lumadrin_obsah((string)@
 reset($komentare);
 while(current($komentare)):
  if (key($komentare)>0):
- $radek=explode("~",current($komentare));
+ $radek=explode("~",lumadrin_text(current($komentare)));
  echo "<div class='hr1'>".(isset($radek[1])?$radek[1]:"")."</div>";
  echo "<div class='hr2'>".str_replace("&#10;","<br>\n",$radek[0])."</div>";
  endif;
@@ -178,27 +178,31 @@ std::string Word(const char* key, const std::filesystem::path& vocabulary_path) 
 
 void WriteViewerCoreScript(const std::filesystem::path& target, const GallerySettings& settings,
                            const std::filesystem::path& vocabulary_path) {
+    const ScriptLook look = ScriptLookOf(settings);
     WriteTemplateFile(target / "zobraz.php",
                       TextTemplate(kViewerCoreScript)
-                          .Set("request values", std::string(kRequestValueLines))
-                          .Set("photo file function", PhotoFileFunction())
+                          .Set("request values", RequestValueLines(look))
+                          .Set("photo file function", PhotoFileFunction(look))
                           .Set("velikostobrazku", PhpStringText(PhpHtmlAttribute(settings.velikostobrazku)))
                           .Set("predchozi", Word("predchozi", vocabulary_path))
                           .Set("zpet", Word("zpet", vocabulary_path))
                           .Set("dalsi", Word("dalsi", vocabulary_path))
                           .When("bez nazvu galerie", !settings.nazevgalerie)
                           .When("bez nazvu obrazku", !settings.nazevobrazku)
-                          .When("nahledy", settings.nahledypruchozi));
+                          .When("nahledy", settings.nahledypruchozi),
+                      look.encoding);
 }
 
 void WriteViewerPageScript(const std::filesystem::path& target, const GallerySettings& settings,
                            const std::filesystem::path& vocabulary_path) {
+    const ScriptLook look = ScriptLookOf(settings);
     WriteTemplateFile(target / "zobrazg.php",
                       TextTemplate(kViewerPageScript)
+                          .Set("charset", look.charset)
                           .Set("nazev", PhpHtmlText(settings.nazev))
-                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev)))
+                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev), look.charset))
                           .Set("barvatextu", ColorToHtml(settings.barvatextu))
-                          .Set("store functions", std::string(kStoreFunctions))
+                          .Set("store functions", StoreFunctions(look))
                           .Set("discussion file", std::string(kDiscussionFileLines))
                           .Set("hidden fields", std::string(kHiddenFieldLines))
                           .Set("view counter", std::string(kViewCounterLines))
@@ -206,7 +210,8 @@ void WriteViewerPageScript(const std::filesystem::path& target, const GallerySet
                           .Set("zobrazeno", Word("zobrazeno", vocabulary_path))
                           .Set("odeslat", PhpHtmlAttribute(LookupPageWord("odeslat", vocabulary_path)))
                           .Set("longest rating", std::to_string(kLongestRating))
-                          .Set("sirkastranky", std::to_string(settings.sirkastranky)));
+                          .Set("sirkastranky", std::to_string(settings.sirkastranky)),
+                      look.encoding);
 }
 
 void WritePhpScripts(const std::filesystem::path& target, const GallerySettings& settings,
@@ -214,6 +219,7 @@ void WritePhpScripts(const std::filesystem::path& target, const GallerySettings&
     WriteViewerPageScript(target, settings, vocabulary_path);
     WriteViewerCoreScript(target, settings, vocabulary_path);
     WriteRatingScript(target, settings);
+    if (ScriptLookOf(settings).json_answers) WriteDataScript(target, settings);
     if (IsAdminPasswordHash(settings.spravaheslo)) WriteAdminScript(target, settings);
     if (settings.diskuse) WriteDiscussionFolderGuards(target);
 }

@@ -104,7 +104,7 @@ TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
     EXPECT_TRUE(Has(viewer_page,
                     Cz("if ($zapsano) echo \"<span class='ndiskuse'>zobrazeno\".$pocet.\"x</span>\\n\";")));
     EXPECT_TRUE(Has(viewer_page, "<table border=\"0\" width=\"720\">"));
-    EXPECT_TRUE(Has(viewer_page, " $radek=explode(\"~\",current($komentare));"));
+    EXPECT_TRUE(Has(viewer_page, " $radek=explode(\"~\",lumadrin_text(current($komentare)));"));
 }
 
 TEST_F(PhpScriptsTest, MissingWordLeavesAnEmptyButton) {
@@ -137,6 +137,25 @@ TEST_F(PhpScriptsTest, OnlyAGalleryWithADiscussionGuardsItsFolder) {
     WritePhpScripts(folder.path(), settings, vocabulary_path);
     EXPECT_EQ(ReadFile(folder / "diskuse" / ".htaccess"), "Require all denied\r\n");
     EXPECT_EQ(ReadFile(folder / "diskuse" / "index.html"), "");
+}
+
+// udaje.php and the JSON answers of vlozit.php serve the modern viewer's discussion and nothing else.
+TEST_F(PhpScriptsTest, OnlyAModernGalleryWithADiscussionAnswersInJson) {
+    struct Case {
+        const char* look;
+        bool diskuse;
+        bool json;
+    } cases[] = {{kClassicLook, true, false}, {kModernLook, false, false}, {kModernLook, true, true}};
+    for (const auto& c : cases) {
+        ScratchFolder target;
+        settings.vzhled = c.look;
+        settings.diskuse = c.diskuse;
+        if (c.diskuse) std::filesystem::create_directory(target / "diskuse");
+        WritePhpScripts(target.path(), settings, vocabulary_path);
+        EXPECT_EQ(std::filesystem::exists(target / "udaje.php"), c.json) << c.look << c.diskuse;
+        EXPECT_EQ(ReadFile(target / "vlozit.php").find("lumadrin_json(") != std::string::npos, c.json)
+            << c.look << c.diskuse;
+    }
 }
 
 // One portable name per derived name: every byte but a-z, 0-9 and "-" as "_" and hex, so no two photos share

@@ -1,6 +1,7 @@
 // Every PHP script of a generated gallery passes the syntax check (php -l) of each PHP release from 7.0 on,
 // run as the WebAssembly builds of PHP that the npm package @php-wasm/node carries (the real-server tests run
-// the scripts on the machine's PHP 8.2). Two galleries between them give every optional line of the scripts.
+// the scripts on the machine's PHP 8.2). The galleries between them give every optional line of the scripts, in
+// both looks.
 // Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -20,6 +21,12 @@ const GALLERIES = {
   plain: ['php=1'],
   everything: ['php=1', 'dalsi=1', 'exif=1', 'diskuse=1', 'nahledypruchozi=1', 'nazevgalerie=0', 'nazevobrazku=0',
     'email=majitel@example.cz'],
+  modern: ['php=1', 'dalsi=1', 'exif=1', 'diskuse=1', 'nahledypruchozi=1', 'vzhled=moderni', 'email=majitel@example.cz'],
+};
+const SCRIPTS = {
+  plain: ['vlozit.php', 'zobraz.php', 'zobrazg.php'],
+  everything: ['sprava.php', 'vlozit.php', 'zobraz.php', 'zobrazg.php'],
+  modern: ['sprava.php', 'udaje.php', 'vlozit.php', 'zobraz.php', 'zobrazg.php'],
 };
 // The moderation page is written only with a password.
 const PASSWORD_FILE = path.join(work, 'heslo.txt');
@@ -30,13 +37,12 @@ function buildScripts(name, settings) {
   fs.mkdirSync(target);
   fs.closeSync(fs.openSync(path.join(work, 'none.ini'), 'a'));  // an empty settings file: every default
   const args = ['build', '--quiet', '--settings', path.join(work, 'none.ini')];
-  if (name === 'everything') args.push('--admin-password-file', PASSWORD_FILE);
+  if (name !== 'plain') args.push('--admin-password-file', PASSWORD_FILE);
   for (const s of settings) args.push('--set', s);
   const result = spawnSync(CLI, [...args, PHOTOS, target], { env: { ...process.env, LUMADRIN_HOME: work } });
   assert.equal(result.status, 0, String(result.stderr));
   const scripts = fs.readdirSync(target).filter((f) => f.endsWith('.php') && !f.startsWith('.')).sort();
-  assert.deepEqual(scripts, name === 'everything' ? ['sprava.php', 'vlozit.php', 'zobraz.php', 'zobrazg.php']
-    : ['vlozit.php', 'zobraz.php', 'zobrazg.php']);
+  assert.deepEqual(scripts, SCRIPTS[name]);
   // The private files are PHP too: their first line must parse everywhere (one of each kind).
   const privateFiles = ['.lumadrin-zaznam.php', 'diskuse/klic.php', 'diskuse/kostel_2ejpg.php']
     .filter((f) => fs.existsSync(path.join(target, f)));
