@@ -348,6 +348,8 @@ std::vector<std::string> GalleryWriter::RecordedFiles() const {
     std::vector<std::string> names = PagesOfGallery();
     if (plan_.modern) {
         names.emplace_back(kPhotoListScript);
+        if (plan_.settings.php && plan_.settings.diskuse && environment_.write_php_scripts)
+            names.emplace_back(kViewerDataScript);
         for (const LookFile& file : ModernLookFiles())
             names.push_back(std::string(kLookFolder) + "/" + std::string(file.name));
     }

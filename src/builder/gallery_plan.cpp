@@ -151,7 +151,7 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
          {"stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php", "vlozit.php"})
         CheckGalleryFile(plan.target / file);
     if (plan.modern)
-        for (const char* file : {kPhotoListScript, "udaje.php"}) CheckGalleryFile(plan.target / file);
+        for (const char* file : {kPhotoListScript, kViewerDataScript}) CheckGalleryFile(plan.target / file);
 
     plan.derivation.large_side =
         PositiveSize(settings.velikostobrazku, "Velikost obrázku musí být kladné celé číslo.");

@@ -88,6 +88,8 @@ inline constexpr const char* kThumbnail2xFolder = "nahled2x";
 inline constexpr const char* kLookFolder = "vzhled";
 // The modern look's list of the gallery's photos, read by its viewer on every page.
 inline constexpr const char* kPhotoListScript = "fotografie.js";
+// The modern viewer's PHP answer: a photo's views and ratings.
+inline constexpr const char* kViewerDataScript = "udaje.php";
 
 // Makes the plan of a build from the settings, the list of photos and the caption table. Throws
 // TargetUnusable for a target that is no folder, and Failure with the message of the first refusal: a
