@@ -391,3 +391,40 @@ test('axe-core finds no serious or critical violation on the index and in the op
     await done();
   }
 });
+
+// The PHP gallery in the modern look on PHP's server: the viewer counts the view of the photo it shows, shows
+// its ratings as text, and a rating sent from its form appears under the photo, Czech letters and all.
+test('PHP gallery: the viewer shows the views and ratings of its photo and sends a rating', async () => {
+  const samples = path.join(process.env.LUMADRIN_SOURCE_DIR, 'samples');
+  const target = path.join(work, 'php');
+  fs.mkdirSync(target);
+  const result = spawnSync(process.env.LUMADRIN_CLI, ['build', '--quiet', '--settings', path.join(work, 'none.ini'),
+    '--captions', path.join(samples, 'popisky.txt'), '--set', 'vzhled=moderni', '--set', 'php=1',
+    '--set', 'diskuse=1', path.join(samples, 'photos'), target],
+  { env: { ...process.env, LUMADRIN_HOME: work }, encoding: 'utf8' });
+  assert.equal(result.status, 0, result.stderr);
+  const port = await freePort();
+  servers.push(spawn('php', ['-S', `127.0.0.1:${port}`, '-t', target], { stdio: 'ignore' }));
+  await waitForPort(port);
+  const base = `http://127.0.0.1:${port}/`;
+  const { page, done } = await openContext(base, { width: 1440 });
+  await page.goto(base + 'index.html#' + encodeURIComponent('dovolená u moře.jpg'));
+  await waitForPhoto(page, 0);
+  assert.equal((await viewer(page)).caption, 'Dovolená u moře');
+  await page.waitForFunction(() => /1×/.test(document.querySelector('.udaje-zobrazeno')?.textContent ?? ''));
+  const rating = 'Krásný výhled <b>moře</b> & písek';
+  await page.fill('.udaje-formular textarea', rating);
+  await page.click('.udaje-odeslat');
+  await page.waitForFunction((text) => [...document.querySelectorAll('.udaje-text')].some((e) => e.textContent === text),
+    rating);
+  assert.equal(await page.$$eval('.udaje-hodnoceni b', (b) => b.length), 0, 'a rating is text, never markup');
+  // Sending a rating is no new view; the next photo has its own count and no rating.
+  assert.match(await page.textContent('.udaje-zobrazeno'), /1×/);
+  await page.keyboard.press('Escape');
+  await waitClosed(page);
+  await page.click('a.foto[data-cislo="1"]');
+  await waitForPhoto(page, 1);
+  await page.waitForFunction(() => /1×/.test(document.querySelector('.udaje-zobrazeno')?.textContent ?? ''));
+  assert.equal(await page.$$eval('.udaje-text', (t) => t.length), 0);
+  await done();
+});
