@@ -8,6 +8,7 @@
 #include "app/cli_commands.h"
 #include "app/cli_common.h"
 #include "app/terminal_view.h"
+#include "builder/album_tree.h"
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
@@ -94,12 +95,31 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     std::error_code ec;
     const auto index_page = std::filesystem::absolute(positional[1], ec) / "index.html";
     TerminalRunView view(err, !quiet && isatty(STDERR_FILENO));
-    switch (BuildGallery(settings, images, captions, view, environment)) {
+    BuildOutcome outcome;
+    if (settings.alba) {
+        // Every folder below SOURCE with photos is an album; --captions gives the top album's captions.
+        AlbumTree tree;
+        try {
+            tree = ReadAlbumTree(std::filesystem::absolute(positional[0], ec),
+                                 std::filesystem::absolute(positional[1], ec),
+                                 FileNameCollator(regional.collation_locale));
+        } catch (const Failure& e) {
+            err << "lumadrin-cli: " << ToTerminal(e.what()) << "\n";
+            return kExitFailed;
+        }
+        if (captions_file && !tree.albums.empty())
+            LoadCaptionList(*captions_file, tree.albums.front().captions);
+        outcome = BuildGallery(settings, tree, view, environment);
+    } else {
+        outcome = BuildGallery(settings, images, captions, view, environment);
+    }
+    switch (outcome) {
         case BuildOutcome::Finished:
             if (!quiet) {
                 out << index_page.string() << "\n" << std::flush;
                 err << "Photos: " << view.summary().photos_made << " made, " << view.summary().photos_reused
                     << " reused";
+                if (view.summary().albums > 0) err << ", in " << view.summary().albums << " albums";
                 if (!view.summary().damaged.empty())
                     err << ", " << view.summary().damaged.size() << " left out";
                 err << ".\n";

@@ -1,12 +1,16 @@
 #include "builder/build_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "builder/album_record.h"
+#include "builder/album_tree.h"
 #include "builder/build_record.h"
 #include "builder/jpeg_codec.h"
 #include "builder/page_writer.h"
@@ -15,6 +19,7 @@
 #include "looks/look_files.h"
 #include "php/caption_data_file.h"
 #include "php/discussion_store.h"
+#include "platform/ascii.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/folder_lock.h"
@@ -94,13 +99,20 @@ class GalleryWriter {
     void LeaveOutDamaged(std::size_t i, std::string reason);
     // Writes and commits the other files of the gallery and the record of what was written.
     void Finish();
-    // The record after a cancel or a failure, for the photos done by then.
-    void SaveUnfinished() { SaveRecord(false); }
+    // The record after a cancel or a failure, for the photos done by then (a finished gallery keeps its own).
+    void SaveUnfinished() {
+        if (!finished_) SaveRecord(false);
+    }
     std::size_t PhotosMade() const { return made_; }
     std::size_t PhotosReused() const { return reused_; }
     const std::vector<LeftOutPhoto>& Damaged() const { return damaged_; }
     const std::vector<std::string>& Warnings() const { return warnings_; }
     const std::vector<std::string>& SharedDiscussions() const { return shared_discussions_; }
+    // The photos in the gallery (indices into the plan), in order, once they are made.
+    const std::vector<std::size_t>& InGallery() const { return gallery_; }
+    std::int32_t Thumbnail2xSide(std::size_t i) const { return made_photos_[i].thumbnail_2x_side; }
+    // An album of a tree: its pages lead back to the top and list the albums below it.
+    void SetAlbumNavigation(AlbumNavigation navigation) { album_ = std::move(navigation); }
 
   private:
     // What the pages need of a photo once it is made.
@@ -149,10 +161,13 @@ class GalleryWriter {
     BuildRecord old_record_;
     BuildRecord record_;
     std::vector<const RecordedPhoto*> kept_;  // of each photo: its entry in old_record_, when kept
+    std::optional<AlbumNavigation> album_;
+    bool finished_ = false;
 };
 
 void GalleryWriter::Prepare() {
     const GallerySettings& settings = plan_.settings;
+    if (!plan_.album_path.empty()) CreateFolderUnlessPresent(plan_.target);
     CreateFolderUnlessPresent(plan_.target / "nahled");
     CreateFolderUnlessPresent(plan_.target / "original");
     if (settings.diskuse) CreateFolderUnlessPresent(plan_.target / "diskuse");
@@ -176,8 +191,9 @@ void GalleryWriter::LeaveOutDamaged(std::size_t i, std::string reason) {
 }
 
 void GalleryWriter::Finish() {
-    // Every photo of the list was damaged: the gallery would be empty.
-    if (gallery_.empty() && !plan_.photos.empty() && TargetHoldsGallery(plan_.target))
+    // Every photo of the list was damaged: the gallery would be empty (an album lists its albums).
+    if (gallery_.empty() && !plan_.photos.empty() && TargetHoldsGallery(plan_.target) &&
+        !(album_ && !album_->albums.empty()))
         throw Failure(LeftOutWarning(damaged_) + "\n" + EmptyGalleryMessage(plan_.target));
     {
         const std::filesystem::path stage = CreateScratchFolder(plan_.target);
@@ -193,6 +209,7 @@ void GalleryWriter::Finish() {
     }
     RemoveStaleFiles();
     SaveRecord(true);
+    finished_ = true;
 }
 
 void GalleryWriter::FindKeptImages() {
@@ -375,7 +392,8 @@ void GalleryWriter::WriteLookFiles(const std::filesystem::path& stage) {
 
 void GalleryWriter::WritePages(const std::filesystem::path& stage) {
     const GallerySettings& settings = plan_.settings;
-    const PageContext context{environment_.vocabulary_path, environment_.date, gallery_.size()};
+    const PageContext context{environment_.vocabulary_path, environment_.date, gallery_.size(),
+                              album_ ? &*album_ : nullptr};
     const std::vector<std::string> pages = PagesOfGallery();
     std::size_t k = 0;
     for (std::size_t page = 0; page < pages.size(); ++page) {
@@ -578,9 +596,92 @@ std::string TargetLockedMessage(const std::filesystem::path& target) {
            Cz(" právě zapisuje jiné vytváření galerie. Zkuste to znovu, až skončí.");
 }
 
-BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList& images,
-                          const CaptionTable& captions, BuildRunView& view,
-                          const BuildEnvironment& environment) {
+namespace {
+
+// The plans of a run, the top gallery first, and the photos and folders they leave out.
+struct RunPlans {
+    std::vector<GalleryPlan> plans;
+    std::vector<LeftOutPhoto> left_out;
+};
+
+std::size_t Depth(const std::string& path) {
+    return path.empty() ? 0 : static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')) + 1;
+}
+
+// The folders of `path` below the album at `from` (an album above it, or itself).
+std::vector<std::string> FoldersBelow(const std::string& from, const std::string& path) {
+    std::vector<std::string> folders;
+    std::string rest = from.empty() ? path : path.substr(std::min(path.size(), from.size() + 1));
+    for (std::size_t start = 0; start < rest.size();) {
+        const std::size_t end = std::min(rest.find('/', start), rest.size());
+        folders.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
+// The album pages' part of every album of the tree, from the photos the run put in each gallery: the cover of
+// an album is the photo its caption file names, else its first photo, else the cover of its first album.
+void SetAlbumNavigations(const AlbumTree& tree, const std::vector<std::unique_ptr<GalleryWriter>>& writers) {
+    const std::size_t count = tree.albums.size();
+    std::vector<AlbumCover> covers(count);
+    std::vector<std::size_t> below(count);
+    for (std::size_t i = count; i-- > 0;) {  // the albums below one come after it
+        const Album& album = tree.albums[i];
+        const GalleryWriter& writer = *writers[i];
+        const std::vector<std::size_t>& in = writer.InGallery();
+        below[i] = in.size();
+        for (std::size_t child : album.children) below[i] += below[child];
+        if (!in.empty()) {
+            covers[i] = {i, in.front()};
+            for (std::size_t photo : in)
+                if (!album.cover.empty() && EqualIgnoringAsciiCase(writer.Photo(photo).name, album.cover))
+                    covers[i] = {i, photo};
+            continue;
+        }
+        for (std::size_t child : album.children) {
+            if (covers[child].album == kNoAlbum) continue;
+            covers[i] = covers[child];
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Album& album = tree.albums[i];
+        AlbumNavigation navigation;
+        navigation.title = album.title;
+        const std::size_t depth = Depth(album.path);
+        for (std::size_t above = album.parent; above != kNoAlbum; above = tree.albums[above].parent) {
+            AlbumLink link;
+            link.title = tree.albums[above].title;
+            link.up = static_cast<int>(depth - Depth(tree.albums[above].path));
+            navigation.path.insert(navigation.path.begin(), std::move(link));
+        }
+        for (std::size_t child : album.children) {
+            AlbumLink link;
+            link.title = tree.albums[child].title;
+            link.down = FoldersBelow(album.path, tree.albums[child].path);
+            link.photos = below[child];
+            if (const AlbumCover cover = covers[child]; cover.album != kNoAlbum) {
+                link.cover_down = FoldersBelow(album.path, tree.albums[cover.album].path);
+                link.cover_name = writers[cover.album]->Photo(cover.photo).derived_name;
+                link.cover_2x_side = writers[cover.album]->Thumbnail2xSide(cover.photo);
+            }
+            navigation.albums.push_back(std::move(link));
+        }
+        writers[i]->SetAlbumNavigation(std::move(navigation));
+    }
+}
+
+// "<album>/<name>" for what a run tells of a photo of an album below the top.
+std::string InAlbum(const std::string& album_path, const std::string& text) {
+    return album_path.empty() ? text : album_path + "/" + text;
+}
+
+// A whole run: plans every gallery before anything is written, locks the target, makes the photos of all of
+// them on one pool, then writes each gallery (the top one last) and removes the albums of an earlier tree
+// build that are no longer in the tree.
+BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<RunPlans()>& plan_all,
+                          const AlbumTree* tree, BuildRunView& view, const BuildEnvironment& environment) {
     view.SetRunState(RunState::Running);
     RunSummary summary;
     auto end_run = [&view] {
@@ -594,38 +695,75 @@ BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList
         return outcome;
     };
     try {
-        const GalleryPlan plan = PlanGallery(settings, images, captions);
-        summary.target = plan.target;
-        summary.photos_planned = plan.photos.size();
+        const RunPlans planned = plan_all();
+        const GalleryPlan& top = planned.plans.front();
+        summary.target = top.target;
+        for (const GalleryPlan& plan : planned.plans) summary.photos_planned += plan.photos.size();
         // Locking the folder itself puts no file of ours among the gallery's.
-        const std::optional<FolderLock> lock = FolderLock::TryLock(plan.target);
-        if (!lock) throw Failure(TargetLockedMessage(plan.target));
-        if (!plan.left_out.empty()) view.ShowNotice(LeftOutWarning(plan.left_out));
+        const std::optional<FolderLock> lock = FolderLock::TryLock(top.target);
+        if (!lock) throw Failure(TargetLockedMessage(top.target));
+        if (!planned.left_out.empty()) view.ShowNotice(LeftOutWarning(planned.left_out));
 
-        GalleryWriter writer(plan, view, environment);
-        writer.Prepare();
-        BuildOutcome outcome;
+        std::vector<std::unique_ptr<GalleryWriter>> writers;
+        std::vector<GalleryWriter*> all;
+        for (const GalleryPlan& plan : planned.plans) {
+            writers.push_back(std::make_unique<GalleryWriter>(plan, view, environment));
+            all.push_back(writers.back().get());
+        }
+        BuildOutcome outcome = BuildOutcome::Finished;
+        std::size_t prepared = 0;
         try {
-            outcome = MakePhotos({&writer}, view, environment);
+            for (; prepared < writers.size(); ++prepared) writers[prepared]->Prepare();
+            outcome = MakePhotos(all, view, environment);
             if (outcome == BuildOutcome::Finished) {
-                writer.Finish();
+                if (tree && writers.size() > 1) SetAlbumNavigations(*tree, writers);
+                // The albums below first: a page links only pages that are there.
+                for (auto writer = writers.rbegin(); writer != writers.rend(); ++writer) (*writer)->Finish();
             } else {
-                writer.SaveUnfinished();
+                for (std::size_t i = 0; i < prepared; ++i) writers[i]->SaveUnfinished();
             }
         } catch (...) {
-            writer.SaveUnfinished();
+            for (std::size_t i = 0; i < prepared; ++i) writers[i]->SaveUnfinished();
             throw;
         }
-        summary.photos_made = writer.PhotosMade();
-        summary.photos_reused = writer.PhotosReused();
+        for (const auto& writer : writers) {
+            summary.photos_made += writer->PhotosMade();
+            summary.photos_reused += writer->PhotosReused();
+        }
         if (outcome != BuildOutcome::Finished) return tell(outcome);
+
+        // Albums of the earlier build that the tree no longer has: what was written of them goes, the deepest
+        // first, so that a folder left empty goes too.
+        std::vector<std::string> albums;
+        for (const GalleryPlan& plan : planned.plans)
+            if (!plan.album_path.empty()) albums.push_back(plan.album_path);
+        std::vector<std::string> gone;
+        for (const std::string& earlier : ReadAlbumList(top.target))
+            if (std::find(albums.begin(), albums.end(), earlier) == albums.end()) gone.push_back(earlier);
+        std::sort(gone.begin(), gone.end(), [](const std::string& a, const std::string& b) {
+            return Depth(a) != Depth(b) ? Depth(a) > Depth(b) : a < b;
+        });
+        for (const std::string& album : gone) RemoveAlbumFiles(top.target, album);
+        try {
+            WriteAlbumList(top.target, albums);
+        } catch (const std::exception&) {
+            // The galleries stand without it; only a later removal of an album would miss it.
+        }
+
         end_run();
-        summary.damaged = writer.Damaged();
-        summary.warnings = writer.Warnings();
-        summary.shared_discussions = writer.SharedDiscussions();
+        if (tree) summary.albums = planned.plans.size();
+        for (const auto& writer : writers) {
+            const std::string& album = writer->plan().album_path;
+            for (const LeftOutPhoto& photo : writer->Damaged())
+                summary.damaged.push_back({InAlbum(album, photo.name), photo.reason});
+            for (const std::string& warning : writer->Warnings())
+                summary.warnings.push_back(InAlbum(album, warning));
+            for (const std::string& shared : writer->SharedDiscussions())
+                summary.shared_discussions.push_back(InAlbum(album, shared));
+        }
         if (!summary.damaged.empty() || !summary.warnings.empty() || !summary.shared_discussions.empty())
             view.ShowNotice(EndOfRunNotice(summary));
-        if (settings.otevrit) view.OpenInBrowser(plan.target / "index.html");
+        if (settings.otevrit) view.OpenInBrowser(top.target / "index.html");
         return tell(BuildOutcome::Finished);
     } catch (const TargetUnusable& e) {
         view.ShowWarning(e.what());
@@ -638,6 +776,48 @@ BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList
         summary.message = e.what();
         return tell(BuildOutcome::Failed);
     }
+}
+
+}  // namespace
+
+BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList& images,
+                          const CaptionTable& captions, BuildRunView& view,
+                          const BuildEnvironment& environment) {
+    return RunGalleries(
+        settings,
+        [&] {
+            RunPlans planned;
+            planned.plans.push_back(PlanGallery(settings, images, captions));
+            planned.left_out = planned.plans.front().left_out;
+            return planned;
+        },
+        nullptr, view, environment);
+}
+
+BuildOutcome BuildGallery(const GallerySettings& settings, const AlbumTree& tree, BuildRunView& view,
+                          const BuildEnvironment& environment) {
+    return RunGalleries(
+        settings,
+        [&] {
+            RunPlans planned;
+            planned.left_out = tree.left_out;
+            // A tree of one album is the gallery of one folder, page for page.
+            const bool albums = tree.albums.size() > 1;
+            for (const Album& album : tree.albums) {
+                GallerySettings album_settings = settings;
+                if (!album.path.empty()) {
+                    album_settings.zdrojcesta += "/" + album.path;
+                    album_settings.cilcesta += "/" + album.path;
+                }
+                planned.plans.push_back(PlanGallery(album_settings, album.photos, album.captions,
+                                                    albums ? &album.path : nullptr));
+                for (const LeftOutPhoto& photo : planned.plans.back().left_out)
+                    planned.left_out.push_back({InAlbum(album.path, photo.name), photo.reason});
+            }
+            if (planned.plans.empty()) planned.plans.push_back(PlanGallery(settings, {}, {}));
+            return planned;
+        },
+        &tree, view, environment);
 }
 
 }  // namespace lumadrin

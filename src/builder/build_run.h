@@ -33,6 +33,7 @@ struct RunSummary {
     // "diskuse/<file>: <photo>, <photo>".
     std::vector<std::string> shared_discussions;
     std::size_t photos_planned = 0;  // photos the run set out to make or keep
+    std::size_t albums = 0;          // of a tree build (alba): the albums written; 0 for one folder
 };
 
 // How a run talks to whoever started it: the main window, the terminal, or a test's recording fake.
@@ -103,6 +104,14 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabular
 // target from which the next run makes the same bytes as a full build.
 BuildOutcome BuildGallery(const GallerySettings& settings, const SourceImageList& images,
                           const CaptionTable& captions, BuildRunView& view,
+                          const BuildEnvironment& environment);
+
+// The same for a folder tree (alba on): every album a gallery of its own in the same folder below the target,
+// all planned before anything is written, their photos made on one pool of workers, the albums listed on the
+// album pages. The albums an earlier tree build wrote that the tree no longer has are removed (their
+// discussion files stay). Photos and folders left out are told with their album's path.
+struct AlbumTree;
+BuildOutcome BuildGallery(const GallerySettings& settings, const AlbumTree& tree, BuildRunView& view,
                           const BuildEnvironment& environment);
 
 // The message of a target that another build is writing into (Windows-1250).

@@ -115,14 +115,19 @@ std::filesystem::path GalleryPlan::Thumbnail2xPath(const PlannedPhoto& photo) co
 }
 
 GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& images,
-                        const CaptionTable& captions) {
+                        const CaptionTable& captions, const std::string* album_path) {
     GalleryPlan plan;
     plan.settings = settings;
+    const bool below_the_top = album_path != nullptr && !album_path->empty();
+    if (album_path) plan.album_path = *album_path;
 
     if (settings.cilcesta.empty()) throw TargetUnusable(Cz("Cesta není platná."));
     plan.target = AbsoluteFolder(settings.cilcesta);
-    if (plan.target.empty() || KindOfFile(plan.target) != FileKind::Folder)
+    if (below_the_top) {
+        CheckGalleryFolder(plan.target);
+    } else if (plan.target.empty() || KindOfFile(plan.target) != FileKind::Folder) {
         throw TargetUnusable(Cz("Cesta není platná: ") + settings.cilcesta);
+    }
 
     // A mistyped source must not turn into an empty gallery over a good one.
     plan.source = AbsoluteFolder(settings.zdrojcesta);
@@ -217,11 +222,12 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     }
 
     // A list of photos none of which can be in the gallery would write an empty gallery over the target's.
-    if (plan.photos.empty() && !plan.left_out.empty())
+    // (An album without photos of its own lists its albums.)
+    if (album_path == nullptr && plan.photos.empty() && !plan.left_out.empty())
         throw Failure(LeftOutWarning(plan.left_out) +
                       Cz("\nGalerie by byla prázdná, proto nebyla vytvořena."));
     // So would an empty folder, or one whose photos all have names the gallery cannot hold.
-    if (plan.photos.empty() && TargetHoldsGallery(plan.target))
+    if (album_path == nullptr && plan.photos.empty() && TargetHoldsGallery(plan.target))
         throw Failure(EmptyGalleryMessage(plan.target));
     for (const PlannedPage& page : plan.pages) CheckGalleryFile(page.path);
 

@@ -98,8 +98,11 @@ inline constexpr const char* kViewerDataScript = "udaje.php";
 // file of the gallery goes), a listed photo no longer in the folder, a list none of whose photos can be in
 // the gallery, or no photo at all for a target that holds a gallery. Other photos that cannot be in it are
 // not refusals: they go to `left_out`.
+// An album of a folder tree is planned as a gallery of its own, with `album_path` its folder below the
+// source: its target folder may not be there yet (the run makes it, so it must be no link and no file), and
+// it may hold no photo of its own (it then lists only its albums).
 GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& images,
-                        const CaptionTable& captions);
+                        const CaptionTable& captions, const std::string* album_path = nullptr);
 
 // The warning that lists the photos left out, one per line; empty when there are none (Windows-1250).
 std::string LeftOutWarning(const std::vector<LeftOutPhoto>& left_out);

@@ -8,6 +8,7 @@
 #include "php/html_head.h"
 #include "php/program_identity.h"
 #include "platform/ascii.h"
+#include "platform/cp1250.h"
 #include "platform/text_file.h"
 #include "platform/text_template.h"
 #include "settings/page_vocabulary.h"
@@ -45,8 +46,30 @@ return String(text).replace(/[&<>"']/g,function(c){return {"&":"&amp;","<":"&lt;
 <center>
 <div id="obsahg">
 <h2>{{title}}</h2>
+{{?album path}}{{album path}}
 {{?several pages}}{{navigation}}
+{{?albums}}{{albums}}
 <table width="100%" border="0">
+)";
+
+constexpr std::string_view kClassicAlbumPath = R"(<div class="nbar">{{links}}{{title}}</div>
+)";
+
+constexpr std::string_view kClassicAlbumPathLink = R"(<a href="{{address}}">{{title}}</a> › )";
+
+constexpr std::string_view kClassicAlbums = R"(<table width="100%" border="0">
+{{albums}}
+</tr>
+</table>
+)";
+
+constexpr std::string_view kClassicAlbum = R"({{?row break}}</tr><tr>
+<td align="center">
+<a href="{{address}}">
+{{?cover}}<img class="nahled" src="{{cover}}" width="{{side}}" height="{{side}}" alt="">
+</a>
+<span class="popisek"><a href="{{address}}">{{title}}</a> ({{count}})</span>
+</td>
 )";
 
 constexpr std::string_view kClassicNavigation = R"(<div class="nbar">
@@ -80,6 +103,10 @@ constexpr std::string_view kClassicPageFoot = R"(</tr>
 
 // The templates of a look's pages, filled by the writers below with the same values.
 struct PageLook {
+    std::string_view album_path;       // the way back to the top: {{links}} then the album's {{title}}
+    std::string_view album_path_link;  // one album on the way, without a line end
+    std::string_view albums;           // the albums below: {{albums}}
+    std::string_view album;            // one of them
     std::string_view head;             // up to the opening of the grid of thumbnails
     std::string_view navigation;       // the links to the pages
     std::string_view navigation_link;  // one of them, without a line end
@@ -89,12 +116,26 @@ struct PageLook {
 };
 
 const PageLook& LookOf(const GallerySettings& settings) {
-    static const PageLook classic{kClassicPageHead,       kClassicNavigation, kClassicNavigationLink,
-                                  kClassicNavigationLink, kClassicCell,       kClassicPageFoot};
-    static const PageLook modern{
-        ModernLookTemplate("zacatek.html"), ModernLookTemplate("navigace.html"),
-        ModernLookTemplate("odkaz.html"),   ModernLookTemplate("odkaz-aktualni.html"),
-        ModernLookTemplate("bunka.html"),   ModernLookTemplate("konec.html")};
+    static const PageLook classic{.album_path = kClassicAlbumPath,
+                                  .album_path_link = kClassicAlbumPathLink,
+                                  .albums = kClassicAlbums,
+                                  .album = kClassicAlbum,
+                                  .head = kClassicPageHead,
+                                  .navigation = kClassicNavigation,
+                                  .navigation_link = kClassicNavigationLink,
+                                  .current_link = kClassicNavigationLink,
+                                  .cell = kClassicCell,
+                                  .foot = kClassicPageFoot};
+    static const PageLook modern{.album_path = ModernLookTemplate("cesta.html"),
+                                 .album_path_link = ModernLookTemplate("cesta-odkaz.html"),
+                                 .albums = ModernLookTemplate("alba.html"),
+                                 .album = ModernLookTemplate("album.html"),
+                                 .head = ModernLookTemplate("zacatek.html"),
+                                 .navigation = ModernLookTemplate("navigace.html"),
+                                 .navigation_link = ModernLookTemplate("odkaz.html"),
+                                 .current_link = ModernLookTemplate("odkaz-aktualni.html"),
+                                 .cell = ModernLookTemplate("bunka.html"),
+                                 .foot = ModernLookTemplate("konec.html")};
     return HasModernLook(settings) ? modern : classic;
 }
 
@@ -192,6 +233,70 @@ std::string NavigationLinks(const PageLook& look, int pages, int current, int fi
     return links;
 }
 
+// The lines of a filled template as one value.
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+// An address from the page's album to a file of another: up, down the folders, then the file.
+std::string AlbumAddress(const GallerySettings& settings, int up, const std::vector<std::string>& down,
+                         const std::string& file) {
+    std::string address;
+    for (int i = 0; i < up; ++i) address += "../";
+    for (const std::string& folder : down)
+        address += (HasModernLook(settings) ? UrlPathTextInList(folder) : UrlPathText(folder)) + "/";
+    return address + file;
+}
+
+std::string AlbumPath(const PageLook& look, const GallerySettings& settings, const AlbumNavigation& album) {
+    std::string links;
+    for (const AlbumLink& link : album.path)
+        links += Joined(TextTemplate(look.album_path_link)
+                            .Set("address", EscapeForQuotedAttribute(
+                                                AlbumAddress(settings, link.up, link.down, "index.html")))
+                            .Set("title", EscapeForHtmlText(link.title))
+                            .Lines());
+    return Joined(TextTemplate(look.album_path)
+                      .Set("links", links)
+                      .Set("title", EscapeForHtmlText(album.title))
+                      .Lines());
+}
+
+std::string AlbumList(const PageLook& look, const GallerySettings& settings, const AlbumNavigation& album,
+                      std::int32_t side) {
+    std::string items;
+    for (std::size_t i = 0; i < album.albums.size(); ++i) {
+        const AlbumLink& link = album.albums[i];
+        const std::string name = HasModernLook(settings) ? UrlPathTextInList(AsciiLowerCase(link.cover_name))
+                                                         : UrlPathText(AsciiLowerCase(link.cover_name));
+        const std::string cover = AlbumAddress(settings, 0, link.cover_down, "nahled/" + name);
+        std::string srcset;
+        if (link.cover_2x_side > 0)
+            srcset = " srcset=\"" + EscapeForQuotedAttribute(cover) + " " + std::to_string(side) + "w, " +
+                     EscapeForQuotedAttribute(AlbumAddress(settings, 0, link.cover_down,
+                                                           std::string(kThumbnail2xFolder) + "/" + name)) +
+                     " " + std::to_string(link.cover_2x_side) + "w\"";
+        if (!items.empty()) items += '\n';
+        items += Joined(TextTemplate(look.album)
+                            .When("row break", i % static_cast<std::size_t>(settings.sloupce) == 0)
+                            .When("cover", !link.cover_name.empty())
+                            .Set("address", EscapeForQuotedAttribute(
+                                                AlbumAddress(settings, link.up, link.down, "index.html")))
+                            .Set("cover", EscapeForQuotedAttribute(cover))
+                            .Set("cover srcset", srcset)
+                            .Set("side", std::to_string(side))
+                            .Set("title", EscapeForHtmlText(link.title))
+                            .Set("count", PhotoCountText(link.photos))
+                            .Lines());
+    }
+    return Joined(TextTemplate(look.albums).Set("albums", items).Lines());
+}
+
 std::string Navigation(const PageLook& look, const PageContext& context, int pages, int current) {
     const std::string word = Word(context);
     std::string text;
@@ -218,8 +323,16 @@ void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, cons
         .Set("html head", HtmlHead(EscapeForQuotedAttribute(settings.nazev)))
         .Set("text colour", ColorToHtml(settings.barvatextu))
         .Set("content security policy", std::string(kContentSecurityPolicy))
-        .When("several pages", pages > 1);
+        .When("several pages", pages > 1)
+        .When("album path", context.album != nullptr)
+        .When("albums", context.album != nullptr && page_index == 0 && !context.album->albums.empty());
     if (pages > 1) head.Set("navigation", Navigation(look, context, pages, page_index));
+    if (context.album) {
+        head.Set("album path", AlbumPath(look, settings, *context.album));
+        if (page_index == 0 && !context.album->albums.empty())
+            head.Set("albums",
+                     AlbumList(look, settings, *context.album, ToInteger(settings.velikostnahledu)));
+    }
     WriteLines(page, head);
 }
 
@@ -277,6 +390,11 @@ void WritePageFooter(TextFileWriter& page, const GallerySettings& settings, cons
         if (HasModernLook(settings)) foot.Set("navigation", Navigation(look, context, pages, page_index));
     }
     WriteLines(page, foot);
+}
+
+std::string PhotoCountText(std::size_t count) {
+    const bool few = count >= 1 && count <= 4;
+    return std::to_string(count) + (few ? Cz(" fotografie") : Cz(" fotografií"));
 }
 
 std::string JsonString(const std::string& text) {

@@ -15,12 +15,36 @@ namespace lumadrin {
 
 class TextFileWriter;
 
+// An album as a page of another album links it: the way there, its title, its cover and its photos.
+struct AlbumLink {
+    std::string title;              // Windows-1250
+    int up = 0;                     // folders up from the page's album
+    std::vector<std::string> down;  // then these folders down (Windows-1250 names)
+    // The cover thumbnail: the folders from the page's album down to the album it belongs to, and its derived
+    // name (empty: no cover); its high-density side (0: none).
+    std::vector<std::string> cover_down;
+    std::string cover_name;
+    std::int32_t cover_2x_side = 0;
+    std::size_t photos = 0;  // in the album and every album below it
+};
+
+// The album pages' part of a page of an album of a tree: the way back to the top, and the albums below it.
+struct AlbumNavigation {
+    std::vector<AlbumLink> path;    // from the top down to the album's parent
+    std::string title;              // the album's own
+    std::vector<AlbumLink> albums;  // below it, listed on its first page before its photos
+};
+
 // What the page writers need besides the settings.
 struct PageContext {
-    std::filesystem::path vocabulary_path;  // the page vocabulary file, read anew for every line with a word
-    std::string date;                       // today in the user's short date form (Windows-1250)
-    std::size_t image_count = 0;            // the length of the source list
+    std::filesystem::path vocabulary_path;   // the page vocabulary file, read anew for every line with a word
+    std::string date;                        // today in the user's short date form (Windows-1250)
+    std::size_t image_count = 0;             // the length of the source list
+    const AlbumNavigation* album = nullptr;  // an album of a tree; null for a gallery of one folder
 };
+
+// "1 fotografie", "3 fotografie", "12 fotografií" (Windows-1250).
+std::string PhotoCountText(std::size_t count);
 
 // 1 in single-page mode; else the images divided by rows x columns, rounded up (0 with no images).
 int PageCount(const GallerySettings& settings, std::size_t image_count);
