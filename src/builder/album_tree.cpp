@@ -135,6 +135,17 @@ void ReadAlbumCaptions(const std::filesystem::path& folder, const SourceImageLis
     if (captions.HasEntries()) LoadCaptionList(file, captions);
 }
 
+void SaveAlbumCaptions(const std::filesystem::path& folder, const CaptionTable& captions,
+                       const std::string& title, const std::string& cover) {
+    CaptionTable lines;
+    int row = 1;
+    if (!title.empty()) lines.SetRow(row++, kTitleLine, title);
+    if (!cover.empty()) lines.SetRow(row++, kCoverLine, cover);
+    for (int i = 1; i <= captions.RowCount(); ++i)
+        if (!captions.Name(i).empty()) lines.SetRow(row++, captions.Name(i), captions.Caption(i));
+    SaveCaptionList(folder / kAlbumCaptionFile, lines);
+}
+
 AlbumTree ReadAlbumTree(const std::filesystem::path& source, const std::filesystem::path& target,
                         const FileNameCollator& collator) {
     AlbumTree tree;

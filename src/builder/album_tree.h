@@ -66,4 +66,9 @@ AlbumCover CoverOf(const AlbumTree& tree, std::size_t album);
 void ReadAlbumCaptions(const std::filesystem::path& folder, const SourceImageList& photos,
                        CaptionTable& captions, std::string& title, std::string& cover);
 
+// Saves the captions of an album into its folder's caption file: the title and cover lines first (when set),
+// then a line per row.
+void SaveAlbumCaptions(const std::filesystem::path& folder, const CaptionTable& captions,
+                       const std::string& title, const std::string& cover);
+
 }  // namespace lumadrin
