@@ -186,7 +186,9 @@ void GalleryWriter::Prepare() {
 void GalleryWriter::LeaveOutDamaged(std::size_t i, std::string reason) {
     const PlannedPhoto& photo = plan_.photos[i];
     if (!plan_.skip_damaged)
-        throw Failure(Cz("Fotografie ") + photo.name + Cz(" je poškozená a nejde přečíst: ") + reason);
+        throw Failure(Cz("Fotografie ") +
+                      (plan_.album_path.empty() ? photo.name : plan_.album_path + "/" + photo.name) +
+                      Cz(" je poškozená a nejde přečíst: ") + reason);
     damaged_.push_back({photo.name, std::move(reason)});
 }
 

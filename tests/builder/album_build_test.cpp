@@ -1,0 +1,278 @@
+// Galleries of a folder tree (alba on): which folders are albums, what each album's gallery holds, the album
+// pages, and rebuilds of a changed tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "builder/album_record.h"
+#include "builder/album_tree.h"
+#include "builder/build_run.h"
+#include "php/discussion_store.h"
+#include "platform/cp1250.h"
+#include "platform/regional.h"
+#include "settings/page_vocabulary.h"
+#include "support/jpeg_fixture.h"
+#include "support/test_support.h"
+
+namespace lumadrin {
+namespace {
+
+using test::ReadFile;
+using test::ScratchFolder;
+using test::WriteFile;
+
+class SilentView : public BuildRunView {
+  public:
+    void SetRunState(RunState) override {}
+    void SetProgressRange(int) override {}
+    void SetProgressPosition(int) override {}
+    void SetStatusText(const std::string&) override {}
+    bool CancelRequested() override { return false; }
+    void ClearCancelRequest() override {}
+    void ProcessPendingEvents() override {}
+    void ShowWarning(const std::string& text) override { notices.push_back(text); }
+    void ShowError(const std::string& text) override { notices.push_back(text); }
+    void OpenInBrowser(const std::filesystem::path&) override {}
+    void RunEnded(const RunSummary& ended) override { summary = ended; }
+    std::vector<std::string> notices;
+    RunSummary summary;
+};
+
+// Twelve albums on three levels below the top, with Czech names, a folder of albums only, a hidden folder, an
+// empty one, a folder whose name is one of the gallery's own, and a link back up the tree.
+class AlbumBuildTest : public ::testing::Test {
+  protected:
+    AlbumBuildTest() {
+        for (const char* photo :
+             {"Les.jpg", "Kostel.jpg", "2024/Jaro/a.jpg", "2024/Jaro/b.jpg", "2024/Léto/a.jpg",
+              "2024/Léto/c.jpg", "2024/Podzim/d.jpg", "2025/e.jpg", "2025/Dovolená u moře/f.jpg",
+              "2025/Dovolená u moře/g.jpg", "2025/Dovolená u moře/h.jpg", "2025/Vánoce/i.jpg",
+              "2025/Vánoce/j.jpg", "2025/Vánoce/Štědrý den/k.jpg", "2026/Hory/l.jpg", "2026/Řeka/m.jpg",
+              ".skryta/n.jpg", "nahled/o.jpg"})
+            AddPhoto(photo);
+        std::filesystem::create_directories(source / "prázdná" / "taky prázdná");
+        std::filesystem::create_directory_symlink(source, source / "2026" / "smyčka");
+        WriteFile(source / "2025" / "Dovolená u moře" / kAlbumCaptionFile,
+                  Cz(".nazev~U moře 2025\r\ng.jpg~Západ slunce\r\n.obal~g.jpg\r\n"));
+        std::filesystem::create_directories(target);
+        WritePageWordDefaults(folder / "jazyk.ini");
+        environment.vocabulary_path = folder / "jazyk.ini";
+        environment.date = "14.12.2026";
+        environment.source_settle_ns = 0;
+        settings.zdrojcesta = Utf8ToCp1250Lossy(source.string());
+        settings.cilcesta = Utf8ToCp1250Lossy(target.string());
+        settings.velikostobrazku = "40";
+        settings.velikostnahledu = "20";
+        settings.alba = true;
+    }
+
+    void AddPhoto(const std::string& utf8_path, int width = 48, int height = 32) {
+        std::filesystem::create_directories((source / utf8_path).parent_path());
+        WriteFile(source / utf8_path, test::Encode(test::Texture(width, height, 3)));
+    }
+
+    AlbumTree Tree() { return ReadAlbumTree(source, target, FileNameCollator("cs_CZ")); }
+
+    BuildOutcome Build() {
+        view = SilentView();
+        return BuildGallery(settings, Tree(), view, environment);
+    }
+
+    std::string Page(const std::string& utf8_path) {
+        const std::string page = ReadFile(target / utf8_path);
+        return HasModernLook(settings) ? page : Cp1250ToUtf8(page);
+    }
+
+    ScratchFolder folder;
+    std::filesystem::path source = folder / "Fotky";
+    std::filesystem::path target = folder / "galerie";
+    GallerySettings settings;
+    BuildEnvironment environment;
+    SilentView view;
+};
+
+TEST_F(AlbumBuildTest, EveryFolderWithPhotosOrAlbumsIsAnAlbum) {
+    const AlbumTree tree = Tree();
+    struct Expected {
+        const char* path;
+        const char* title;
+        std::size_t photos, below;
+    } expected[] = {
+        {"", "Fotky", 2, 16},
+        {"2024", "2024", 0, 5},
+        {"2024/Jaro", "Jaro", 2, 2},
+        {"2024/Léto", "Léto", 2, 2},
+        {"2024/Podzim", "Podzim", 1, 1},
+        {"2025", "2025", 1, 7},
+        {"2025/Dovolená u moře", "U moře 2025", 3, 3},
+        {"2025/Vánoce", "Vánoce", 2, 3},
+        {"2025/Vánoce/Štědrý den", "Štědrý den", 1, 1},
+        {"2026", "2026", 0, 2},
+        {"2026/Hory", "Hory", 1, 1},
+        {"2026/Řeka", "Řeka", 1, 1},
+    };
+    ASSERT_EQ(tree.albums.size(), std::size(expected));
+    for (std::size_t i = 0; i < tree.albums.size(); ++i) {
+        const Album& album = tree.albums[i];
+        SCOPED_TRACE(Cp1250ToUtf8(album.path));
+        EXPECT_EQ(Cp1250ToUtf8(album.path), expected[i].path);
+        EXPECT_EQ(Cp1250ToUtf8(album.title), expected[i].title);
+        EXPECT_EQ(album.photos.size(), expected[i].photos);
+        EXPECT_EQ(album.photos_below, expected[i].below);
+        for (std::size_t child : album.children) EXPECT_EQ(tree.albums[child].parent, i);
+    }
+    EXPECT_EQ(tree.PhotoCount(), 16u);
+    // The cover the caption file names; an album of albums shows its first album's cover.
+    const AlbumCover named = CoverOf(tree, 6);
+    EXPECT_EQ(tree.albums[named.album].photos[named.photo], "g.jpg");
+    const AlbumCover inherited = CoverOf(tree, 1);
+    EXPECT_EQ(Cp1250ToUtf8(tree.albums[inherited.album].path), "2024/Jaro");
+    ASSERT_EQ(tree.left_out.size(), 1u);
+    EXPECT_EQ(tree.left_out[0].name, "nahled");
+    EXPECT_EQ(tree.albums[6].captions.CaptionForImage("g.jpg"), Cz("Západ slunce"));
+}
+
+// Each album's gallery is what a build of its folder alone writes; its pages add only the way back to the top
+// and the albums below it, which lead where they say.
+TEST_F(AlbumBuildTest, EachAlbumIsTheGalleryOfItsFolderWithAlbumPages) {
+    for (const char* look : {kClassicLook, kModernLook}) {
+        SCOPED_TRACE(look);
+        settings.vzhled = look;
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directories(target);
+        ASSERT_EQ(Build(), BuildOutcome::Finished) << (view.notices.empty() ? "" : view.notices.back());
+        EXPECT_EQ(view.summary.albums, 12u);
+        EXPECT_EQ(view.summary.photos_made, 16u);
+        const AlbumTree tree = Tree();
+        for (const Album& album : tree.albums) {
+            SCOPED_TRACE(Cp1250ToUtf8(album.path));
+            const std::filesystem::path alone = folder / "sama";
+            std::filesystem::remove_all(alone);
+            std::filesystem::create_directories(alone);
+            GallerySettings single = settings;
+            single.alba = false;
+            single.zdrojcesta = Utf8ToCp1250Lossy(album.source.string());
+            single.cilcesta = Utf8ToCp1250Lossy(alone.string());
+            SilentView single_view;
+            ASSERT_EQ(BuildGallery(single, album.photos, album.captions, single_view, environment),
+                      BuildOutcome::Finished);
+            std::map<std::string, std::string> mine = test::GalleryTree(PathOfName(target, album.path));
+            std::map<std::string, std::string> theirs = test::GalleryTree(alone);
+            // Its albums' folders are theirs; the settings copy says alba=1.
+            std::erase_if(mine, [&](const auto& file) {
+                for (std::size_t child : album.children) {
+                    const std::string folder_name = Cp1250ToUtf8(
+                        tree.albums[child].path.substr(album.path.empty() ? 0 : album.path.size() + 1));
+                    if (file.first.starts_with(folder_name + "/")) return true;
+                }
+                return file.first == "nastaveni.ini" || file.first == kAlbumListFile;
+            });
+            theirs.erase("nastaveni.ini");
+            ASSERT_EQ(mine.size(), theirs.size());
+            for (const auto& [name, bytes] : theirs) {
+                SCOPED_TRACE(name);
+                ASSERT_TRUE(mine.contains(name));
+                if (!name.ends_with(".html")) {
+                    EXPECT_TRUE(mine[name] == bytes);
+                    continue;
+                }
+                // The page of the folder alone, line for line, within the album's page; what the album page
+                // adds shows no photo of its own.
+                const std::vector<std::string> page = test::CrLfLines(mine[name]);
+                const std::vector<std::string> alone_page = test::CrLfLines(bytes);
+                std::size_t at = 0;
+                for (const std::string& line : page) {
+                    if (at < alone_page.size() && line == alone_page[at]) {
+                        ++at;
+                        continue;
+                    }
+                    EXPECT_EQ(line.find("woknosobrazkem"), std::string::npos) << line;
+                    EXPECT_EQ(line.find("class=\"foto\""), std::string::npos) << line;
+                }
+                EXPECT_EQ(at, alone_page.size());
+            }
+        }
+        // The way down and back: the top lists its albums with their covers and counts; an album three
+        // levels down leads back to each album above it.
+        const std::string top = Page("index.html");
+        EXPECT_NE(top.find("href=\"2025/index.html\""), std::string::npos);
+        EXPECT_NE(top.find("7 fotografií"), std::string::npos);
+        EXPECT_NE(top.find("2024/Jaro/nahled/a.jpg"), std::string::npos);  // the cover of an album of albums
+        const std::string deep = Page("2025/Vánoce/Štědrý den/index.html");
+        for (const char* way : {"href=\"../../../index.html\">Fotky</a>",
+                                "href=\"../../index.html\">2025</a>", "href=\"../index.html\">Vánoce</a>"})
+            EXPECT_NE(deep.find(way), std::string::npos) << way;
+        const std::string named = Page("2025/index.html");
+        EXPECT_NE(named.find("U moře 2025"), std::string::npos);
+        EXPECT_NE(named.find("nahled/g.jpg"), std::string::npos);
+    }
+}
+
+// A rebuild makes only what changed: a photo added in one album is the only photo made; an album gone from
+// the source goes from the album pages and the target (its discussion stays); a renamed album is made anew
+// under its new name.
+TEST_F(AlbumBuildTest, RebuildsFollowTheTree) {
+    settings.php = true;
+    settings.diskuse = true;
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_EQ(view.summary.photos_made, 0u);
+    EXPECT_EQ(view.summary.photos_reused, 16u);
+
+    AddPhoto("2025/Vánoce/z.jpg", 30, 40);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_EQ(view.summary.photos_made, 1u);
+    EXPECT_NE(Page("2025/index.html").find("4 fotografie"), std::string::npos);
+
+    const std::filesystem::path river = target / "2026" / "Řeka";
+    ASSERT_TRUE(std::filesystem::exists(river / "diskuse" / DiscussionFileName("m.jpg")));
+    WriteFile(river / "moje.txt", "mine");
+    std::filesystem::remove_all(source / "2026" / "Řeka");
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_EQ(view.summary.photos_made, 0u);
+    EXPECT_EQ(Page("2026/index.html").find("Řeka"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(river / "index.html"));
+    EXPECT_FALSE(std::filesystem::exists(river / "original"));
+    EXPECT_FALSE(std::filesystem::exists(river / "zobrazg.php"));
+    EXPECT_EQ(ReadFile(river / "moje.txt"), "mine");
+    EXPECT_TRUE(std::filesystem::exists(river / "diskuse" / DiscussionFileName("m.jpg")));
+
+    std::filesystem::rename(source / "2024" / "Jaro", source / "2024" / "Jaro 2024");
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_EQ(view.summary.photos_made, 2u);
+    EXPECT_TRUE(std::filesystem::exists(target / "2024" / "Jaro 2024" / "nahled" / "a.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(target / "2024" / "Jaro" / "nahled"));
+    EXPECT_NE(Page("2024/index.html").find("Jaro 2024"), std::string::npos);
+    EXPECT_EQ(ReadAlbumList(target).size(), 10u);  // the albums below the top
+}
+
+// A damaged photo deep in the tree is named by its album's path; without vynechat it ends the run before any
+// page is written, and the earlier pages stay.
+TEST_F(AlbumBuildTest, ADamagedPhotoIsToldWithItsAlbum) {
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    const std::string top = ReadFile(target / "index.html");
+    const std::string good = ReadFile(source / "2025/Vánoce/i.jpg");
+    WriteFile(source / "2025/Vánoce/i.jpg", good.substr(0, good.size() / 3));
+    EXPECT_EQ(Build(), BuildOutcome::Failed);
+    EXPECT_NE(Cp1250ToUtf8(view.summary.message).find("i.jpg"), std::string::npos);
+    EXPECT_EQ(ReadFile(target / "index.html"), top);
+    settings.vynechat = true;
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    ASSERT_EQ(view.summary.damaged.size(), 1u);
+    EXPECT_EQ(Cp1250ToUtf8(view.summary.damaged[0].name), "2025/Vánoce/i.jpg");
+}
+
+// A target inside the source is no album of it, nor is anything the build writes there.
+TEST_F(AlbumBuildTest, ATargetInsideTheSourceIsNoAlbum) {
+    target = source / "web";
+    std::filesystem::create_directories(target);
+    settings.cilcesta = Utf8ToCp1250Lossy(target.string());
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_EQ(view.summary.albums, 12u);
+    EXPECT_EQ(view.summary.photos_made, 0u);
+}
+
+}  // namespace
+}  // namespace lumadrin
