@@ -1,0 +1,119 @@
+// A gallery of a folder tree (alba on) opened in headless Chromium as a visitor would, in both looks, from
+// the disk and over HTTP: from the top page down the album pages to a photo, and back up by the path links.
+// Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumadrin-albums-'));
+const servers = [];
+let browser;
+
+function freePort() {
+  return new Promise((resolve) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForPort(port) {
+  for (let i = 0; i < 200; i++) {
+    const open = await new Promise((resolve) => {
+      const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
+      socket.on('error', () => resolve(false));
+    });
+    if (open) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`nothing listens on ${port}`);
+}
+
+// Fotky/{Kostel.jpg, 2025/{Dovolená u moře/…, Vánoce/…}}: an album of photos, an album of albums.
+function buildTree(look) {
+  const photos = path.join(process.env.LUMADRIN_SOURCE_DIR, 'samples', 'photos');
+  const tree = path.join(work, 'Fotky');
+  if (!fs.existsSync(tree)) {
+    for (const [folder, files] of [['', ['Kostel.jpg']], ['2025/Dovolená u moře', ['Dovolená u moře.jpg', 'Zahrada.jpg']],
+      ['2025/Vánoce', ['Večer na náměstí.jpeg']]]) {
+      fs.mkdirSync(path.join(tree, folder), { recursive: true });
+      for (const file of files) fs.copyFileSync(path.join(photos, file), path.join(tree, folder, file));
+    }
+  }
+  const target = path.join(work, look);
+  fs.mkdirSync(target);
+  fs.closeSync(fs.openSync(path.join(work, 'none.ini'), 'a'));
+  const result = spawnSync(process.env.LUMADRIN_CLI, ['build', '--quiet', '--settings', path.join(work, 'none.ini'),
+    '--set', 'alba=1', '--set', `vzhled=${look}`, tree, target],
+  { env: { ...process.env, LUMADRIN_HOME: work }, encoding: 'utf8' });
+  assert.equal(result.status, 0, result.stderr);
+  return target;
+}
+
+before(async () => {
+  browser = await chromium.launch({
+    executablePath: process.env.LUMADRIN_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  for (const child of servers) child.kill();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+for (const look of ['klasicky', 'moderni']) {
+  test(`${look}: from the top page down to a photo and back by the path links`, async () => {
+    const target = buildTree(look);
+    const port = await freePort();
+    servers.push(spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)], { cwd: target, stdio: 'ignore' }));
+    await waitForPort(port);
+    for (const base of [pathToFileURL(target + '/').href, `http://127.0.0.1:${port}/`]) {
+      const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+      const problems = [];
+      context.on('response', (r) => { if (r.status() >= 400 && !/favicon/.test(r.url())) problems.push(`${r.status()} ${r.url()}`); });
+      context.on('requestfailed', (r) => problems.push(`failed ${r.url()}`));
+      const page = await context.newPage();
+      await page.goto(base + 'index.html');
+      // The top lists its album with a cover that loads, then its own photo.
+      await page.getByRole('link', { name: '2025' }).first().click();
+      await page.waitForURL(/2025\/index\.html$/);
+      await page.getByRole('link', { name: /Dovolená u moře/ }).first().click();
+      await page.waitForURL(/Dovolen/);
+      const covers = await page.evaluate(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
+      assert.ok(covers, 'every picture of the album page loads');
+      // A photo of the album opens: the pop-up window of the classic look, the viewer of the modern one.
+      if (look === 'moderni') {
+        await page.waitForFunction(() => window.lumadrinGalerie && [...document.images].every((i) => i.complete));
+        await page.click('a.foto[data-cislo="0"]');
+        await page.waitForFunction(() => window.pswp?.opener?.isOpen && window.pswp.currSlide?.content?.element?.complete);
+        assert.match(decodeURIComponent(await page.evaluate(() => location.hash)), /dovolená u moře\.jpg/);
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => !document.querySelector('.pswp'));
+      } else {
+        const [popup] = await Promise.all([page.waitForEvent('popup'), page.click('a[onclick] >> nth=0')]);
+        await popup.waitForLoadState();
+        assert.ok(await popup.evaluate(() => document.images[0].complete && document.images[0].naturalWidth > 0));
+        await popup.close();
+      }
+      // Back up by the path: "Fotky › 2025 › Dovolená u moře".
+      await page.getByRole('link', { name: '2025', exact: true }).first().click();
+      await page.waitForURL(/2025\/index\.html$/);
+      await page.getByRole('link', { name: 'Fotky', exact: true }).click();
+      await page.waitForURL((url) => /\/index\.html$/.test(url.pathname) && !/2025/.test(url.pathname));
+      assert.ok(await page.locator('a[href="2025/index.html"]').count() > 0);
+      await context.close();
+      assert.deepEqual(problems, [], base);
+    }
+  });
+}
