@@ -49,7 +49,7 @@ class AlbumBuildTest : public ::testing::Test {
               "2024/Léto/c.jpg", "2024/Podzim/d.jpg", "2025/e.jpg", "2025/Dovolená u moře/f.jpg",
               "2025/Dovolená u moře/g.jpg", "2025/Dovolená u moře/h.jpg", "2025/Vánoce/i.jpg",
               "2025/Vánoce/j.jpg", "2025/Vánoce/Štědrý den/k.jpg", "2026/Hory/l.jpg", "2026/Řeka/m.jpg",
-              ".skryta/n.jpg", "nahled/o.jpg"})
+              ".skryta/n.jpg", "nahled/o.jpg", "日本/p.jpg"})
             AddPhoto(photo);
         std::filesystem::create_directories(source / "prázdná" / "taky prázdná");
         std::filesystem::create_directory_symlink(source, source / "2026" / "smyčka");
@@ -128,8 +128,10 @@ TEST_F(AlbumBuildTest, EveryFolderWithPhotosOrAlbumsIsAnAlbum) {
     EXPECT_EQ(tree.albums[named.album].photos[named.photo], "g.jpg");
     const AlbumCover inherited = CoverOf(tree, 1);
     EXPECT_EQ(Cp1250ToUtf8(tree.albums[inherited.album].path), "2024/Jaro");
-    ASSERT_EQ(tree.left_out.size(), 1u);
+    ASSERT_EQ(tree.left_out.size(), 2u)
+        << tree.left_out[0].name;  // the gallery's own name, one Windows-1250 lacks
     EXPECT_EQ(tree.left_out[0].name, "nahled");
+    EXPECT_EQ(tree.left_out[1].name, "??");
     EXPECT_EQ(tree.albums[6].captions.CaptionForImage("g.jpg"), Cz("Západ slunce"));
 }
 
@@ -245,6 +247,18 @@ TEST_F(AlbumBuildTest, RebuildsFollowTheTree) {
     EXPECT_FALSE(std::filesystem::exists(target / "2024" / "Jaro" / "nahled"));
     EXPECT_NE(Page("2024/index.html").find("Jaro 2024"), std::string::npos);
     EXPECT_EQ(ReadAlbumList(target).size(), 10u);  // the albums below the top
+
+    // A build of the top folder alone removes the albums the tree build wrote.
+    settings.alba = false;
+    SourceImageList top;
+    top.Read(source, FileNameCollator("cs_CZ"));
+    CaptionTable captions;
+    SeedCaptionTable(captions, top);
+    ASSERT_EQ(BuildGallery(settings, top, captions, view, environment), BuildOutcome::Finished);
+    EXPECT_FALSE(std::filesystem::exists(target / "2025" / "Vánoce" / "index.html"));
+    EXPECT_FALSE(std::filesystem::exists(target / "2024" / "Podzim" / "nahled"));
+    EXPECT_TRUE(std::filesystem::exists(target / "2024" / "Podzim" / "diskuse"));
+    EXPECT_TRUE(ReadAlbumList(target).empty());
 }
 
 // A damaged photo deep in the tree is named by its album's path; without vynechat it ends the run before any
