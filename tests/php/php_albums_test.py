@@ -17,7 +17,8 @@ import unittest
 import urllib.parse
 
 sys.dont_write_bytecode = True  # the imports below leave nothing in the source tree
-from php_gallery_test import CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, discussion_file, discussion_text, next_source, signed_fields
+from php_gallery_test import (CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, discussion_file, discussion_text, next_source,
+                              signed_fields)
 from php_hosting_test import AS_ROOT, APACHE, SERVER_USER, ApacheServer, apache_php_module, needs
 from php_modern_test import call
 
@@ -86,11 +87,17 @@ def rate(server, www, look, album, uk, text):
 class AlbumTreeTests:
     """Run on each server by the classes at the end of the file; `www` holds a tree gallery of each look."""
 
-    server_class = None
-
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="lumadrin-albums-")
+        try:
+            cls.serve_galleries()
+        except Exception:
+            shutil.rmtree(cls.work, ignore_errors=True)
+            raise
+
+    @classmethod
+    def serve_galleries(cls):
         os.chmod(cls.work, 0o755)  # the server's user reads the galleries
         source = os.path.join(cls.work, "fotky")
         make_source(source)
@@ -171,14 +178,12 @@ class AlbumTreeTests:
                         if uk == len(names):
                             self.assertEqual(shown, [])
                             continue
-                        self.assertEqual([urllib.parse.unquote(s.decode()) for s in shown],
-                                         [derived(names[uk])])
-                        status, image = self.get(look, album, "original/" + urllib.parse.unquote(
-                            shown[0].decode()))
+                        names_shown = [urllib.parse.unquote(s.decode()) for s in shown]
+                        self.assertEqual(names_shown, [derived(names[uk])])
+                        status, image = self.get(look, album, "original/" + names_shown[0])
                         self.assertEqual(status, 200)
-                        self.assertEqual(image, pathlib.Path(
-                            self.www, look, album, "original", urllib.parse.unquote(shown[0].decode()))
-                            .read_bytes())
+                        self.assertEqual(image, pathlib.Path(self.www, look, album, "original",
+                                                             names_shown[0]).read_bytes())
 
     def test_the_top_moderation_page_lists_and_deletes_the_ratings_of_any_album(self):
         nested = "Léto u moře/Večerní Žďár"
@@ -190,7 +195,8 @@ class AlbumTreeTests:
                         self.assertEqual(self.get(look, album, "sprava.php")[0], 404, album)
                 before = {album: self.discussion(look, album) for album in ALBUMS}
                 extra = "Smazat: %s %s" % (title(nested), look)
-                self.assertEqual(rate(self.server, self.www, look, nested, ALBUMS[nested].index(SHARED), extra), 200)
+                uk = ALBUMS[nested].index(SHARED)
+                self.assertEqual(rate(self.server, self.www, look, nested, uk, extra), 200)
                 added = self.discussion(look, nested)
                 moderation = self.login(look)
                 sections = self.sections(moderation(), look)
@@ -203,10 +209,11 @@ class AlbumTreeTests:
                 # The extra rating's form; aimed at another album or at a folder not in the list, it deletes
                 # nothing.
                 lines = discussion_text(added).split(b"\n")
-                forms = re.findall(rb"<form method='post' action='sprava.php'>(.*?)</form>", sections[title(nested)])
+                forms = re.findall(rb"<form method='post' action='sprava.php'>(.*?)</form>",
+                                   sections[title(nested)])
                 fields = [dict(re.findall(rb"name='([a-z]+)' value='([^']*)'", form)) for form in forms]
-                values = [{k.decode(): v.decode() for k, v in f.items()} for f in fields if f.get(b"akce") == b"smazat"
-                          and extra.encode(encoding) in lines[int(f[b"radek"])]]
+                values = [{k.decode(): v.decode() for k, v in f.items()} for f in fields
+                          if f.get(b"akce") == b"smazat" and extra.encode(encoding) in lines[int(f[b"radek"])]]
                 self.assertEqual(len(values), 1)
                 values = values[0]
                 self.assertEqual(bytes.fromhex(values["album"]).decode(), nested)
@@ -218,7 +225,8 @@ class AlbumTreeTests:
                 self.assertIn("Hodnocení bylo smazáno.".encode(encoding), moderation(values))
                 after = {album: self.discussion(look, album) for album in ALBUMS}
                 self.assertEqual(after, dict(before, **{nested: after[nested]}))
-                self.assertEqual(after[nested], b"\n".join(l for l in added.split(b"\n") if extra.encode(encoding) not in l))
+                self.assertEqual(after[nested], b"\n".join(line for line in added.split(b"\n")
+                                                           if extra.encode(encoding) not in line))
 
     def test_nothing_private_of_any_album_is_served(self):
         for look in LOOKS:
