@@ -26,6 +26,7 @@ BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabular
                                                       const GallerySettings& settings) {
         WritePhpScripts(target, settings, vocabulary_path);
     };
+    environment.write_tree_admin_script = WriteTreeAdminScript;
     return environment;
 }
 

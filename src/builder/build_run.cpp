@@ -113,6 +113,8 @@ class GalleryWriter {
     std::int32_t Thumbnail2xSide(std::size_t i) const { return made_photos_[i].thumbnail_2x_side; }
     // An album of a tree: its pages lead back to the top and list the albums below it.
     void SetAlbumNavigation(AlbumNavigation navigation) { album_ = std::move(navigation); }
+    // The top of a tree: its moderation page covers these albums.
+    void SetModeratedAlbums(std::vector<ModeratedAlbum> albums) { moderated_albums_ = std::move(albums); }
 
   private:
     // What the pages need of a photo once it is made.
@@ -130,6 +132,7 @@ class GalleryWriter {
     // Every file of the gallery but the images, into the scratch folder `stage` (laid out as the target).
     void WriteFiles(const std::filesystem::path& stage);
     void WritePages(const std::filesystem::path& stage);
+    void WritePhpScriptsOfGallery(const std::filesystem::path& stage);
     // A discussion file for every photo of the gallery that has none: carried over from the name an earlier
     // version gave it when that file is this photo's alone, else new (into `stage`). Existing files stay.
     void PrepareDiscussionFiles(const std::filesystem::path& stage);
@@ -162,6 +165,7 @@ class GalleryWriter {
     BuildRecord record_;
     std::vector<const RecordedPhoto*> kept_;  // of each photo: its entry in old_record_, when kept
     std::optional<AlbumNavigation> album_;
+    std::vector<ModeratedAlbum> moderated_albums_;
     bool finished_ = false;
 };
 
@@ -210,6 +214,9 @@ void GalleryWriter::Finish() {
         Commit(stage);
     }
     RemoveStaleFiles();
+    // The moderation page an earlier build gave an album below the top: the top's page covers it now.
+    if (!plan_.album_path.empty() && environment_.write_tree_admin_script)
+        RemoveWrittenFile(plan_.target / "sprava.php");
     SaveRecord(true);
     finished_ = true;
 }
@@ -468,7 +475,21 @@ void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
     published.email = GallerySettings().email;
     published.spravaheslo.clear();
     SaveSettings(stage / "nastaveni.ini", published);
-    if (settings.php && environment_.write_php_scripts) environment_.write_php_scripts(stage, settings);
+    if (settings.php && environment_.write_php_scripts) WritePhpScriptsOfGallery(stage);
+}
+
+void GalleryWriter::WritePhpScriptsOfGallery(const std::filesystem::path& stage) {
+    // In a tree the top's moderation page covers every album, and no album has one of its own.
+    const bool in_tree = !plan_.album_path.empty() || !moderated_albums_.empty();
+    if (!in_tree || !environment_.write_tree_admin_script) {
+        environment_.write_php_scripts(stage, plan_.settings);
+        return;
+    }
+    GallerySettings without_moderation = plan_.settings;
+    without_moderation.spravaheslo.clear();
+    environment_.write_php_scripts(stage, without_moderation);
+    if (!moderated_albums_.empty())
+        environment_.write_tree_admin_script(stage, plan_.settings, moderated_albums_);
 }
 
 void GalleryWriter::PrepareDiscussionFiles(const std::filesystem::path& stage) {
@@ -718,7 +739,12 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
             for (; prepared < writers.size(); ++prepared) writers[prepared]->Prepare();
             outcome = MakePhotos(all, view, environment);
             if (outcome == BuildOutcome::Finished) {
-                if (tree && writers.size() > 1) SetAlbumNavigations(*tree, writers);
+                if (tree && writers.size() > 1) {
+                    SetAlbumNavigations(*tree, writers);
+                    std::vector<ModeratedAlbum> moderated;
+                    for (const Album& album : tree->albums) moderated.push_back({album.path, album.title});
+                    writers.front()->SetModeratedAlbums(std::move(moderated));
+                }
                 // The albums below first: a page links only pages that are there.
                 for (auto writer = writers.rbegin(); writer != writers.rend(); ++writer) (*writer)->Finish();
             } else {

@@ -8,6 +8,7 @@
 
 #include "builder/gallery_plan.h"
 #include "builder/photo_pipeline.h"
+#include "php/php_scripts.h"
 #include "settings/gallery_settings.h"
 
 namespace lumadrin {
@@ -72,6 +73,11 @@ struct BuildEnvironment {
     std::function<int(const std::filesystem::path& photo)> orientation;
     // Writes the PHP viewer and rating scripts into the target (PHP mode, after the settings copy).
     std::function<void(const std::filesystem::path& target, const GallerySettings&)> write_php_scripts;
+    // In a tree build (alba) the moderation page is the top's alone and covers every album: this writes it
+    // into the top gallery's `target`, and write_php_scripts then writes none.
+    std::function<void(const std::filesystem::path& target, const GallerySettings&,
+                       const std::vector<ModeratedAlbum>& albums)>
+        write_tree_admin_script;
     // Threads that make the photos ahead of the run; 1 makes each photo on the run's own thread.
     int workers = WorkerCountFromEnvironment();
     // Keep a photo's large image and thumbnail from the earlier build of the target when its source, the

@@ -1,6 +1,7 @@
 #include "php/html_head.h"
 #include "php/php_scripts.h"
 #include "php/script_parts.h"
+#include "platform/cp1250.h"
 #include "platform/text_template.h"
 #include "settings/text_helpers.h"
 
@@ -17,6 +18,13 @@ namespace {
 // odhlasit log out, otisk digest, radky lines, zprava message. The hash is that of the password in
 // Windows-1250, as the settings keep it; a browser sends it in the page's encoding, so its UTF-8 form is
 // tried as well.
+// The page covers the albums of $ALBA, baked in by the build (a gallery alone is the one album ""): each
+// entry the album's folder below the page's own in the file system's bytes, then its path and its title in
+// the page's encoding. lumadrin_album() makes an album's folder the current one, so the store's functions,
+// which work in
+// "./", work on that album's files; a request only ever picks one of these folders, never names one. The
+// login attempts are counted in the top's diskuse/ alone. Names: alba albums, koren root, kde where (an
+// album's folder in hex, as the delete form names it).
 constexpr std::string_view kAdminScript =
     R"php(<?php header("Content-Type: text/html; charset={{charset}}"); header("X-Frame-Options: DENY"); header("Cache-Control: no-store"); header("Referrer-Policy: no-referrer");
 {{store functions}}
@@ -28,11 +36,12 @@ else session_set_cookie_params(0,$slozka."; samesite=Strict","",$https,true);
 session_name("lumadrin_sprava");
 session_start();
 $HESLO='{{password hash}}';
+$ALBA={{albums}};
 $adresa=$_SERVER["REMOTE_ADDR"];
 $zprava="";
 function lumadrin_h($t){return htmlspecialchars((string)$t,ENT_QUOTES,"ISO-8859-1");}
-$popisky=@file("./popisky.txt");
-if (!is_array($popisky)) $popisky=array();
+function lumadrin_album($album){$koren=__DIR__;return @chdir($album===""?$koren:$koren."/".$album);}
+function lumadrin_popisky(){$popisky=@file("./popisky.txt");return is_array($popisky)?$popisky:array();}
 if ($_SERVER["REQUEST_METHOD"]=="POST" && isset($_POST["heslo"]) && is_string($_POST["heslo"])) {
 $st=lumadrin_stav_otevrit();
 if (!$st) $zprava="Přihlášení nejde ověřit: server nemůže zapisovat do složky diskuse.";
@@ -49,9 +58,10 @@ $prihlasen=!empty($_SESSION["prihlasen"]) && isset($_SESSION["token"]);
 if ($prihlasen && $_SERVER["REQUEST_METHOD"]=="POST" && isset($_POST["akce"])) {
 if (!isset($_POST["token"]) || !is_string($_POST["token"]) || !hash_equals($_SESSION["token"],$_POST["token"])) $zprava="Požadavek nepřišel z této stránky.";
 elseif ($_POST["akce"]==="odhlasit") { $_SESSION=array(); session_destroy(); $prihlasen=false; $zprava="Odhlášeno."; }
-elseif ($_POST["akce"]==="smazat" && isset($_POST["uk"],$_POST["radek"],$_POST["otisk"]) && is_string($_POST["uk"]) && preg_match('/^[0-9]+$/D',$_POST["uk"]) && is_string($_POST["radek"]) && preg_match('/^[0-9]+$/D',$_POST["radek"]) && is_string($_POST["otisk"])) {
-$cesta=lumadrin_diskuse($popisky,$_POST["uk"]);
+elseif ($_POST["akce"]==="smazat" && isset($_POST["album"],$_POST["uk"],$_POST["radek"],$_POST["otisk"]) && is_string($_POST["album"]) && is_string($_POST["uk"]) && preg_match('/^[0-9]+$/D',$_POST["uk"]) && is_string($_POST["radek"]) && preg_match('/^[0-9]+$/D',$_POST["radek"]) && is_string($_POST["otisk"])) {
 $zprava="Hodnocení se nepodařilo smazat: soubor se mezitím změnil nebo nejde zapsat.";
+$cesta="";
+foreach ($ALBA as $album) if (bin2hex($album[0])===$_POST["album"] && lumadrin_album($album[0])) $cesta=lumadrin_diskuse(lumadrin_popisky(),$_POST["uk"]);
 if ($cesta!="" && ($f=@fopen($cesta,"r+"))) {
 flock($f,LOCK_EX);
 $stary=(string)stream_get_contents($f);
@@ -67,6 +77,7 @@ else { rewind($f); @fwrite($f,$stary); ftruncate($f,strlen($stary)); }
 flock($f,LOCK_UN);
 fclose($f);
 }
+lumadrin_album("");
 }
 }
 ?>
@@ -91,6 +102,11 @@ if (!$prihlasen):
 else:
 $token=lumadrin_h($_SESSION["token"]);
 echo "<form method='post' action='sprava.php'><input type='hidden' name='akce' value='odhlasit'><input type='hidden' name='token' value='$token'><input type='submit' value='odhlásit'></form>\n";
+foreach ($ALBA as $album) {
+if (!lumadrin_album($album[0])) continue;
+$popisky=lumadrin_popisky();
+$kde=bin2hex($album[0]);
+if (count($ALBA)>1) echo "<h2 class='album'>".lumadrin_h($album[2]).($album[0]===""?"":" <span class='ndiskuse'>".lumadrin_h($album[1])."</span>")."</h2>\n";
 foreach ($popisky as $k=>$radek) {
 $p=explode("~",$radek);
 $jmeno=rtrim($p[0],"\r\n");
@@ -104,9 +120,11 @@ $r=explode("~",lumadrin_text($radky[$i]));
 for ($j=1;$j<4;$j++) if (!isset($r[$j])) $r[$j]="";
 echo "<div class='hr1'>".lumadrin_h($r[1])." : ".lumadrin_h($r[2])." : ".lumadrin_h($r[3])."</div>\n";
 echo "<div class='hr2'>".str_replace("&#10;","<br>\n",$r[0])."</div>\n";
-echo "<form method='post' action='sprava.php'><input type='hidden' name='akce' value='smazat'><input type='hidden' name='token' value='$token'><input type='hidden' name='uk' value='$k'><input type='hidden' name='radek' value='$i'><input type='hidden' name='otisk' value='".md5($radky[$i])."'><input type='submit' value='smazat'></form>\n";
+echo "<form method='post' action='sprava.php'><input type='hidden' name='akce' value='smazat'><input type='hidden' name='token' value='$token'><input type='hidden' name='album' value='$kde'><input type='hidden' name='uk' value='$k'><input type='hidden' name='radek' value='$i'><input type='hidden' name='otisk' value='".md5($radky[$i])."'><input type='submit' value='smazat'></form>\n";
 }
 }
+}
+lumadrin_album("");
 endif;
 ?>
 </div>
@@ -115,15 +133,34 @@ endif;
 </html>
 )php";
 
+// $ALBA of the page: the folder in UTF-8, as the build named it in the file system, then the path and the
+// title in the page's encoding; every byte outside printable ASCII as an escape, so no value can end the
+// string.
+std::string AlbumArray(const std::vector<ModeratedAlbum>& albums, const ScriptLook& look) {
+    const auto text = [&look](const std::string& cp1250) {
+        return look.encoding == TextEncoding::kUtf8 ? Cp1250ToUtf8(cp1250) : cp1250;
+    };
+    std::string array = "array(";
+    for (const ModeratedAlbum& album : albums) {
+        if (array.size() > 6) array += ",";
+        array += "array(" + PhpEscapedString(Cp1250ToUtf8(album.path)) + "," +
+                 PhpEscapedString(text(album.path)) + "," + PhpEscapedString(text(album.title)) + ")";
+    }
+    return array + ")";
+}
+
 }  // namespace
 
-void WriteAdminScript(const std::filesystem::path& target, const GallerySettings& settings) {
+void WriteAdminScript(const std::filesystem::path& target, const GallerySettings& settings,
+                      const std::vector<ModeratedAlbum>& albums) {
     const ScriptLook look = ScriptLookOf(settings);
+    const std::vector<ModeratedAlbum> the_gallery{ModeratedAlbum{}};
     WriteTemplateFile(target / "sprava.php",
                       TextTemplate(kAdminScript)
                           .Set("charset", look.charset)
                           .Set("store functions", StoreFunctions(look))
                           .Set("password hash", settings.spravaheslo)
+                          .Set("albums", AlbumArray(albums.empty() ? the_gallery : albums, look))
                           .Set("windows-1250 of utf-8", PhpUtf8ToWindows1250Table())
                           .Set("login attempts", std::to_string(kLoginAttempts))
                           .Set("nazev", PhpHtmlText(settings.nazev))

@@ -76,6 +76,18 @@ std::string PhotoFileFunction(const ScriptLook& look) {
                       look.encoding == TextEncoding::kUtf8 ? "array()" : PhpWindows1250ToUtf8Table());
 }
 
+std::string PhpEscapedString(std::string_view bytes) {
+    std::string text = "\"";
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '\\' || c == '"' || c == '$')
+            text += EscapedBytes(std::string_view(&c, 1));
+        else
+            text += c;
+    }
+    return text + "\"";
+}
+
 std::string PhpStringText(const std::string& value) {
     std::string out;
     for (char c : value) {

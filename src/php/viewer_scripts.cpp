@@ -224,4 +224,9 @@ void WritePhpScripts(const std::filesystem::path& target, const GallerySettings&
     if (settings.diskuse) WriteDiscussionFolderGuards(target);
 }
 
+void WriteTreeAdminScript(const std::filesystem::path& target, const GallerySettings& settings,
+                          const std::vector<ModeratedAlbum>& albums) {
+    if (IsAdminPasswordHash(settings.spravaheslo)) WriteAdminScript(target, settings, albums);
+}
+
 }  // namespace lumadrin

@@ -93,6 +93,31 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCodeOrMarkup) {
     EXPECT_TRUE(Has(rating_script, "$komu=\"a\\\"@b.cz\\\";system(\\\"id\\\");\\$x=\\\"\";"));
 }
 
+TEST_F(PhpScriptsTest, TheTreeModerationPageBakesItsAlbumsInEscapes) {
+    const std::vector<ModeratedAlbum> albums{{"", "fotky"}, {Cz("Léto/\"{$x}\\"), Cz("<?php 'ž' ?>")}};
+    WriteTreeAdminScript(folder.path(), settings, albums);
+    EXPECT_FALSE(std::filesystem::exists(folder / "sprava.php"));  // no password hash, no page
+
+    settings.spravaheslo = "$2y$10$" + std::string(53, 'a');
+    struct Case {
+        const char* vzhled;
+        std::string line;  // folder in the file system's UTF-8, then path and title in the page's encoding
+    };
+    for (const Case& c :
+         {Case{"klasicky", R"($ALBA=array(array("","","fotky"),array("L\xc3\xa9to/\x22{\x24x}\x5c",)"
+                           R"("L\xe9to/\x22{\x24x}\x5c","<?php '\x9e' ?>"));)"},
+          Case{"moderni", R"($ALBA=array(array("","","fotky"),array("L\xc3\xa9to/\x22{\x24x}\x5c",)"
+                          R"("L\xc3\xa9to/\x22{\x24x}\x5c","<?php '\xc5\xbe' ?>"));)"}}) {
+        settings.vzhled = c.vzhled;
+        WriteTreeAdminScript(folder.path(), settings, albums);
+        const auto lines = CrLfLines(ReadFile(folder / "sprava.php"));
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.starts_with("$ALBA="); });
+        ASSERT_NE(line, lines.end());
+        EXPECT_EQ(*line, c.line) << c.vzhled;
+    }
+}
+
 TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
     for (const auto& lines : {ViewerPage(), RatingScript()}) {
         EXPECT_TRUE(lines[0].starts_with("<?php header(\"Content-Type: text/html; charset=windows-1250\");"));

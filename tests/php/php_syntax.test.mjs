@@ -22,15 +22,28 @@ const GALLERIES = {
   everything: ['php=1', 'dalsi=1', 'exif=1', 'diskuse=1', 'nahledypruchozi=1', 'nazevgalerie=0', 'nazevobrazku=0',
     'email=majitel@example.cz'],
   modern: ['php=1', 'dalsi=1', 'exif=1', 'diskuse=1', 'nahledypruchozi=1', 'vzhled=moderni', 'email=majitel@example.cz'],
+  // A folder tree: the moderation page at its top lists the albums below.
+  albums: ['php=1', 'diskuse=1', 'alba=1'],
 };
 const SCRIPTS = {
   plain: ['vlozit.php', 'zobraz.php', 'zobrazg.php'],
   everything: ['sprava.php', 'vlozit.php', 'zobraz.php', 'zobrazg.php'],
   modern: ['sprava.php', 'udaje.php', 'vlozit.php', 'zobraz.php', 'zobrazg.php'],
+  albums: ['sprava.php', 'vlozit.php', 'zobraz.php', 'zobrazg.php'],
 };
 // The moderation page is written only with a password.
 const PASSWORD_FILE = path.join(work, 'heslo.txt');
 fs.writeFileSync(PASSWORD_FILE, 'správce\n');
+
+// The sample photos with two of them in albums below, one of those with a Czech name.
+function albumTree() {
+  const tree = path.join(work, 'fotky');
+  for (const [album, photo] of [['', 'Kostel.jpg'], ['Léto u moře', 'Les.jpg'], ['Léto u moře/Žďár', 'Kostel.jpg']]) {
+    fs.mkdirSync(path.join(tree, album), { recursive: true });
+    fs.copyFileSync(path.join(PHOTOS, photo), path.join(tree, album, photo));
+  }
+  return tree;
+}
 
 function buildScripts(name, settings) {
   const target = path.join(work, name);
@@ -39,12 +52,13 @@ function buildScripts(name, settings) {
   const args = ['build', '--quiet', '--settings', path.join(work, 'none.ini')];
   if (name !== 'plain') args.push('--admin-password-file', PASSWORD_FILE);
   for (const s of settings) args.push('--set', s);
-  const result = spawnSync(CLI, [...args, PHOTOS, target], { env: { ...process.env, LUMADRIN_HOME: work } });
+  const source = name === 'albums' ? albumTree() : PHOTOS;
+  const result = spawnSync(CLI, [...args, source, target], { env: { ...process.env, LUMADRIN_HOME: work } });
   assert.equal(result.status, 0, String(result.stderr));
   const scripts = fs.readdirSync(target).filter((f) => f.endsWith('.php') && !f.startsWith('.')).sort();
   assert.deepEqual(scripts, SCRIPTS[name]);
   // The private files are PHP too: their first line must parse everywhere (one of each kind).
-  const privateFiles = ['.lumadrin-zaznam.php', 'diskuse/klic.php', 'diskuse/kostel_2ejpg.php']
+  const privateFiles = ['.lumadrin-zaznam.php', '.lumadrin-alba.php', 'diskuse/klic.php', 'diskuse/kostel_2ejpg.php']
     .filter((f) => fs.existsSync(path.join(target, f)));
   return [...scripts, ...privateFiles].map((script) => path.join(target, script));
 }
