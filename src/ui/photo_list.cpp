@@ -36,19 +36,31 @@ QIcon Indented(const QIcon& icon, int indent, qreal ratio) {
     return QIcon(canvas);
 }
 
-// The captions written for the albums of `held` (saved or not) into those of `fresh`, by album path and
-// photo name: a tree read again keeps them for what is still there.
-void KeepCaptions(AlbumTree& fresh, const AlbumTree& held) {
-    std::map<std::string, const Album*> held_albums;
-    for (const Album& album : held.albums) held_albums.emplace(album.path, &album);
+// The captions written in the window for the albums of `held` (those that differ from what their files gave,
+// `as_read`) into those of `fresh`, by album path and photo name: a tree read again keeps them for what is
+// still there, and takes the rest from the files as they are now.
+void KeepCaptions(AlbumTree& fresh, const AlbumTree& held, const AlbumTree& as_read) {
+    const auto captions_by_name = [](const CaptionTable& table) {
+        std::map<std::string, std::string> captions;
+        for (const CaptionRow& row : table.Rows())
+            if (!row.name.empty()) captions.try_emplace(row.name, row.caption);
+        return captions;
+    };
+    std::map<std::string, std::map<std::string, std::string>> written;
+    for (std::size_t a = 0; a < held.albums.size() && a < as_read.albums.size(); ++a) {
+        auto edited = captions_by_name(held.albums[a].captions);
+        const auto read = captions_by_name(as_read.albums[a].captions);
+        std::erase_if(edited, [&read](const auto& entry) {
+            const auto was = read.find(entry.first);
+            return was != read.end() && was->second == entry.second;
+        });
+        if (!edited.empty()) written.emplace(held.albums[a].path, std::move(edited));
+    }
     for (Album& album : fresh.albums) {
-        const auto before = held_albums.find(album.path);
-        if (before == held_albums.end()) continue;
-        std::map<std::string, std::string> written;
-        for (const CaptionRow& row : before->second->captions.Rows())
-            if (!row.name.empty()) written.try_emplace(row.name, row.caption);
+        const auto before = written.find(album.path);
+        if (before == written.end()) continue;
         for (int row = 1; row <= album.captions.RowCount(); ++row)
-            if (const auto kept = written.find(album.captions.Name(row)); kept != written.end())
+            if (const auto kept = before->second.find(album.captions.Name(row)); kept != before->second.end())
                 album.captions.SetCaption(row, kept->second);
     }
 }
@@ -100,7 +112,9 @@ bool TPhotoList::ReadAlbums(const std::filesystem::path& source, const std::file
         clear();
         throw;
     }
-    if (tree_read_ && SameFolder(tree_source_, source)) KeepCaptions(fresh, tree_);
+    AlbumTree as_read = fresh;
+    if (tree_read_ && SameFolder(tree_source_, source)) KeepCaptions(fresh, tree_, tree_as_read_);
+    tree_as_read_ = std::move(as_read);
     tree_ = std::move(fresh);
     tree_source_ = source;
     tree_target_ = target;

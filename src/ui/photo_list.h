@@ -36,7 +36,7 @@ class TPhotoList : public TFileList {
     bool Read(const std::filesystem::path& folder);
     // Shows the album tree below `source`, `target` and what lies in it left out. Reads it unless the list
     // shows the tree of that source for that target already: true when it read. Captions written in the
-    // window (saved or not) are kept for the albums and photos of the same source still there. Throws
+    // window since the last read are kept for the albums and photos of the same source still there. Throws
     // Failure for a caption file that cannot be read: the list is empty then, and the next call reads again.
     bool ReadAlbums(const std::filesystem::path& source, const std::filesystem::path& target);
     // Whether the list shows an album tree read without failure.
@@ -79,6 +79,7 @@ class TPhotoList : public TFileList {
     SourceImageList images_;
     std::optional<std::filesystem::path> folder_;
     AlbumTree tree_;
+    AlbumTree tree_as_read_;  // its captions as the caption files gave them
     std::filesystem::path tree_source_;
     std::filesystem::path tree_target_;
     bool tree_read_ = false;     // tree_ is the tree of tree_source_ for tree_target_

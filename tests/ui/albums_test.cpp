@@ -176,11 +176,17 @@ class AlbumsTest : public QObject {
         w->TakeTargetFolder(lumadrin::ui::ToCp1250(lumadrin::ui::PathToQString(target)).value());
         Select(*w, U("c.jpg"));
         w->EditedCaptions().SetCaption(1, Cz("Stromek se světýlky"));
+        // Read again (the box off and on), the tree keeps the caption written in the window and takes the
+        // others from the file as it is now.
+        WriteFile(s.source / "2025/Vánoce/popisky-alba.txt", Cz("c.jpg~Stromek\r\ne.jpg~Sáňky\r\n"));
+        w->albachb->setChecked(false);
+        w->albachb->setChecked(true);
 
         w->vytvoritgaleriibClick();
         QVERIFY2(w.dialogs.boxes.empty(), qPrintable(w.dialogs.Texts().join(U("|"))));
-        QVERIFY(ReadFile(target / "2025" / "Vánoce" / "index.html").find(Cz("Stromek se světýlky")) !=
-                std::string::npos);
+        const std::string page = ReadFile(target / "2025" / "Vánoce" / "index.html");
+        QVERIFY(page.find(Cz("Stromek se světýlky")) != std::string::npos);
+        QVERIFY(page.find(Cz("Sáňky")) != std::string::npos);
         QCOMPARE(w->sb1->findChild<QLabel*>()->toolTip(),
                  U("Hotovo: 6 fotografií v 4 albech, galerie je v ") + lumadrin::ui::PathToQString(target));
 
