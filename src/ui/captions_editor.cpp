@@ -20,12 +20,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "builder/album_tree.h"
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
 #include "ui/dialogs.h"
 #include "ui/fitted_image.h"
 #include "ui/help_page.h"
 #include "ui/main_window.h"
+#include "ui/photo_list.h"
 #include "ui/qt_text.h"
 #include "ui/screen_fit.h"
 #include "ui/widgets.h"
@@ -112,8 +114,7 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     : QDialog(&form, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       form_(form),
-      dialogs_(dialogs),
-      table_(form.Captions()) {
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("seznamform"));
     setAttribute(Qt::WA_WindowPropagation);  // the main window's font
     setWindowTitle(Ui("Popisky k obrázkům"));
@@ -237,13 +238,13 @@ void Tseznamform::resizeEvent(QResizeEvent* event) {
 void Tseznamform::ShowTable() {
     const QSignalBlocker quiet(vl1);
     const int current = vl1->currentRow();
-    vl1->setRowCount(table_.RowCount());
-    for (int row = 0; row < table_.RowCount(); ++row) {
-        auto* name = new QTableWidgetItem(FromCp1250(table_.Name(row + 1)));
+    vl1->setRowCount(Table().RowCount());
+    for (int row = 0; row < Table().RowCount(); ++row) {
+        auto* name = new QTableWidgetItem(FromCp1250(Table().Name(row + 1)));
         name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         name->setToolTip(name->text());  // a long name is cut by its column
         vl1->setItem(row, kNameColumn, name);
-        vl1->setItem(row, kCaptionColumn, new QTableWidgetItem(FromCp1250(table_.Caption(row + 1))));
+        vl1->setItem(row, kCaptionColumn, new QTableWidgetItem(FromCp1250(Table().Caption(row + 1))));
     }
     vl1->setCurrentCell(current >= 0 && current < vl1->rowCount() ? current : 0, kCaptionColumn);
     vl1->FitNameColumn();
@@ -255,7 +256,20 @@ void Tseznamform::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormActivate();
 }
 
+CaptionTable& Tseznamform::Table() const {
+    return form_.EditedCaptions();
+}
+
 void Tseznamform::FormActivate() {
+    // Which captions these are, and with albums where they are kept.
+    const Album* album = form_.EditedAlbum();
+    setWindowTitle(album ? Ui("Popisky k obrázkům – album %1").arg(AlbumName(*album))
+                         : Ui("Popisky k obrázkům"));
+    if (album) {
+        seznamsb->showMessage(Ui("uloží se do %1").arg(PathToQString(album->source / kAlbumCaptionFile)));
+    } else {
+        seznamsb->clearMessage();
+    }
     ShowTable();
     vl1Click();  // the current row's photo shows from the start
     vl1->setFocus();
@@ -265,15 +279,15 @@ void Tseznamform::FormActivate() {
 }
 
 void Tseznamform::PutRows(const std::vector<CaptionRow>& rows) {
-    table_.Clear();
+    Table().Clear();
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (!rows[i].name.empty() || !rows[i].caption.empty() || rows.size() > 1)
-            table_.SetRow(static_cast<int>(i) + 1, rows[i].name, rows[i].caption);
+            Table().SetRow(static_cast<int>(i) + 1, rows[i].name, rows[i].caption);
     ShowTable();
 }
 
 void Tseznamform::Record(std::vector<CaptionRow> before) {
-    undo_->push(new CaptionsChange(*this, std::move(before), table_.Rows()));
+    undo_->push(new CaptionsChange(*this, std::move(before), Table().Rows()));
     zmeneno = true;
 }
 
@@ -286,7 +300,7 @@ void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
         // The gallery's texts cannot hold the character: the caption stays as it was.
         {
             const QSignalBlocker quiet(vl1);
-            item->setText(FromCp1250(table_.Caption(row)));
+            item->setText(FromCp1250(Table().Caption(row)));
         }
         dialogs_.Warning(this, UnmappableMessage(bad.character), WarningButton::Ok);
         return;
@@ -297,9 +311,9 @@ void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
         const QSignalBlocker quiet(vl1);
         item->setText(FromCp1250(kept));
     }
-    if (kept == table_.Caption(row)) return;
-    std::vector<CaptionRow> before = table_.Rows();
-    table_.SetCaption(row, kept);
+    if (kept == Table().Caption(row)) return;
+    std::vector<CaptionRow> before = Table().Rows();
+    Table().SetCaption(row, kept);
     Record(std::move(before));
 }
 
@@ -307,9 +321,9 @@ void Tseznamform::vl1Click() {
     // A click on the row already previewed (the press moved the current cell there) decodes nothing again.
     if (vl1->currentRow() == previewed_row_) return;
     previewed_row_ = vl1->currentRow();
-    const std::string& name = table_.Name(vl1->currentRow() + 1);
+    const std::string& name = Table().Name(vl1->currentRow() + 1);
     if (name.empty()) return;
-    const auto photo = PathOfName(form_.SourceList().folder(), name);
+    const auto photo = PathOfName(form_.EditedPhotosFolder(), name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(photo, ec)) return;
     try {
@@ -325,6 +339,22 @@ void Tseznamform::ulo6it1Click() {
 
 bool Tseznamform::Save() {
     vl1->CommitEdit();
+    if (const Album* album = form_.EditedAlbum()) {
+        // An album's captions go to its own caption file, with the title and cover lines the file has now.
+        try {
+            CaptionTable read;
+            std::string title;
+            std::string cover;
+            ReadAlbumCaptions(album->source, album->photos, read, title, cover);
+            SaveAlbumCaptions(album->source, Table(), title, cover);
+        } catch (const std::exception& e) {
+            dialogs_.Error(this, FromCp1250(e.what()));
+            return false;
+        }
+        undo_->setClean();
+        zmeneno = false;
+        return true;
+    }
     const auto file = dialogs_.SaveTextFileName(this, form_.SourceFieldFolder(), Ui("textový soubor"));
     if (!file) return false;  // still changed: nothing was kept
     std::error_code ec;
@@ -333,7 +363,7 @@ bool Tseznamform::Save() {
                            Ui("Soubor %1 už existuje. Chcete ho přepsat ?").arg(PathToQString(*file))))
         return false;
     try {
-        SaveCaptionList(*file, table_);
+        SaveCaptionList(*file, Table());
     } catch (const std::exception& e) {
         dialogs_.Error(this, FromCp1250(e.what()));
         return false;
@@ -349,12 +379,14 @@ void Tseznamform::nast1Click() {
                                       Ui("Popisky ze souboru nahradí neuložené změny. Chcete je přesto "
                                          "načíst ?")))
         return;
-    const auto file = dialogs_.OpenTextFileName(this, form_.SourceFieldFolder(), Ui("textové soubory"));
+    const Album* album = form_.EditedAlbum();
+    const auto file = dialogs_.OpenTextFileName(this, album ? album->source : form_.SourceFieldFolder(),
+                                                Ui("textové soubory"));
     if (!file) return;
-    std::vector<CaptionRow> before = table_.Rows();
+    std::vector<CaptionRow> before = Table().Rows();
     CaptionListLoad outcome{};
     try {
-        outcome = LoadCaptionList(*file, table_);
+        outcome = LoadCaptionList(*file, Table());
     } catch (const std::exception& e) {
         dialogs_.Error(this, FromCp1250(e.what()));
         return;

@@ -3,6 +3,9 @@
 // captions are edited in place (with undo and redo), the names are not, and no row is added or removed. The
 // menu saves the table to a caption list file and fills it again from one, asking before it replaces a file
 // or unsaved changes. The preview of the current row's photo and the table share the height. Modal.
+// With albums on it shows the captions of the album chosen in the photo list (its title bar names the
+// album, its status bar the file): "uložit" writes them into that album's popisky-alba.txt, keeping the
+// file's title and cover lines, without asking for a file.
 // Glossary: seznam list; zmeneno changed; the menu seznam1 with ulo6it1 save, nast1 load, zavt1 close,
 // upravy1 edit with zpet1 undo and znovu1 redo, and npovda1 help; vl1 the name/caption grid; Image1 (in
 // Panel1) the preview of the current row's photo; popisnahledugb "caption length under the thumbnail" with
@@ -96,7 +99,8 @@ class Tseznamform : public QDialog {
     void vl1StringsChange(QTableWidgetItem* item);
     // Previews the photo of the current row (when it exists in the folder of the photo list).
     void vl1Click();
-    // Saves to a file the user names; an existing file is replaced only when the user agrees.
+    // Saves to a file the user names; an existing file is replaced only when the user agrees. An album's
+    // captions go to its caption file.
     void ulo6it1Click();
     // Loads a caption list; over unsaved changes only when the user agrees.
     void nast1Click();
@@ -110,6 +114,8 @@ class Tseznamform : public QDialog {
 
   private:
     class CaptionsChange;
+    // The captions edited: the window's, or those of the album chosen in its photo list.
+    CaptionTable& Table() const;
     void ShowTable();
     // True when the captions were written to a file.
     bool Save();
@@ -120,7 +126,6 @@ class Tseznamform : public QDialog {
 
     TForm1& form_;
     TDialogs& dialogs_;
-    CaptionTable& table_;
     QUndoStack* undo_ = nullptr;
     QTimer* sharpen_ = nullptr;
     int previewed_row_ = -1;

@@ -399,7 +399,7 @@ void Tcestaform::Apply() {
     const auto text = FolderText();
     if (!text) return;
     form_.TakeSourceFolder(*text);
-    if (form_.SourceList().empty())
+    if (!form_.SourceHasPhotos())
         dialogs_.Warning(this, Ui("Ve vybraném umístění není žádný obrázek !"), WarningButton::Ok);
 }
 

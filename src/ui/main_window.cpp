@@ -199,7 +199,7 @@ void TForm1::CreateControls(int client_width) {
         o.zdrojcestale, o.zdrojcestab, o.cilcestale, o.cilcestab, o.nazevle, o.popiskyb, o.sirkastrankyspin,
         o.pozadishape, o.textshape, o.otocitchb, o.sloupcespin, o.vicestranekchb, o.radkyspin, o.nazvychb,
         o.otevritvprohlizecichb, o.vynechatchb, o.velikostobrazkule, o.obrazekkompresespin, o.vzhledcb, o.velikostnahledle,
-        o.nahledshape, o.ramecekchb, o.nahledkompresespin, photo_list_, o.phpchb, o.dalsichb, o.nahledychb,
+        o.nahledshape, o.ramecekchb, o.nahledkompresespin, o.albachb, photo_list_, o.phpchb, o.dalsichb, o.nahledychb,
         o.nazevgaleriechb, o.nazevobrazkuchb, o.diskusechb, o.exifchb, o.kamerachb, o.rozlisenichb,
         o.velikostchb, o.caschb, o.clonachb, o.isochb, o.bleskchb, o.emaille, o.ulozitnb, o.hesloe, o.nacistnb,
         build_bar_->vytvoritgaleriib, build_bar_->stornob, status, menubar->widgetForAction(Action1)};
@@ -223,6 +223,12 @@ void TForm1::CreateControls(int client_width) {
     connect(photo_list_, &TPhotoList::PreviewRequested, this, &TForm1::flb1DblClick);
     // A typed or pasted source is listed when the user leaves the field or presses Enter, not at every key.
     connect(o.zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::FollowSourceField);
+    // The albums box changes what the list shows; with albums the target decides which folders are left
+    // out (it and what lies in it).
+    connect(o.albachb, &QCheckBox::toggled, this, &TForm1::FollowSourceField);
+    connect(o.cilcestale, &QLineEdit::editingFinished, this, [this] {
+        if (options_->albachb->isChecked()) FollowSourceField();
+    });
 }
 
 GallerySettings TForm1::Settings() const {
@@ -245,6 +251,18 @@ void TForm1::PutSettings(const GallerySettings& s) {
 }
 
 void TForm1::ReadSourceList(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (options_->albachb->isChecked() && !SourceFieldText().empty() &&
+        std::filesystem::absolute(SourceFieldFolder(), ec).lexically_normal() == folder.lexically_normal()) {
+        // Only the source is read as a tree: a folder browsed in the source picker (the home folder, say)
+        // shows its own photos, without a walk through everything below it.
+        try {
+            photo_list_->ReadAlbums(folder, TargetFieldFolder());
+        } catch (const std::exception& e) {
+            dialogs_.Error(this, FromCp1250(e.what()));
+        }
+        return;
+    }
     if (!photo_list_->Read(folder)) return;
     ++list_reads_;
     const SourceImageList& images = photo_list_->Images();
@@ -266,6 +284,38 @@ const SourceImageList& TForm1::SourceList() const {
     return photo_list_->Images();
 }
 
+bool TForm1::SourceHasPhotos() const {
+    if (photo_list_->ShowsAlbums()) return photo_list_->Albums().PhotoCount() > 0;
+    return !photo_list_->Images().empty();
+}
+
+bool TForm1::HasCaptionsToEdit() const {
+    if (photo_list_->ShowsAlbums()) return photo_list_->Albums().PhotoCount() > 0;
+    return captions_.HasEntries();
+}
+
+CaptionTable& TForm1::EditedCaptions() {
+    const std::size_t album = photo_list_->ChosenAlbum();
+    return album == kNoAlbum ? captions_ : photo_list_->Albums().albums[album].captions;
+}
+
+const Album* TForm1::EditedAlbum() const {
+    const std::size_t album = photo_list_->ChosenAlbum();
+    return album == kNoAlbum ? nullptr : &photo_list_->Albums().albums[album];
+}
+
+std::filesystem::path TForm1::EditedPhotosFolder() const {
+    const Album* album = EditedAlbum();
+    return album ? album->source : SourceList().folder();
+}
+
+std::filesystem::path TForm1::TargetFieldFolder() const {
+    const std::string text = TargetFieldText();
+    if (text.empty()) return {};
+    std::error_code ec;
+    return std::filesystem::absolute(PathOfText(text), ec).lexically_normal();
+}
+
 const std::optional<std::filesystem::path>& TForm1::ListedFolder() const {
     return photo_list_->Folder();
 }
@@ -276,7 +326,7 @@ void TForm1::UseSourceFolder(const std::filesystem::path& folder) {
         seeded_list_ = list_reads_;
         SeedKeepingCaptions(captions_, photo_list_->Images());
     }
-    options_->popiskyb->setEnabled(!running_ && captions_.HasEntries());
+    options_->popiskyb->setEnabled(!running_ && HasCaptionsToEdit());
 }
 
 void TForm1::TakeSourceFolder(const std::string& folder) {
@@ -287,6 +337,7 @@ void TForm1::TakeSourceFolder(const std::string& folder) {
 
 void TForm1::TakeTargetFolder(const std::string& folder) {
     options_->cilcestale->SetText1250(folder);
+    if (options_->albachb->isChecked()) FollowSourceField();
 }
 
 bool TForm1::TurnsPhotosUpright() const {
@@ -368,7 +419,7 @@ void TForm1::dropEvent(QDropEvent* event) {
         return;
     }
     TakeSourceFolder(*text);
-    if (photo_list_->Images().empty())
+    if (!SourceHasPhotos())
         dialogs_.Warning(this, Ui("Ve vybraném umístění není žádný obrázek !"), WarningButton::Ok);
 }
 
@@ -411,7 +462,7 @@ void TForm1::SetRunState(RunState state) {
     const bool running = state == RunState::Running;
     build_bar_->SetRunning(running);
     stornoescape->setEnabled(running);
-    options_->popiskyb->setEnabled(!running && captions_.HasEntries());
+    options_->popiskyb->setEnabled(!running && HasCaptionsToEdit());
 }
 
 void TForm1::SetProgressRange(int count) {
@@ -488,11 +539,16 @@ void TForm1::vytvoritgaleriibClick() {
     Guarded([this] {
         // The build reads the folder the field names; the list may still show another one (a source picker
         // left open on it), and its names would then be looked for in the wrong folder.
+        // With albums, it reads the tree again when the target changed: what lies in it is left out.
         FollowSourceField();
+        const bool albums = options_->albachb->isChecked();
+        // A tree that could not be read was just shown as a failure; with no source named the run refuses.
+        if (albums && !photo_list_->ShowsAlbums() && !SourceFieldText().empty()) return;
         // The run works on copies: the list and the options stay editable while it goes.
         const GallerySettings settings = BuildSettings();
-        const SourceImageList images = photo_list_->Images();
-        const CaptionTable captions = captions_;
+        const SourceImageList images = albums ? SourceImageList() : photo_list_->Images();
+        const CaptionTable captions = albums ? CaptionTable() : captions_;
+        const AlbumTree tree = albums && photo_list_->ShowsAlbums() ? photo_list_->Albums() : AlbumTree();
         const BuildEnvironment environment = StandardBuildEnvironment(jazykcesta_, regional_);
         // A click on "Storno" after the last photo's poll is left set by that run; it is not meant for this
         // one.
@@ -502,7 +558,11 @@ void TForm1::vytvoritgaleriibClick() {
             bool& flag;
             ~RunningReset() { flag = false; }
         } reset{running_};
-        BuildGallery(settings, images, captions, *this, environment);
+        if (albums) {
+            BuildGallery(settings, tree, *this, environment);
+        } else {
+            BuildGallery(settings, images, captions, *this, environment);
+        }
     });
     if (close_after_run_) {
         close();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "builder/album_tree.h"
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
 #include "builder/source_list.h"
@@ -80,7 +81,8 @@ class TForm1 : public QWidget, public BuildRunView {
     void PutSettings(const GallerySettings& settings);
 
     // Reads the photo list from `folder` unless that folder is the one listed already. The list alone: the
-    // source picker's browsing shows each folder's photos this way.
+    // source picker's browsing shows each folder's photos this way. With albums on, the source (the folder
+    // the source field names) is listed as its album tree; a tree that cannot be read is shown as a failure.
     void ReadSourceList(const std::filesystem::path& folder);
     // `folder` becomes the source of the gallery, however it was named (typed, pasted, picked, dropped, or
     // at the start of a build): the list is read from it and the captions are seeded from the list's names,
@@ -88,9 +90,16 @@ class TForm1 : public QWidget, public BuildRunView {
     // photos.
     void UseSourceFolder(const std::filesystem::path& folder);
     const SourceImageList& SourceList() const;
+    // Whether the source listed has photos (with albums, in any of its albums).
+    bool SourceHasPhotos() const;
     // The folder the photo list was read from, if any.
     const std::optional<std::filesystem::path>& ListedFolder() const;
     CaptionTable& Captions() { return captions_; }
+    // What the captions editor edits: the captions of the album chosen in the photo list when it shows
+    // albums (EditedAlbum() is that album then), else Captions(). EditedPhotosFolder() holds their photos.
+    CaptionTable& EditedCaptions();
+    const Album* EditedAlbum() const;
+    std::filesystem::path EditedPhotosFolder() const;
     const std::filesystem::path& jazykcesta() const { return jazykcesta_; }
     bool Running() const { return running_; }
 
@@ -165,6 +174,10 @@ class TForm1 : public QWidget, public BuildRunView {
     void CreateControls(int client_width);
     // Lists the folder the source field names, unless it is listed already.
     void FollowSourceField();
+    // The folder the target field names, absolute (empty for an empty field).
+    std::filesystem::path TargetFieldFolder() const;
+    // Whether "popisky" has captions to edit.
+    bool HasCaptionsToEdit() const;
     void FormClose();
     // The folders of the last session into the two fields, where they still exist.
     void RestoreFolders();

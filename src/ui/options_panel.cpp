@@ -79,7 +79,7 @@ bool TOptionsPanel::ShowsPhpOptions() const {
 }
 
 void TOptionsPanel::PlaceList(QWidget* list) {
-    layout_->Put(list, QRect(315, 300, 175, 165).translated(0, -kMenuHeight), kGrows);
+    layout_->Put(list, QRect(315, 314, 175, 151).translated(0, -kMenuHeight), kGrows);
 }
 
 void TOptionsPanel::CreateControls() {
@@ -161,6 +161,14 @@ void TOptionsPanel::CreateControls() {
     MakeLabel(nahledgb, "Jpeg komprese:", 8, 112, 134);
     nahledkompresespin = MakeSpin(nahledgb, kQualityRange, {8, 127, 60, kFieldHeight});
 
+    // Over the photo list, level with the titles of the two groups beside it: it decides what the list
+    // shows, and the narrow window has it too.
+    albachb = MakeCheckBox(body, "podsložky jako alba", 0, 0, 175);
+    place_(albachb, {315, 294, 175, kCheckBoxHeight});
+    albachb->setToolTip(
+        Ui("Každá podsložka s fotografiemi, v jakékoli hloubce, bude albem galerie; název a obal alba lze "
+           "zadat v jejím souboru popisky-alba.txt."));
+
     phpgb = new QGroupBox(Ui("Možnosti php"), body);
     place_(phpgb, {500, 25, 240, 361}, kFollowsRight);
     // Top to bottom; the seven EXIF items are indented under "Zobrazovat exif".
@@ -233,6 +241,7 @@ void TOptionsPanel::BindSettings() {
         BoxBinding{otevritvprohlizecichb, &S::otevrit},
         BoxBinding{otocitchb, &S::otocit},
         BoxBinding{vynechatchb, &S::vynechat},
+        BoxBinding{albachb, &S::alba},
         TextBinding{velikostobrazkule, &S::velikostobrazku},
         TextBinding{velikostnahledle, &S::velikostnahledu},
         SwatchBinding{nahledshape, &S::pozadinahledu},

@@ -51,7 +51,7 @@ class TOptionsPanel : public QWidget {
     void PutSettings(const GallerySettings& settings);
     // The two size fields hold whole numbers; otherwise a message box says which does not: false.
     bool SizesAreWholeNumbers();
-    // Places the photo list at its place among the groups, growing with the window.
+    // Places the photo list at its place among the groups, growing with the window, under the albums box.
     void PlaceList(QWidget* list);
     // Whether the PHP options are within the designed width.
     bool ShowsPhpOptions() const;
@@ -73,6 +73,7 @@ class TOptionsPanel : public QWidget {
     QCheckBox* otevritvprohlizecichb = nullptr;
     QCheckBox* otocitchb = nullptr;    // turn photos upright by their EXIF orientation
     QCheckBox* vynechatchb = nullptr;  // leave damaged photos out instead of stopping the build
+    QCheckBox* albachb = nullptr;      // every folder below the source an album of the gallery (alba)
     QPushButton* popiskyb = nullptr;
     QGroupBox* velkyobrazekgb = nullptr;
     TTextField* velikostobrazkule = nullptr;

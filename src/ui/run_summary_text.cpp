@@ -4,17 +4,33 @@
 
 namespace lumadrin::ui {
 
+QString CzechNumber(std::size_t count) {
+    // Written out rather than taken from the locale data, whose group separator has changed between
+    // versions: the status line always shows a no-break space.
+    const QString digits = QString::number(count);
+    if (count < 1000) return digits;
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += QChar(0x00A0);
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 QString PhotoCount(std::size_t count) {
     const bool few = count >= 1 && count <= 4;
-    return QString::number(count) + (few ? Ui(" fotografie") : Ui(" fotografií"));
+    return CzechNumber(count) + (few ? Ui(" fotografie") : Ui(" fotografií"));
 }
 
 QString RunSummaryText(const RunSummary& summary, bool target_as_link) {
     switch (summary.outcome) {
         case BuildOutcome::Finished: {
             QString text = Ui("Hotovo: ") + PhotoCount(summary.photos_made + summary.photos_reused);
+            if (summary.albums == 1) text += Ui(" v 1 albu");
+            if (summary.albums > 1) text += Ui(" v %1 albech").arg(CzechNumber(summary.albums));
             if (summary.photos_reused > 0)
-                text += Ui(" (%1 nově, %2 beze změny)").arg(summary.photos_made).arg(summary.photos_reused);
+                text += Ui(" (%1 nově, %2 beze změny)")
+                            .arg(CzechNumber(summary.photos_made), CzechNumber(summary.photos_reused));
             const QString target = PathToQString(summary.target);
             if (!target_as_link) return text + Ui(", galerie je v ") + target;
             const QString index = PathToQString(summary.target / "index.html");
@@ -23,8 +39,8 @@ QString RunSummaryText(const RunSummary& summary, bool target_as_link) {
         }
         case BuildOutcome::Cancelled:
             return Ui("Přerušeno po %1 z %2 fotografiích.")
-                .arg(summary.photos_made + summary.photos_reused)
-                .arg(summary.photos_planned);
+                .arg(CzechNumber(summary.photos_made + summary.photos_reused),
+                     CzechNumber(summary.photos_planned));
         case BuildOutcome::TargetUnusable:
         case BuildOutcome::Failed:
             break;

@@ -383,14 +383,16 @@ class MainWindowTest : public QObject {
         s.kompreseobrazek = 55;
         s.kompresenahled = 66;
         s.email = "a@b.cz";
-        for (bool GallerySettings::*flag :
-             {&GallerySettings::vicestranek, &GallerySettings::nazvy, &GallerySettings::otevrit,
-              &GallerySettings::ramecek, &GallerySettings::php, &GallerySettings::dalsi,
-              &GallerySettings::nazevgalerie, &GallerySettings::nazevobrazku, &GallerySettings::diskuse,
-              &GallerySettings::exif, &GallerySettings::kamera, &GallerySettings::rozliseni,
-              &GallerySettings::velikost, &GallerySettings::cas, &GallerySettings::clona,
-              &GallerySettings::iso, &GallerySettings::blesk, &GallerySettings::nahledypruchozi,
-              &GallerySettings::otocit})
+        for (bool GallerySettings::*flag : {&GallerySettings::vicestranek,  &GallerySettings::nazvy,
+                                            &GallerySettings::otevrit,      &GallerySettings::ramecek,
+                                            &GallerySettings::php,          &GallerySettings::dalsi,
+                                            &GallerySettings::nazevgalerie, &GallerySettings::nazevobrazku,
+                                            &GallerySettings::diskuse,      &GallerySettings::exif,
+                                            &GallerySettings::kamera,       &GallerySettings::rozliseni,
+                                            &GallerySettings::velikost,     &GallerySettings::cas,
+                                            &GallerySettings::clona,        &GallerySettings::iso,
+                                            &GallerySettings::blesk,        &GallerySettings::nahledypruchozi,
+                                            &GallerySettings::otocit,       &GallerySettings::alba})
             s.*flag = !(s.*flag);
         w->zdrojcestale->setText(U("/fotky"));
         w->cilcestale->setText(U("/galerie"));
@@ -661,7 +663,8 @@ class MainWindowTest : public QObject {
             w->sirkastrankyspin, w->pozadishape, w->textshape, w->otocitchb, w->sloupcespin, w->vicestranekchb,
             w->radkyspin, w->nazvychb, w->otevritvprohlizecichb, w->vynechatchb, w->velikostobrazkule,
             w->obrazekkompresespin, w->vzhledcb,
-            w->velikostnahledle, w->nahledshape, w->ramecekchb, w->nahledkompresespin, w->flb1, w->phpchb,
+            w->velikostnahledle, w->nahledshape, w->ramecekchb, w->nahledkompresespin, w->albachb, w->flb1,
+            w->phpchb,
             w->dalsichb, w->nahledychb, w->nazevgaleriechb, w->nazevobrazkuchb, w->diskusechb, w->exifchb,
             w->kamerachb, w->rozlisenichb, w->velikostchb, w->caschb, w->clonachb, w->isochb, w->bleskchb,
             w->emaille, w->ulozitnb, w->hesloe, w->nacistnb, w->vytvoritgaleriib,
@@ -688,7 +691,7 @@ class MainWindowTest : public QObject {
             return QRect(control->mapTo(w.form.get(), QPoint(0, 0)), control->size());
         };
         w->resize(742 + 200, lumadrin::ui::kClientHeight + 150);
-        QCOMPARE(in_window(w->flb1), QRect(315, 300, 175 + 200, 165 + 150));
+        QCOMPARE(in_window(w->flb1), QRect(315, 314, 175 + 200, 151 + 150));
         QCOMPARE(in_window(w->vytvoritgaleriib), QRect(5, 470 + 150, 160, 36));
         QCOMPARE(in_window(w->phpgb), QRect(500 + 200, 25, 240, 361));
         QCOMPARE(in_window(w->nacistnb), QRect(505 + 200, 425, 111, 25));
@@ -763,7 +766,8 @@ class MainWindowTest : public QObject {
         };
         QCOMPARE(in_window(w->parametrygb), QRect(5, 25, 485, 260));
         QCOMPARE(in_window(w->popiskyb), QRect(405, 142, 80, 26));
-        QCOMPARE(in_window(w->flb1), QRect(315, 300, 175, 165));
+        QCOMPARE(in_window(w->albachb), QRect(315, 294, 175, 17));
+        QCOMPARE(in_window(w->flb1), QRect(315, 314, 175, 151));
         QCOMPARE(in_window(w->phpgb), QRect(500, 25, 240, 361));
         QCOMPARE(in_window(w->vytvoritgaleriib), QRect(5, 470, 160, 36));
         QCOMPARE(in_window(w->stornob), QRect(180, 475, 75, 25));

@@ -162,6 +162,7 @@ class FormUnderTest : public ui::TForm1 {
         options_->otevritvprohlizecichb;
     decltype(ui::TOptionsPanel::otocitchb) const otocitchb = options_->otocitchb;
     decltype(ui::TOptionsPanel::vynechatchb) const vynechatchb = options_->vynechatchb;
+    decltype(ui::TOptionsPanel::albachb) const albachb = options_->albachb;
     decltype(ui::TOptionsPanel::popiskyb) const popiskyb = options_->popiskyb;
     decltype(ui::TOptionsPanel::velkyobrazekgb) const velkyobrazekgb = options_->velkyobrazekgb;
     decltype(ui::TOptionsPanel::velikostobrazkule) const velikostobrazkule = options_->velikostobrazkule;
