@@ -99,9 +99,10 @@ class GalleryWriter {
     void LeaveOutDamaged(std::size_t i, std::string reason);
     // Writes and commits the other files of the gallery and the record of what was written.
     void Finish();
-    // The record after a cancel or a failure, for the photos done by then (a finished gallery keeps its own).
+    // The record after a cancel or a failure, for the photos done by then (a finished gallery keeps its own,
+    // one not yet prepared has nothing to add).
     void SaveUnfinished() {
-        if (!finished_) SaveRecord(false);
+        if (prepared_ && !finished_) SaveRecord(false);
     }
     std::size_t PhotosMade() const { return made_; }
     std::size_t PhotosReused() const { return reused_; }
@@ -166,6 +167,7 @@ class GalleryWriter {
     std::vector<const RecordedPhoto*> kept_;  // of each photo: its entry in old_record_, when kept
     std::optional<AlbumNavigation> album_;
     std::vector<ModeratedAlbum> moderated_albums_;
+    bool prepared_ = false;
     bool finished_ = false;
 };
 
@@ -184,7 +186,7 @@ void GalleryWriter::Prepare() {
         RemoveScratchFiles(plan_.target / folder);
     old_record_ = BuildRecord::Read(plan_.target, fingerprint_);
     FindKeptImages();
-    made_photos_.resize(plan_.photos.size());
+    prepared_ = true;
 }
 
 void GalleryWriter::LeaveOutDamaged(std::size_t i, std::string reason) {
@@ -252,8 +254,12 @@ void GalleryWriter::FindKeptImages() {
 
 // Makes the photos of every gallery of the run on one pool of workers, in order, and hands each to its
 // writer; the view shows one progress over all of them. Cancelled when the view asks.
+// Makes the photos of every gallery of the run on one pool of workers, in the order of `writers`, and hands
+// each to its writer; `done` hears of each writer once its last photo is in (it may then finish and free it).
+// The view shows one progress over all of them. Cancelled when the view asks.
 BuildOutcome MakePhotos(const std::vector<GalleryWriter*>& writers, BuildRunView& view,
-                        const BuildEnvironment& environment) {
+                        const BuildEnvironment& environment,
+                        const std::function<void(GalleryWriter&)>& done = {}) {
     struct RunPhoto {
         GalleryWriter* writer;
         std::size_t photo;
@@ -262,17 +268,20 @@ BuildOutcome MakePhotos(const std::vector<GalleryWriter*>& writers, BuildRunView
     for (GalleryWriter* writer : writers)
         for (std::size_t i = 0; i < writer->PhotoCount(); ++i) photos.push_back({writer, i});
     if (writers.empty()) return BuildOutcome::Finished;
-    const GalleryPlan& plan = writers.front()->plan();  // the settings and the image parameters of all
+    // The settings and the image parameters of all, kept here: a writer may be gone before the run ends.
+    const GalleryPlan& first = writers.front()->plan();
+    const GallerySettings settings = first.settings;
+    const DerivationParams derivation = first.derivation;
     PhotoReaders readers;
-    if (plan.exif_lines && environment.exif_line) {
-        readers.exif_line = [&plan, &environment](const std::filesystem::path& photo) {
-            return environment.exif_line(plan.settings, photo);
+    if (first.exif_lines && environment.exif_line) {
+        readers.exif_line = [&settings, &environment](const std::filesystem::path& photo) {
+            return environment.exif_line(settings, photo);
         };
     }
-    if (plan.turn_photos) readers.orientation = environment.orientation;
+    if (first.turn_photos) readers.orientation = environment.orientation;
     PhotoPipeline pipeline(
         photos.size(),
-        [&photos](std::size_t k) -> const std::filesystem::path& {
+        [&photos](std::size_t k) -> std::filesystem::path {
             return photos[k].writer->Photo(photos[k].photo).source;
         },
         environment.workers, std::move(readers),
@@ -286,34 +295,41 @@ BuildOutcome MakePhotos(const std::vector<GalleryWriter*>& writers, BuildRunView
         return BuildOutcome::Cancelled;
     };
     view.SetProgressRange(static_cast<int>(photos.size()));
-    pipeline.Start(plan.derivation);
-    for (std::size_t k = 0; k < photos.size(); ++k) {
-        if (view.CancelRequested()) return cancel();
-        GalleryWriter& writer = *photos[k].writer;
-        const PlannedPhoto& photo = writer.Photo(photos[k].photo);
-        view.SetProgressPosition(static_cast<int>(k));
-        view.SetStatusText(writer.plan().album_path.empty() ? photo.name
-                                                            : writer.plan().album_path + "/" + photo.name);
-        PreparedPhoto prepared;
-        try {
-            prepared = pipeline.Take(
-                k, [&view] { view.KeepResponsive(); }, [&view] { return view.CancelRequested(); });
-        } catch (const DecodeStopped&) {
-            return cancel();
-        } catch (const DamagedPhoto& e) {
-            // libjpeg's reason stays as it tells it: it has no Czech.
-            writer.LeaveOutDamaged(photos[k].photo,
-                                   ReasonOfFailure(e.what(), PathForMessage(photo.source.filename())));
+    pipeline.Start(derivation);
+    std::size_t k = 0;
+    for (GalleryWriter* writer : writers) {
+        for (std::size_t i = 0; i < writer->PhotoCount(); ++i, ++k) {
+            if (view.CancelRequested()) return cancel();
+            const PlannedPhoto& photo = writer->Photo(i);
+            view.SetProgressPosition(static_cast<int>(k));
+            view.SetStatusText(writer->plan().album_path.empty()
+                                   ? photo.name
+                                   : writer->plan().album_path + "/" + photo.name);
+            PreparedPhoto prepared;
+            try {
+                prepared = pipeline.Take(
+                    k, [&view] { view.KeepResponsive(); }, [&view] { return view.CancelRequested(); });
+            } catch (const DecodeStopped&) {
+                return cancel();
+            } catch (const DamagedPhoto& e) {
+                // libjpeg's reason stays as it tells it: it has no Czech.
+                writer->LeaveOutDamaged(
+                    i, ReasonOfFailure(e.what(),
+                                       PathForMessage(std::filesystem::path(photo.source).filename())));
+                view.ProcessPendingEvents();
+                continue;
+            }
+            writer->StorePhoto(i, std::move(prepared));
             view.ProcessPendingEvents();
-            continue;
         }
-        writer.StorePhoto(photos[k].photo, std::move(prepared));
-        view.ProcessPendingEvents();
+        if (done) done(*writer);
     }
     return BuildOutcome::Finished;
 }
 
 void GalleryWriter::StorePhoto(std::size_t i, PreparedPhoto prepared) {
+    // Taken when the gallery's photos come in, not for all galleries of a run at its start.
+    if (made_photos_.empty()) made_photos_.resize(plan_.photos.size());
     const PlannedPhoto& photo = plan_.photos[i];
     MadePhoto& made = made_photos_[i];
     made.in_gallery = true;
@@ -643,56 +659,70 @@ std::vector<std::string> FoldersBelow(const std::string& from, const std::string
     return folders;
 }
 
-// The album pages' part of every album of the tree, from the photos the run put in each gallery: the cover of
-// an album is the photo its caption file names, else its first photo, else the cover of its first album.
-void SetAlbumNavigations(const AlbumTree& tree, const std::vector<std::unique_ptr<GalleryWriter>>& writers) {
-    const std::size_t count = tree.albums.size();
-    std::vector<AlbumCover> covers(count);
-    std::vector<std::size_t> below(count);
-    for (std::size_t i = count; i-- > 0;) {  // the albums below one come after it
-        const Album& album = tree.albums[i];
-        const GalleryWriter& writer = *writers[i];
-        const std::vector<std::size_t>& in = writer.InGallery();
-        below[i] = in.size();
-        for (std::size_t child : album.children) below[i] += below[child];
-        if (!in.empty()) {
-            covers[i] = {i, in.front()};
-            for (std::size_t photo : in)
-                if (!album.cover.empty() && EqualIgnoringAsciiCase(writer.Photo(photo).name, album.cover))
-                    covers[i] = {i, photo};
-            continue;
-        }
-        for (std::size_t child : album.children) {
-            if (covers[child].album == kNoAlbum) continue;
-            covers[i] = covers[child];
-            break;
-        }
+// What the album pages need of an album once its photos are made: its cover (the photo its caption file
+// names, else its first photo, else the cover of its first album) and the photos in it and below it.
+struct AlbumSummary {
+    std::size_t cover_album = kNoAlbum;
+    std::string cover_name;  // derived
+    std::int32_t cover_2x_side = 0;
+    std::size_t below = 0;
+};
+
+AlbumSummary SummaryOf(const AlbumTree& tree, std::size_t i, const GalleryWriter& writer,
+                       const std::vector<AlbumSummary>& summaries) {
+    const Album& album = tree.albums[i];
+    AlbumSummary summary;
+    const std::vector<std::size_t>& in = writer.InGallery();
+    summary.below = in.size();
+    for (std::size_t child : album.children) summary.below += summaries[child].below;
+    if (!in.empty()) {
+        std::size_t cover = in.front();
+        for (std::size_t photo : in)
+            if (!album.cover.empty() && EqualIgnoringAsciiCase(writer.Photo(photo).name, album.cover))
+                cover = photo;
+        summary.cover_album = i;
+        summary.cover_name = writer.Photo(cover).derived_name;
+        summary.cover_2x_side = writer.Thumbnail2xSide(cover);
+        return summary;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const Album& album = tree.albums[i];
-        AlbumNavigation navigation;
-        navigation.title = album.title;
-        const std::size_t depth = Depth(album.path);
-        for (std::size_t above = album.parent; above != kNoAlbum; above = tree.albums[above].parent) {
-            AlbumLink link;
-            link.title = tree.albums[above].title;
-            link.up = static_cast<int>(depth - Depth(tree.albums[above].path));
-            navigation.path.insert(navigation.path.begin(), std::move(link));
-        }
-        for (std::size_t child : album.children) {
-            AlbumLink link;
-            link.title = tree.albums[child].title;
-            link.down = FoldersBelow(album.path, tree.albums[child].path);
-            link.photos = below[child];
-            if (const AlbumCover cover = covers[child]; cover.album != kNoAlbum) {
-                link.cover_down = FoldersBelow(album.path, tree.albums[cover.album].path);
-                link.cover_name = writers[cover.album]->Photo(cover.photo).derived_name;
-                link.cover_2x_side = writers[cover.album]->Thumbnail2xSide(cover.photo);
-            }
-            navigation.albums.push_back(std::move(link));
-        }
-        writers[i]->SetAlbumNavigation(std::move(navigation));
+    for (std::size_t child : album.children) {
+        if (summaries[child].cover_album == kNoAlbum) continue;
+        summary.cover_album = summaries[child].cover_album;
+        summary.cover_name = summaries[child].cover_name;
+        summary.cover_2x_side = summaries[child].cover_2x_side;
+        break;
     }
+    return summary;
+}
+
+// The album pages' part of album i: the way back to the top, and its albums (made before it) with their
+// covers and counts.
+AlbumNavigation NavigationOf(const AlbumTree& tree, std::size_t i,
+                             const std::vector<AlbumSummary>& summaries) {
+    const Album& album = tree.albums[i];
+    AlbumNavigation navigation;
+    navigation.title = album.title;
+    const std::size_t depth = Depth(album.path);
+    for (std::size_t above = album.parent; above != kNoAlbum; above = tree.albums[above].parent) {
+        AlbumLink link;
+        link.title = tree.albums[above].title;
+        link.up = static_cast<int>(depth - Depth(tree.albums[above].path));
+        navigation.path.insert(navigation.path.begin(), std::move(link));
+    }
+    for (std::size_t child : album.children) {
+        const AlbumSummary& summary = summaries[child];
+        AlbumLink link;
+        link.title = tree.albums[child].title;
+        link.down = FoldersBelow(album.path, tree.albums[child].path);
+        link.photos = summary.below;
+        if (summary.cover_album != kNoAlbum) {
+            link.cover_down = FoldersBelow(album.path, tree.albums[summary.cover_album].path);
+            link.cover_name = summary.cover_name;
+            link.cover_2x_side = summary.cover_2x_side;
+        }
+        navigation.albums.push_back(std::move(link));
+    }
+    return navigation;
 }
 
 // "<album>/<name>" for what a run tells of a photo of an album below the top.
@@ -718,7 +748,7 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
         return outcome;
     };
     try {
-        const RunPlans planned = plan_all();
+        RunPlans planned = plan_all();
         const GalleryPlan& top = planned.plans.front();
         summary.target = top.target;
         for (const GalleryPlan& plan : planned.plans) summary.photos_planned += plan.photos.size();
@@ -727,38 +757,69 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
         if (!lock) throw Failure(TargetLockedMessage(top.target));
         if (!planned.left_out.empty()) view.ShowNotice(LeftOutWarning(planned.left_out));
 
+        // The albums are made the last first, so that an album's albums are finished before it (its pages
+        // list their covers and counts) and the top's pages come last; each is finished and let go as soon as
+        // its photos are in, so the run holds the images' state of one album at a time.
+        const std::size_t count = planned.plans.size();
+        const bool albums_listed = tree != nullptr && count > 1;
         std::vector<std::unique_ptr<GalleryWriter>> writers;
-        std::vector<GalleryWriter*> all;
+        std::unordered_map<const GalleryWriter*, std::size_t> index_of;
+        std::vector<GalleryWriter*> order;
         for (const GalleryPlan& plan : planned.plans) {
             writers.push_back(std::make_unique<GalleryWriter>(plan, view, environment));
-            all.push_back(writers.back().get());
+            index_of[writers.back().get()] = writers.size() - 1;
         }
-        BuildOutcome outcome = BuildOutcome::Finished;
-        std::size_t prepared = 0;
-        try {
-            for (; prepared < writers.size(); ++prepared) writers[prepared]->Prepare();
-            outcome = MakePhotos(all, view, environment);
-            if (outcome == BuildOutcome::Finished) {
-                if (tree && writers.size() > 1) {
-                    SetAlbumNavigations(*tree, writers);
+        for (auto writer = writers.rbegin(); writer != writers.rend(); ++writer)
+            order.push_back(writer->get());
+        std::vector<AlbumSummary> summaries(count);
+        const auto add_counts = [&summary](const GalleryWriter& writer) {
+            summary.photos_made += writer.PhotosMade();
+            summary.photos_reused += writer.PhotosReused();
+        };
+        const auto finish = [&](GalleryWriter& writer) {
+            const std::size_t i = index_of.at(&writer);
+            if (albums_listed) {
+                summaries[i] = SummaryOf(*tree, i, writer, summaries);
+                writer.SetAlbumNavigation(NavigationOf(*tree, i, summaries));
+                if (i == 0) {
                     std::vector<ModeratedAlbum> moderated;
                     for (const Album& album : tree->albums) moderated.push_back({album.path, album.title});
-                    writers.front()->SetModeratedAlbums(std::move(moderated));
+                    writer.SetModeratedAlbums(std::move(moderated));
                 }
-                // The albums below first: a page links only pages that are there.
-                for (auto writer = writers.rbegin(); writer != writers.rend(); ++writer) (*writer)->Finish();
-            } else {
-                for (std::size_t i = 0; i < prepared; ++i) writers[i]->SaveUnfinished();
             }
+            writer.Finish();
+            add_counts(writer);
+            const std::string& album = writer.plan().album_path;
+            for (const LeftOutPhoto& photo : writer.Damaged())
+                summary.damaged.push_back({InAlbum(album, photo.name), photo.reason});
+            for (const std::string& warning : writer.Warnings())
+                summary.warnings.push_back(InAlbum(album, warning));
+            for (const std::string& shared : writer.SharedDiscussions())
+                summary.shared_discussions.push_back(InAlbum(album, shared));
+            writers[i].reset();
+            // Its photos' part of the plan too: the next albums need room, not them.
+            std::vector<PlannedPhoto>().swap(planned.plans[i].photos);
+            std::vector<CaptionRow>().swap(planned.plans[i].caption_rows);
+        };
+        const auto unfinished = [&] {
+            for (const auto& writer : writers) {
+                if (!writer) continue;
+                writer->SaveUnfinished();
+                add_counts(*writer);
+            }
+        };
+        BuildOutcome outcome = BuildOutcome::Finished;
+        try {
+            for (const auto& writer : writers) writer->Prepare();
+            outcome = MakePhotos(order, view, environment, finish);
         } catch (...) {
-            for (std::size_t i = 0; i < prepared; ++i) writers[i]->SaveUnfinished();
+            unfinished();
             throw;
         }
-        for (const auto& writer : writers) {
-            summary.photos_made += writer->PhotosMade();
-            summary.photos_reused += writer->PhotosReused();
+        if (outcome != BuildOutcome::Finished) {
+            unfinished();
+            return tell(outcome);
         }
-        if (outcome != BuildOutcome::Finished) return tell(outcome);
 
         // Albums of the earlier build that the tree no longer has: what was written of them goes, the deepest
         // first, so that a folder left empty goes too.
@@ -780,15 +841,6 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
 
         end_run();
         if (tree) summary.albums = planned.plans.size();
-        for (const auto& writer : writers) {
-            const std::string& album = writer->plan().album_path;
-            for (const LeftOutPhoto& photo : writer->Damaged())
-                summary.damaged.push_back({InAlbum(album, photo.name), photo.reason});
-            for (const std::string& warning : writer->Warnings())
-                summary.warnings.push_back(InAlbum(album, warning));
-            for (const std::string& shared : writer->SharedDiscussions())
-                summary.shared_discussions.push_back(InAlbum(album, shared));
-        }
         if (!summary.damaged.empty() || !summary.warnings.empty() || !summary.shared_discussions.empty())
             view.ShowNotice(EndOfRunNotice(summary));
         if (settings.otevrit) view.OpenInBrowser(top.target / "index.html");

@@ -181,10 +181,11 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     // The first photo of each derived name: names that differ only in letter case would share one file.
     std::unordered_map<std::string, std::string> photo_of_derived_name;
     plan.pages.push_back({PageName(0), plan.target / PageName(0)});
+    plan.photos.reserve(images.size());
     for (const std::string& name : images.names()) {
         PlannedPhoto photo;
         photo.name = name;
-        photo.source = PathOfName(plan.source, name);
+        photo.source = PathOfName(plan.source, name).native();
         const FileKind kind = KindOfFile(photo.source);
         if (kind == FileKind::Missing && KindOfEntry(photo.source) == EntryKind::Link) {
             plan.left_out.push_back({name, Cz("odkaz nikam nevede")});
@@ -232,6 +233,7 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     for (const PlannedPage& page : plan.pages) CheckGalleryFile(page.path);
 
     // popisky.txt pairs its line k with photo k, so the rows of photos left out go with them.
+    plan.caption_rows.reserve(static_cast<std::size_t>(captions.RowCount()));
     for (CaptionRow& row : captions.Rows())
         if (!left_out_names.contains(row.name)) plan.caption_rows.push_back(std::move(row));
     if (plan.caption_rows.empty()) plan.caption_rows.emplace_back();

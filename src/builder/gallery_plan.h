@@ -28,12 +28,14 @@ class TargetUnusable : public Failure {
 };
 
 struct PlannedPhoto {
-    std::string name;              // as listed (Windows-1250): the pages' file name and alt text
-    std::filesystem::path source;  // absolute
-    std::string derived_name;      // the name in original/ and nahled/: A-Z lower-cased (Windows-1250)
-    std::string caption;           // the caption the pages show (the name when the table has none)
-    std::string label;             // the caption cut for under the thumbnail
-    std::size_t page = 0;          // index into GalleryPlan::pages
+    std::string name;  // as listed (Windows-1250): the pages' file name and alt text
+    // Absolute, as the file system spells it: a string, for a path object holds each of its folders once
+    // more, several times the bytes over the photos of a large tree.
+    std::string source;
+    std::string derived_name;  // the name in original/ and nahled/: A-Z lower-cased (Windows-1250)
+    std::string caption;       // the caption the pages show (the name when the table has none)
+    std::string label;         // the caption cut for under the thumbnail
+    std::size_t page = 0;      // index into GalleryPlan::pages
 };
 
 struct PlannedPage {

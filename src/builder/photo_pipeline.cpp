@@ -67,7 +67,7 @@ void PhotoPipeline::Work() {
 
 PreparedPhoto PhotoPipeline::Prepare(std::size_t i, const DecodeControl& control) const {
     PreparedPhoto photo;
-    const std::filesystem::path& source = source_of_(i);
+    const std::filesystem::path source = source_of_(i);
     photo.derived = !derives_ || derives_(i);
     if (photo.derived) {
         const int orientation = readers_.orientation ? readers_.orientation(source) : 1;

@@ -39,9 +39,9 @@ struct PhotoReaders {
 
 class PhotoPipeline {
   public:
-    // The source of each of `count` photos, in gallery order (the caller keeps them, so a long gallery is
+    // The source of each of `count` photos, in gallery order, made when it is wanted (so a long gallery is
     // not copied). Nothing starts before Start().
-    using SourceOf = std::function<const std::filesystem::path&(std::size_t i)>;
+    using SourceOf = std::function<std::filesystem::path(std::size_t i)>;
     // Whether photo i is to be decoded and derived; the others only have their EXIF line read.
     using Derives = std::function<bool(std::size_t i)>;
     PhotoPipeline(std::size_t count, SourceOf source_of, int workers, PhotoReaders readers = {},

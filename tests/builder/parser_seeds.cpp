@@ -79,6 +79,16 @@ int main(int argc, char** argv) {
     const std::string text = record.Serialize();
     seed("record", std::string(1, 0) + text);
     seed("record", std::string(1, 1) + text.substr(0, text.rfind("end ")));
+    // The same with the modern look's high-density images of one photo (format 3).
+    photo.large_2x_size = {1600, 1066};
+    photo.large_2x = {2049, 4244, 400000, 1700000001000000000, 0};
+    photo.thumbnail_2x_side = 240;
+    photo.thumbnail_2x = {2049, 4245, 20000, 1700000001000000000, 0};
+    record.Set("dovolen\xE1.jpg", photo);
+    record.SetPages({"index.html", "fotografie.js", "vzhled/galerie.js"});
+    const std::string modern = record.Serialize();
+    seed("record", std::string(1, 0) + modern);
+    seed("record", std::string(1, 1) + modern.substr(0, modern.rfind("end ")));
 
     std::printf("%d seeds in %s\n", n, dir.c_str());
     return 0;
