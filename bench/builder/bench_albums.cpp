@@ -93,12 +93,22 @@ int main(int argc, char** argv) {
     std::printf("  rebuild with nothing changed %.2f s wall = %.2f %% of the full parallel build\n",
                 again.wall, 100.0 * again.wall / parallel.wall);
 
+    // Ten albums of as many photos each, and ten albums holding all the photos of the big tree: what an album
+    // costs besides its photos' names and captions, which the plan of the whole tree holds before anything is
+    // written.
     const fs::path ten = TreeOfLinks(work, "ten", photos, 10, per_album);
     fresh();
     const ChildCost small = BuildTreeInChild(ten, target, work, cores, false);
+    const fs::path ten_big = TreeOfLinks(work, "ten-big", photos, 10, per_album * albums / 10);
+    fresh();
+    const ChildCost same_photos = BuildTreeInChild(ten_big, target, work, cores, false);
     std::printf("  peak RSS, parallel: 10 albums %ld KiB, %d albums %ld KiB (ratio %.3f)\n",
                 small.peak_rss_kib, albums, parallel.peak_rss_kib,
                 static_cast<double>(parallel.peak_rss_kib) / static_cast<double>(small.peak_rss_kib));
+    std::printf(
+        "  peak RSS, parallel, the same %d photos in 10 albums %ld KiB, in %d albums %ld KiB (ratio %.3f)\n",
+        albums * per_album, same_photos.peak_rss_kib, albums, parallel.peak_rss_kib,
+        static_cast<double>(parallel.peak_rss_kib) / static_cast<double>(same_photos.peak_rss_kib));
     fs::remove_all(work);
     return 0;
 }
