@@ -8,8 +8,11 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+
+const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumadrin-albums-'));
 const servers = [];
@@ -88,6 +91,18 @@ for (const look of ['klasicky', 'moderni']) {
       // The top lists its album with a cover that loads, then its own photo.
       await page.getByRole('link', { name: '2025' }).first().click();
       await page.waitForURL(/2025\/index\.html$/);
+      if (look === 'moderni' && base.startsWith('http')) {
+        // An album of albums passes axe-core's rules as the pages of photos do (axe is the test's own script,
+        // which the pages' policy would refuse: it is checked in a context that bypasses it).
+        const checked = await browser.newContext({ bypassCSP: true });
+        const axePage = await checked.newPage();
+        await axePage.goto(page.url());
+        await axePage.addScriptTag({ path: AXE });
+        const result = await axePage.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+        const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+        assert.deepEqual(bad.map((v) => v.id), []);
+        await checked.close();
+      }
       await page.getByRole('link', { name: /Dovolená u moře/ }).first().click();
       await page.waitForURL(/Dovolen/);
       const covers = await page.evaluate(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
