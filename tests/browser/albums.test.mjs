@@ -105,8 +105,8 @@ for (const look of ['klasicky', 'moderni']) {
       }
       await page.getByRole('link', { name: /Dovolená u moře/ }).first().click();
       await page.waitForURL(/Dovolen/);
-      const covers = await page.evaluate(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
-      assert.ok(covers, 'every picture of the album page loads');
+      // Every picture of the album page loads.
+      await page.waitForFunction(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
       // A photo of the album opens: the pop-up window of the classic look, the viewer of the modern one.
       if (look === 'moderni') {
         await page.waitForFunction(() => window.lumadrinGalerie && [...document.images].every((i) => i.complete));
@@ -117,8 +117,8 @@ for (const look of ['klasicky', 'moderni']) {
         await page.waitForFunction(() => !document.querySelector('.pswp'));
       } else {
         const [popup] = await Promise.all([page.waitForEvent('popup'), page.click('a[onclick] >> nth=0')]);
-        await popup.waitForLoadState();
-        assert.ok(await popup.evaluate(() => document.images[0].complete && document.images[0].naturalWidth > 0));
+        // The pop-up writes its page itself: its picture loads after the page's load event.
+        await popup.waitForFunction(() => document.images[0]?.complete && document.images[0].naturalWidth > 0);
         await popup.close();
       }
       // Back up by the path: "Fotky › 2025 › Dovolená u moře".
