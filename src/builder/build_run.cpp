@@ -23,6 +23,7 @@
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/folder_lock.h"
+#include "platform/password_hash.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
 #include "settings/settings_file.h"
@@ -388,6 +389,11 @@ std::vector<std::string> GalleryWriter::PagesOfGallery() const {
 
 std::vector<std::string> GalleryWriter::RecordedFiles() const {
     std::vector<std::string> names = PagesOfGallery();
+    // The moderation page goes when the gallery no longer has one (its password cleared, PHP switched off):
+    // a page left behind would still take the old password.
+    if (plan_.settings.php && environment_.write_php_scripts && plan_.album_path.empty() &&
+        IsAdminPasswordHash(plan_.settings.spravaheslo))
+        names.emplace_back("sprava.php");
     if (plan_.modern) {
         names.emplace_back(kPhotoListScript);
         if (plan_.settings.php && plan_.settings.diskuse && environment_.write_php_scripts)

@@ -309,6 +309,16 @@ class ModerationTest(unittest.TestCase):
     def login(self, password, source="127.0.88.1"):
         return self.request("POST", "sprava.php", {"heslo": password}, source=source)
 
+    def test_a_page_whose_password_is_cleared_goes_with_the_next_build(self):
+        photos = os.path.join(self.work, "fotky")
+        gallery = os.path.join(self.work, "bez-spravy")
+        shutil.copytree(self.gallery, gallery)
+        empty = os.path.join(self.work, "none.ini")
+        subprocess.run([CLI, "build", "--quiet", "--settings", empty, "--set", "php=1", "--set", "diskuse=1",
+                        photos, gallery], check=True, env=dict(os.environ, LUMADRIN_HOME=self.work))
+        self.assertFalse(os.path.exists(os.path.join(gallery, "sprava.php")))
+        self.assertTrue(os.path.exists(os.path.join(gallery, "zobrazg.php")))
+
     def test_the_page_is_written_only_with_a_password_and_holds_only_its_hash(self):
         self.assertFalse(os.path.exists(os.path.join(self.plain, "sprava.php")))
         with open(os.path.join(self.gallery, "sprava.php"), "rb") as f:
