@@ -1,12 +1,12 @@
 #include "builder/album_record.h"
 
-#include <charconv>
 #include <system_error>
 
 #include "builder/build_record.h"
 #include "builder/gallery_plan.h"
 #include "builder/source_list.h"
 #include "php/discussion_store.h"
+#include "platform/ascii.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
 
@@ -14,38 +14,6 @@ namespace lumadrin {
 namespace {
 
 constexpr std::string_view kFormatLine = "lumadrin albums 1";
-constexpr char kHexDigits[] = "0123456789abcdef";
-
-std::string Hex(std::string_view bytes) {
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += kHexDigits[c >> 4];
-        hex += kHexDigits[c & 15];
-    }
-    return hex;
-}
-
-bool Unhex(std::string_view hex, std::string& bytes) {
-    if (hex.empty() || hex.size() % 2 != 0) return false;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
-        if (error != std::errc() || end != hex.data() + i + 2) return false;
-        bytes += static_cast<char>(value);
-    }
-    return true;
-}
-
-void RemoveRegularFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (KindOfEntry(path) == EntryKind::Regular) std::filesystem::remove(path, ec);
-}
-
-void RemoveEmptyFolder(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (KindOfEntry(path) == EntryKind::Folder) std::filesystem::remove(path, ec);  // only an empty one goes
-}
-
 }  // namespace
 
 std::vector<std::string> ReadAlbumList(const std::filesystem::path& target) {
@@ -67,7 +35,7 @@ std::vector<std::string> ReadAlbumList(const std::filesystem::path& target) {
             continue;
         }
         std::string path;
-        if (!line.starts_with("album ") || !Unhex(line.substr(6), path)) return {};
+        if (!line.starts_with("album ") || line.size() == 6 || !BytesOfHex(line.substr(6), path)) return {};
         paths.push_back(std::move(path));
     }
     return paths;
@@ -75,12 +43,12 @@ std::vector<std::string> ReadAlbumList(const std::filesystem::path& target) {
 
 void WriteAlbumList(const std::filesystem::path& target, const std::vector<std::string>& paths) {
     if (paths.empty()) {
-        RemoveRegularFile(target / kAlbumListFile);
+        RemoveWrittenFile(target / kAlbumListFile);
         return;
     }
     std::string text(kPrivateFirstLine);
     text.append(kFormatLine).append("\n");
-    for (const std::string& path : paths) text.append("album ").append(Hex(path)).append("\n");
+    for (const std::string& path : paths) text.append("album ").append(LowerHex(path)).append("\n");
     ReplaceFile(target / kAlbumListFile, text);
 }
 
@@ -98,19 +66,13 @@ void RemoveAlbumFiles(const std::filesystem::path& target, const std::string& pa
     const BuildRecord record = BuildRecord::Read(folder, std::string());
     for (const auto& [name, photo] : record.photos())
         for (const char* images : {"original", "nahled", kLargeImage2xFolder, kThumbnail2xFolder})
-            RemoveRegularFile(PathOfName(folder / images, name));
-    const std::string look_folder = std::string(kLookFolder) + "/";
-    for (const std::string& file : record.pages()) {
-        const std::string_view in_folder = std::string_view(file).starts_with(look_folder)
-                                               ? std::string_view(file).substr(look_folder.size())
-                                               : std::string_view(file);
-        if (!in_folder.empty() && in_folder.find('/') == std::string_view::npos)
-            RemoveRegularFile(folder / file);
-    }
+            RemoveWrittenFile(PathOfName(folder / images, name));
+    for (const std::string& file : record.pages())
+        if (IsRemovableFileName(file)) RemoveWrittenFile(folder / file);
     for (const char* file : {"stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php",
                              "vlozit.php", "sprava.php", kPhotoListScript, kViewerDataScript,
                              BuildRecord::kFileName, BuildRecord::kEarlierFileName})
-        RemoveRegularFile(folder / file);
+        RemoveWrittenFile(folder / file);
     for (const char* images : {"original", "nahled", kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
         RemoveEmptyFolder(folder / images);
     RemoveEmptyFolder(folder);

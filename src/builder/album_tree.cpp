@@ -27,15 +27,6 @@ bool IsGalleryName(const std::string& cp1250_name) {
     return name.starts_with(".lumadrin");
 }
 
-bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& ancestor) {
-    std::error_code ec;
-    for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path()) {
-        if (std::filesystem::equivalent(at, ancestor, ec)) return true;
-        if (at == at.parent_path()) break;
-    }
-    return false;
-}
-
 class TreeReader {
   public:
     TreeReader(const std::filesystem::path& target, const FileNameCollator& collator)
@@ -63,7 +54,10 @@ class TreeReader {
         for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string entry = it->path().filename().string();
             if (entry.starts_with(".") || KindOfEntry(it->path()) != EntryKind::Folder) continue;
-            if (IsInside(it->path(), target_)) continue;  // the gallery itself, inside its source
+            // The gallery itself, inside its source (the walk never enters it, so the folder alone is
+            // compared).
+            std::error_code same;
+            if (std::filesystem::equivalent(it->path(), target_, same)) continue;
             folders.emplace_back(entry, it->path());
         }
         std::sort(folders.begin(), folders.end(),

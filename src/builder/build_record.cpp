@@ -6,7 +6,9 @@
 
 #include <jpeglib.h>
 
+#include "builder/gallery_plan.h"
 #include "php/discussion_store.h"
+#include "platform/ascii.h"
 #include "platform/text_file.h"
 #include "settings/text_helpers.h"
 
@@ -33,16 +35,6 @@ std::uint64_t Fnv1a64(std::string_view bytes) {
 }
 
 constexpr char kHexDigits[] = "0123456789abcdef";
-
-std::string Hex(std::string_view bytes) {
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        hex += kHexDigits[c >> 4];
-        hex += kHexDigits[c & 15];
-    }
-    return hex;
-}
 
 std::string HexNumber(std::uint64_t value) {
     std::string hex(16, '0');
@@ -85,15 +77,8 @@ class FieldReader {
         return file;
     }
     std::string Unhex() {
-        const std::string_view word = Word();
         std::string bytes;
-        if (word.size() % 2 != 0) ok_ = false;
-        for (std::size_t i = 0; ok_ && i + 1 < word.size(); i += 2) {
-            unsigned value = 0;
-            const auto [end, error] = std::from_chars(word.data() + i, word.data() + i + 2, value, 16);
-            if (error != std::errc() || end != word.data() + i + 2) ok_ = false;
-            bytes += static_cast<char>(value);
-        }
+        if (!BytesOfHex(Word(), bytes)) ok_ = false;
         return bytes;
     }
     bool Done() const { return ok_ && rest_.empty(); }
@@ -182,6 +167,12 @@ std::string DerivationFingerprint(const DerivationParams& params, bool turn_phot
            (params.high_density ? " 2x" : "");
 }
 
+bool IsRemovableFileName(std::string_view name) {
+    const std::string look_folder = std::string(kLookFolder) + "/";
+    if (name.starts_with(look_folder)) name.remove_prefix(look_folder.size());
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
 BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::string& fingerprint) {
     for (const char* name : {kFileName, kEarlierFileName}) {
         std::error_code ec;
@@ -227,9 +218,9 @@ std::string BuildRecord::Serialize() const {
         .append("\nderivation ")
         .append(fingerprint_)
         .append("\n");
-    for (const std::string& page : pages_) text.append("page ").append(Hex(page)).append("\n");
+    for (const std::string& page : pages_) text.append("page ").append(LowerHex(page)).append("\n");
     for (const auto& [name, photo] : photos_) {
-        text.append("photo ").append(Hex(name));
+        text.append("photo ").append(LowerHex(name));
         AppendFile(text, photo.source);
         text.append(" ")
             .append(std::to_string(photo.large_size.width))

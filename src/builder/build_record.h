@@ -58,6 +58,10 @@ struct RecordedPhoto {
     bool HasHighDensityImages() const { return large_2x_size.width > 0 || thumbnail_2x_side > 0; }
 };
 
+// Whether a file name of the record's list is one a build may remove: a file in the target's root or in the
+// look's folder (vzhled/), so that no record, however made, reaches anything else.
+bool IsRemovableFileName(std::string_view name);
+
 class BuildRecord {
   public:
     static constexpr const char* kFileName = ".lumadrin-zaznam.php";

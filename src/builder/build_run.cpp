@@ -39,10 +39,9 @@ void CreateFolderUnlessPresent(const std::filesystem::path& folder) {
                       OpenErrorText(ec.value()));
 }
 
-// Removes a file of an earlier build; a link or a folder standing there is not ours and stays.
-void RemoveWrittenFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (KindOfEntry(path) == EntryKind::Regular) std::filesystem::remove(path, ec);
+// "<album>/<name>" for what a run tells of a photo of an album below the top.
+std::string InAlbum(const std::string& album_path, const std::string& text) {
+    return album_path.empty() ? text : album_path + "/" + text;
 }
 
 // "<name>: <reason>" of a failure becomes the reason alone, as the list of photos left out shows it.
@@ -193,8 +192,7 @@ void GalleryWriter::Prepare() {
 void GalleryWriter::LeaveOutDamaged(std::size_t i, std::string reason) {
     const PlannedPhoto& photo = plan_.photos[i];
     if (!plan_.skip_damaged)
-        throw Failure(Cz("Fotografie ") +
-                      (plan_.album_path.empty() ? photo.name : plan_.album_path + "/" + photo.name) +
+        throw Failure(Cz("Fotografie ") + InAlbum(plan_.album_path, photo.name) +
                       Cz(" je poškozená a nejde přečíst: ") + reason);
     damaged_.push_back({photo.name, std::move(reason)});
 }
@@ -303,9 +301,7 @@ BuildOutcome MakePhotos(const std::vector<GalleryWriter*>& writers, BuildRunView
             if (view.CancelRequested()) return cancel();
             const PlannedPhoto& photo = writer->Photo(i);
             view.SetProgressPosition(static_cast<int>(k));
-            view.SetStatusText(writer->plan().album_path.empty()
-                                   ? photo.name
-                                   : writer->plan().album_path + "/" + photo.name);
+            view.SetStatusText(InAlbum(writer->plan().album_path, photo.name));
             PreparedPhoto prepared;
             try {
                 prepared = pipeline.Take(
@@ -597,22 +593,12 @@ void GalleryWriter::RemoveStaleFiles() {
     }
     const std::vector<std::string> files = RecordedFiles();
     const std::unordered_set<std::string> current(files.begin(), files.end());
-    const std::string look_folder = std::string(kLookFolder) + "/";
-    for (const std::string& file : old_record_.pages()) {
-        if (current.contains(file)) continue;
-        // A name in the target or in the look's folder: nothing a record names lies anywhere else.
-        const std::string_view in_folder = std::string_view(file).starts_with(look_folder)
-                                               ? std::string_view(file).substr(look_folder.size())
-                                               : std::string_view(file);
-        if (!in_folder.empty() && in_folder.find('/') == std::string_view::npos && in_folder != "..")
-            RemoveWrittenFile(plan_.target / file);
-    }
-    // Folders of the modern look that its files have left: remove() takes only an empty folder.
+    for (const std::string& file : old_record_.pages())
+        if (!current.contains(file) && IsRemovableFileName(file)) RemoveWrittenFile(plan_.target / file);
+    // Folders of the modern look that its files have left empty.
     if (!plan_.modern) {
-        std::error_code ec;
         for (const char* folder : {kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
-            if (KindOfEntry(plan_.target / folder) == EntryKind::Folder)
-                std::filesystem::remove(plan_.target / folder, ec);
+            RemoveEmptyFolder(plan_.target / folder);
     }
 }
 
@@ -729,11 +715,6 @@ AlbumNavigation NavigationOf(const AlbumTree& tree, std::size_t i,
         navigation.albums.push_back(std::move(link));
     }
     return navigation;
-}
-
-// "<album>/<name>" for what a run tells of a photo of an album below the top.
-std::string InAlbum(const std::string& album_path, const std::string& text) {
-    return album_path.empty() ? text : album_path + "/" + text;
 }
 
 // A whole run: plans every gallery before anything is written, locks the target, makes the photos of all of

@@ -200,6 +200,26 @@ std::string_view ScriptEscape(char c) {
     }
 }
 
+// `text` with every byte `encodes` picks as %XX.
+std::string PercentEncoded(const std::string& text, bool (*encodes)(unsigned char)) {
+    std::string out;
+    for (char c : text) {
+        if (encodes(static_cast<unsigned char>(c))) {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+            out += code;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// A file or folder name as part of a page's address; the modern look's addresses also stand in srcset lists.
+std::string AddressName(const GallerySettings& settings, const std::string& name) {
+    return HasModernLook(settings) ? UrlPathTextInList(name) : UrlPathText(name);
+}
+
 std::string Word(const PageContext& context) {
     return LookupPageWord("stranka", context.vocabulary_path);
 }
@@ -248,8 +268,7 @@ std::string AlbumAddress(const GallerySettings& settings, int up, const std::vec
                          const std::string& file) {
     std::string address;
     for (int i = 0; i < up; ++i) address += "../";
-    for (const std::string& folder : down)
-        address += (HasModernLook(settings) ? UrlPathTextInList(folder) : UrlPathText(folder)) + "/";
+    for (const std::string& folder : down) address += AddressName(settings, folder) + "/";
     return address + file;
 }
 
@@ -272,8 +291,7 @@ std::string AlbumList(const PageLook& look, const GallerySettings& settings, con
     std::string items;
     for (std::size_t i = 0; i < album.albums.size(); ++i) {
         const AlbumLink& link = album.albums[i];
-        const std::string name = HasModernLook(settings) ? UrlPathTextInList(AsciiLowerCase(link.cover_name))
-                                                         : UrlPathText(AsciiLowerCase(link.cover_name));
+        const std::string name = AddressName(settings, AsciiLowerCase(link.cover_name));
         const std::string cover = AlbumAddress(settings, 0, link.cover_down, "nahled/" + name);
         std::string srcset;
         if (link.cover_2x_side > 0)
@@ -337,8 +355,7 @@ void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, cons
 }
 
 void WriteCell(TextFileWriter& page, const GallerySettings& settings, const PageCell& cell) {
-    const std::string file = HasModernLook(settings) ? UrlPathTextInList(AsciiLowerCase(cell.file_name))
-                                                     : UrlPathText(AsciiLowerCase(cell.file_name));
+    const std::string file = AddressName(settings, AsciiLowerCase(cell.file_name));
     const std::string side = std::to_string(cell.thumbnail_side);
     TextTemplate text(LookOf(settings).cell);
     text.When("row break", cell.index % static_cast<std::size_t>(settings.sloupce) == 0)
@@ -477,46 +494,20 @@ std::string ScriptStringInAttribute(const std::string& text) {
 }
 
 std::string UrlPathTextInList(const std::string& name) {
-    std::string out;
-    for (char c : UrlPathText(name)) {
-        if (c == ' ' || c == ',' || static_cast<unsigned char>(c) < 0x20) {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
-            out += code;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
+    return PercentEncoded(UrlPathText(name),
+                          [](unsigned char c) { return c == ' ' || c == ',' || c < 0x20; });
 }
 
 std::string UrlPathText(const std::string& name) {
-    std::string out;
-    for (char c : name) {
-        if (c == '%' || c == '#' || c == '?' || c == '\'' || c == '"' || c == '\\') {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
-            out += code;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
+    return PercentEncoded(name, [](unsigned char c) {
+        return c == '%' || c == '#' || c == '?' || c == '\'' || c == '"' || c == '\\';
+    });
 }
 
 std::string EscapeForQueryValue(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || c == '%' || c == '&' || c == '#' || c == '+' || c == '"') {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", byte);
-            out += code;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
+    return PercentEncoded(text, [](unsigned char c) {
+        return c < 0x20 || c == '%' || c == '&' || c == '#' || c == '+' || c == '"';
+    });
 }
 
 }  // namespace lumadrin

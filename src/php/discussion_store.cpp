@@ -78,11 +78,7 @@ void CreateFormSecret(const std::filesystem::path& target) {
         if (n <= 0) throw Failure(Cz("Nelze získat náhodné číslo pro podpis formuláře hodnocení."));
         got += static_cast<std::size_t>(n);
     }
-    std::string hex;
-    for (unsigned char c : secret) {
-        hex += kHexDigits[c >> 4];
-        hex += kHexDigits[c & 15];
-    }
+    const std::string hex = LowerHex(std::string_view(reinterpret_cast<const char*>(secret), sizeof secret));
     TextFileWriter file(target / "diskuse" / "klic.php");
     file.Write(kPrivateFirstLine);
     file.Write(hex + "\n");

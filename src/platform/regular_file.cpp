@@ -58,6 +58,16 @@ EntryKind KindOfEntry(const std::filesystem::path& path) {
     return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::Other;
 }
 
+void RemoveWrittenFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (KindOfEntry(path) == EntryKind::Regular) std::filesystem::remove(path, ec);
+}
+
+void RemoveEmptyFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (KindOfEntry(path) == EntryKind::Folder) std::filesystem::remove(path, ec);  // only an empty one goes
+}
+
 FileHandle OpenRegularFileForReading(const std::filesystem::path& path, int& error) {
     return KeepRegular(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), "rb", error);
 }

@@ -22,6 +22,12 @@ FileKind KindOfFile(const std::filesystem::path& path);
 enum class EntryKind { Missing, Link, Regular, Folder, Other };
 EntryKind KindOfEntry(const std::filesystem::path& path);
 
+// Removes what the program wrote at a path when it is still a regular file (best effort): a link or a folder
+// standing there is not ours and stays.
+void RemoveWrittenFile(const std::filesystem::path& path);
+// Removes a folder when it is empty and no link (best effort).
+void RemoveEmptyFolder(const std::filesystem::path& path);
+
 // Opens a regular file for reading ("rb"). Null when it cannot be opened or is not a regular file; `error`
 // then holds the reason (an errno value; EISDIR for a folder, ENODEV for a pipe, socket or device).
 FileHandle OpenRegularFileForReading(const std::filesystem::path& path, int& error);
