@@ -3,42 +3,19 @@
 // Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium, serveStatic } from './support.mjs';
 
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumadrin-albums-'));
 const servers = [];
 let browser;
-
-function freePort() {
-  return new Promise((resolve) => {
-    const server = net.createServer();
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForPort(port) {
-  for (let i = 0; i < 200; i++) {
-    const open = await new Promise((resolve) => {
-      const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
-      socket.on('error', () => resolve(false));
-    });
-    if (open) return;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  throw new Error(`nothing listens on ${port}`);
-}
 
 // Fotky/{Kostel.jpg, 2025/{Dovolená u moře/…, Vánoce/…}}: an album of photos, an album of albums.
 function buildTree(look) {
@@ -62,11 +39,7 @@ function buildTree(look) {
 }
 
 before(async () => {
-  browser = await chromium.launch({
-    executablePath: process.env.LUMADRIN_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -78,10 +51,8 @@ after(async () => {
 for (const look of ['klasicky', 'moderni']) {
   test(`${look}: from the top page down to a photo and back by the path links`, async () => {
     const target = buildTree(look);
-    const port = await freePort();
-    servers.push(spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)], { cwd: target, stdio: 'ignore' }));
-    await waitForPort(port);
-    for (const base of [pathToFileURL(target + '/').href, `http://127.0.0.1:${port}/`]) {
+    const http = await serveStatic(servers, target);
+    for (const base of [pathToFileURL(target + '/').href, http]) {
       const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
       const problems = [];
       context.on('response', (r) => { if (r.status() >= 400 && !/favicon/.test(r.url())) problems.push(`${r.status()} ${r.url()}`); });

@@ -3,49 +3,18 @@
 // Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium, serve, serveStatic } from './support.mjs';
 
 const CLI = process.env.LUMADRIN_CLI;
 const SAMPLES = path.join(process.env.LUMADRIN_SOURCE_DIR, 'samples');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumadrin-browser-'));
 const servers = [];
 let browser;
-
-function freePort() {
-  return new Promise((resolve) => {
-    const server = net.createServer();
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForPort(port) {
-  for (let i = 0; i < 200; i++) {
-    const open = await new Promise((resolve) => {
-      const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
-      socket.on('error', () => resolve(false));
-    });
-    if (open) return;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  throw new Error(`nothing listens on ${port}`);
-}
-
-async function serve(command, args, cwd) {
-  const port = await freePort();
-  const child = spawn(command, args(port), { cwd, stdio: 'ignore' });
-  servers.push(child);
-  await waitForPort(port);
-  return `http://127.0.0.1:${port}/`;
-}
 
 function build(name, photos, settings, captions = path.join(SAMPLES, 'popisky.txt')) {
   const target = path.join(work, name);
@@ -65,11 +34,7 @@ async function imagesSettled(page) {
 }
 
 before(async () => {
-  browser = await chromium.launch({
-    executablePath: process.env.LUMADRIN_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-quic'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -161,7 +126,7 @@ async function checkStaticGallery(base, expected) {
 
 async function checkStaticGalleryEverywhere(gallery, expected) {
   await checkStaticGallery(pathToFileURL(gallery + '/').href, expected);
-  const base = await serve('python3', (port) => ['-m', 'http.server', '--bind', '127.0.0.1', String(port)], gallery);
+  const base = await serveStatic(servers, gallery);
   await checkStaticGallery(base, expected);
 }
 
@@ -231,7 +196,7 @@ test('PHP gallery: viewer, neighbours, rating form', async () => {
     '<?php if (preg_match(\'/\\.html$/\', $_SERVER["SCRIPT_NAME"])) {' +
     ' header("Content-Type: text/html; charset=windows-1250"); readfile(".".$_SERVER["SCRIPT_NAME"]); return true; }' +
     ' return false;');
-  const base = await serve('php', (port) => ['-S', `127.0.0.1:${port}`, path.join(work, 'router.php')], gallery);
+  const base = await serve(servers, 'php', (port) => ['-S', `127.0.0.1:${port}`, path.join(work, 'router.php')], gallery);
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(base + 'index.html');
@@ -280,7 +245,7 @@ test('PHP gallery: a hostile title is only text in every PHP page', async () => 
   const title = '</title><img src=x onerror=alert(7)><script>alert(8)</script>\'"';
   const gallery = build('php-hostile', path.join(SAMPLES, 'photos'),
     ['php=1', 'dalsi=1', 'diskuse=1', `nazev=${title}`]);
-  const base = await serve('php', (port) => ['-S', `127.0.0.1:${port}`], gallery);
+  const base = await serve(servers, 'php', (port) => ['-S', `127.0.0.1:${port}`], gallery);
   const context = await browser.newContext();
   const page = await context.newPage();
   const dialogs = [];

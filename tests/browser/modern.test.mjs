@@ -5,14 +5,13 @@
 // in place of one the program builds.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium, serve, serveStatic } from './support.mjs';
 
 const require = createRequire(import.meta.url);
 const AXE = require.resolve('axe-core/axe.min.js');
@@ -21,35 +20,6 @@ const servers = [];
 let browser;
 let gallery;
 const bases = {};
-
-function freePort() {
-  return new Promise((resolve) => {
-    const server = net.createServer();
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForPort(port) {
-  for (let i = 0; i < 200; i++) {
-    const open = await new Promise((resolve) => {
-      const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
-      socket.on('error', () => resolve(false));
-    });
-    if (open) return;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  throw new Error(`nothing listens on ${port}`);
-}
-
-async function serveStatic(folder) {
-  const port = await freePort();
-  servers.push(spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)], { cwd: folder, stdio: 'ignore' }));
-  await waitForPort(port);
-  return `http://127.0.0.1:${port}/`;
-}
 
 // The sample photos, one with the characters that end or change an address, three to a page.
 function buildGallery() {
@@ -72,12 +42,8 @@ function buildGallery() {
 before(async () => {
   gallery = buildGallery();
   bases.file = pathToFileURL(gallery + '/').href;
-  bases.http = await serveStatic(gallery);
-  browser = await chromium.launch({
-    executablePath: process.env.LUMADRIN_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-quic'],
-  });
+  bases.http = await serveStatic(servers, gallery);
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -403,10 +369,7 @@ test('PHP gallery: the viewer shows the views and ratings of its photo and sends
     '--set', 'diskuse=1', path.join(samples, 'photos'), target],
   { env: { ...process.env, LUMADRIN_HOME: work }, encoding: 'utf8' });
   assert.equal(result.status, 0, result.stderr);
-  const port = await freePort();
-  servers.push(spawn('php', ['-S', `127.0.0.1:${port}`, '-t', target], { stdio: 'ignore' }));
-  await waitForPort(port);
-  const base = `http://127.0.0.1:${port}/`;
+  const base = await serve(servers, 'php', (port) => ['-S', `127.0.0.1:${port}`, '-t', target]);
   const { page, done } = await openContext(base, { width: 1440 });
   await page.goto(base + 'index.html#' + encodeURIComponent('dovolená u moře.jpg'));
   await waitForPhoto(page, 0);

@@ -18,7 +18,7 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # the imports below leave nothing in the source tree
 from php_gallery_test import (CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, discussion_file, discussion_text, next_source,
-                              signed_fields)
+                              signed_fields, stop_and_check)
 from php_hosting_test import AS_ROOT, APACHE, SERVER_USER, ApacheServer, apache_php_module, needs
 from php_modern_test import call
 
@@ -120,10 +120,7 @@ class AlbumTreeTests:
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.stop()
-        log = cls.server.log_text()
-        shutil.rmtree(cls.work, ignore_errors=True)
-        assert not PHP_MESSAGE.search(log), log[:2000]
+        stop_and_check(cls.server, cls.work, PHP_MESSAGE)
 
     def get(self, look, album, page):
         status, _, body = call(self.server, "GET", url(look, album, page))

@@ -158,6 +158,15 @@ class Server:
             return f.read()
 
 
+def stop_and_check(server, work, message=PHP_MESSAGE):
+    """Ends a test class's server, removes its work folder, and fails when the server's log holds a PHP
+    message."""
+    server.stop()
+    log = server.log_text()
+    shutil.rmtree(work, ignore_errors=True)
+    assert not message.search(log), log[:2000]
+
+
 def build_gallery(target, *settings):
     photos = os.path.join(os.path.dirname(target), "photos")
     if not os.path.isdir(photos):
@@ -635,10 +644,7 @@ class DiscussionLockTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.stop()
-        log = cls.server.log_text()
-        shutil.rmtree(cls.work, ignore_errors=True)
-        assert not PHP_MESSAGE.search(log), log[:2000]
+        stop_and_check(cls.server, cls.work)
 
     def request(self, path):
         status, _, body = self.server.get(path)

@@ -24,7 +24,7 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # the imports below leave nothing in the source tree
 from php_gallery_test import (CAPTIONS, ORDER, PRIVATE_FIRST_LINE, Server, build_gallery, cp, discussion_file,
-                              discussion_text, next_source, post_form, signed_fields)
+                              discussion_text, next_source, post_form, signed_fields, stop_and_check)
 from php_hosting_test import AS_ROOT, SERVER_USER, ApacheServer, APACHE, apache_php_module, needs
 
 TITLE = "Léto \"u moře\" & <hory> — ráno"
@@ -220,10 +220,7 @@ class BuiltInServerTest(ModernGalleryTests, unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.stop()
-        log = cls.server.log_text()
-        shutil.rmtree(cls.work, ignore_errors=True)
-        assert not PHP_MESSAGE.search(log), log[:2000]
+        stop_and_check(cls.server, cls.work, PHP_MESSAGE)
 
     def test_a_long_rating_is_cut_on_a_character_and_mailed_in_whole_characters(self):
         for text in ("ž" * 2200, "a" + "€" * 2100):
@@ -349,10 +346,7 @@ class ApacheTest(ModernGalleryTests, unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.stop()
-        log = cls.server.log_text()
-        shutil.rmtree(cls.work, ignore_errors=True)
-        assert not PHP_MESSAGE.search(log), log[:2000]
+        stop_and_check(cls.server, cls.work, PHP_MESSAGE)
 
     def test_static_files_are_utf8_as_the_host_labels_them(self):
         for path, kind in (("index.html", "text/html"), ("popisky.txt", "text/plain")):
