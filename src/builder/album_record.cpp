@@ -3,10 +3,11 @@
 #include <system_error>
 
 #include "builder/build_record.h"
-#include "builder/gallery_plan.h"
+#include "builder/gallery_names.h"
 #include "builder/source_list.h"
 #include "php/discussion_store.h"
 #include "platform/ascii.h"
+#include "platform/bounded_read.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
 
@@ -14,31 +15,44 @@ namespace lumadrin {
 namespace {
 
 constexpr std::string_view kFormatLine = "lumadrin albums 1";
+
+AlbumList ForeignList() {
+    AlbumList list;
+    list.foreign = true;
+    return list;
+}
+
 }  // namespace
 
-std::vector<std::string> ReadAlbumList(const std::filesystem::path& target) {
-    std::string text;
-    if (KindOfEntry(target / kAlbumListFile) != EntryKind::Regular ||
-        !ReadWholeFile(target / kAlbumListFile, text))
-        return {};
-    std::string_view rest = text;
-    if (rest.starts_with(kPrivateFirstLine)) rest.remove_prefix(kPrivateFirstLine.size());
-    std::vector<std::string> paths;
+AlbumList ReadAlbumList(const std::filesystem::path& target) {
+    const std::filesystem::path path = target / kAlbumListFile;
+    if (KindOfEntry(path) == EntryKind::Missing) return {};
+    const BoundedRead read = ReadBoundedFile(path, kLargestAlbumList);
+    if (read.outcome != BoundedReadOutcome::Read) return ForeignList();
+    std::string_view text = read.data;
+    if (text.starts_with(kPrivateFirstLine)) text.remove_prefix(kPrivateFirstLine.size());
+    return AlbumListFromText(text);
+}
+
+AlbumList AlbumListFromText(std::string_view rest) {
+    AlbumList list;
     bool first = true;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (first) {
-            if (line != kFormatLine) return {};
+            if (line != kFormatLine) return ForeignList();
             first = false;
             continue;
         }
         std::string path;
-        if (!line.starts_with("album ") || line.size() == 6 || !BytesOfHex(line.substr(6), path)) return {};
-        paths.push_back(std::move(path));
+        if (!line.starts_with("album ") || !BytesOfHex(line.substr(6), path) || !IsAlbumPath(path))
+            return ForeignList();
+        list.paths.push_back(std::move(path));
     }
-    return paths;
+    if (first) return ForeignList();
+    return list;
 }
 
 void WriteAlbumList(const std::filesystem::path& target, const std::vector<std::string>& paths) {
@@ -52,27 +66,31 @@ void WriteAlbumList(const std::filesystem::path& target, const std::vector<std::
     ReplaceFile(target / kAlbumListFile, text);
 }
 
-void RemoveAlbumFiles(const std::filesystem::path& target, const std::string& path) {
+void RemoveAlbumFiles(const std::filesystem::path& target, const std::string& path,
+                      const std::set<std::string>& journal_photos) {
+    if (!IsAlbumPath(path)) return;
     // Every folder on the way is a folder of ours, never a link out of the target.
     std::filesystem::path folder = target;
     for (std::size_t start = 0; start <= path.size();) {
         const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string name = path.substr(start, end - start);
-        if (name.empty() || name == "." || name == "..") return;
-        folder = PathOfName(folder, name);
+        folder = PathOfName(folder, path.substr(start, end - start));
         if (KindOfEntry(folder) != EntryKind::Folder) return;
         start = end + 1;
     }
     const BuildRecord record = BuildRecord::Read(folder, std::string());
-    for (const auto& [name, photo] : record.photos())
+    std::set<std::string> photos = journal_photos;
+    for (const auto& [name, photo] : record.photos()) photos.insert(name);
+    for (const std::string& name : photos)
         for (const char* images : {"original", "nahled", kLargeImage2xFolder, kThumbnail2xFolder})
-            RemoveWrittenFile(PathOfName(folder / images, name));
-    for (const std::string& file : record.pages())
-        if (IsRemovableFileName(file)) RemoveWrittenFile(folder / file);
-    for (const char* file : {"stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php",
-                             "vlozit.php", "sprava.php", kPhotoListScript, kViewerDataScript,
-                             BuildRecord::kFileName, BuildRecord::kEarlierFileName})
-        RemoveWrittenFile(folder / file);
+            RemoveFileOfFolder(folder, images, name);
+    // Without a record of ours nothing shows that a build wrote the album's other files.
+    if (record.state() == RecordState::kOurs) {
+        for (const std::string& file : record.pages()) RemoveFileOfFolder(folder, "", file);
+        for (const char* file : {"stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php",
+                                 "vlozit.php", "sprava.php", kPhotoListScript, kViewerDataScript,
+                                 BuildRecord::kEarlierFileName, BuildRecord::kFileName})
+            RemoveFileOfFolder(folder, "", file);
+    }
     for (const char* images : {"original", "nahled", kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
         RemoveEmptyFolder(folder / images);
     RemoveEmptyFolder(folder);

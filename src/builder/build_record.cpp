@@ -6,9 +6,12 @@
 
 #include <jpeglib.h>
 
+#include "builder/gallery_names.h"
 #include "builder/gallery_plan.h"
 #include "php/discussion_store.h"
 #include "platform/ascii.h"
+#include "platform/bounded_read.h"
+#include "platform/regular_file.h"
 #include "platform/text_file.h"
 #include "settings/text_helpers.h"
 
@@ -90,9 +93,10 @@ class FieldReader {
 };
 
 // The record's pages and photos from its text; false when the text is no whole record. `fingerprint_matches`
-// tells whether it was written for images of `fingerprint`.
+// tells whether it was written for images of `fingerprint`, `foreign_name` whether it names a file the build
+// never writes.
 bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& record,
-           bool& fingerprint_matches) {
+           bool& fingerprint_matches, bool& foreign_name) {
     // The last line holds the count of photo lines and the checksum of everything before it.
     if (!text.ends_with('\n')) return false;
     const std::size_t last = text.rfind('\n', text.size() - 2);
@@ -126,7 +130,9 @@ bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& r
         const std::string_view kind = line.Word();
         if (kind == "page" && with_pages) {
             std::string page = line.Unhex();
-            if (!line.Done() || page.empty()) return false;
+            if (!line.Done()) return false;
+            // A name the build never writes: the record may be read, but nothing is done on its word.
+            if (!IsRecordedFileName(page)) foreign_name = true;
             pages.push_back(std::move(page));
             ++lines;
             continue;
@@ -147,7 +153,8 @@ bool Parse(std::string_view text, const std::string& fingerprint, BuildRecord& r
             photo.thumbnail_2x_side = line.Read<std::int32_t>();
             photo.thumbnail_2x = line.File();
         }
-        if (!line.Done() || name.empty()) return false;
+        if (!line.Done()) return false;
+        if (!IsDerivedImageName(name)) foreign_name = true;
         record.Set(name, photo);
         ++lines;
     }
@@ -167,22 +174,20 @@ std::string DerivationFingerprint(const DerivationParams& params, bool turn_phot
            (params.high_density ? " 2x" : "");
 }
 
-bool IsRemovableFileName(std::string_view name) {
-    const std::string look_folder = std::string(kLookFolder) + "/";
-    if (name.starts_with(look_folder)) name.remove_prefix(look_folder.size());
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
-}
-
 BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::string& fingerprint) {
     for (const char* name : {kFileName, kEarlierFileName}) {
-        std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(target / name, ec);
-        if (ec) continue;
-        std::string text;
-        if (size > kLargestRecord || !ReadWholeFile(target / name, text)) break;
-        std::string_view body = text;
-        if (body.starts_with(kPrivateFirstLine)) body.remove_prefix(kPrivateFirstLine.size());
-        return FromText(body, fingerprint);
+        if (KindOfEntry(target / name) == EntryKind::Missing) continue;
+        const BoundedRead read = ReadBoundedFile(target / name, kLargestRecord);
+        BuildRecord record(fingerprint);
+        if (read.outcome == BoundedReadOutcome::Read) {
+            std::string_view body = read.data;
+            if (body.starts_with(kPrivateFirstLine)) body.remove_prefix(kPrivateFirstLine.size());
+            record = FromText(body, fingerprint);
+        } else {
+            record.state_ = RecordState::kForeign;
+        }
+        record.path_ = target / name;
+        return record;
     }
     return BuildRecord(fingerprint);
 }
@@ -190,8 +195,14 @@ BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::st
 BuildRecord BuildRecord::FromText(std::string_view text, const std::string& fingerprint) {
     BuildRecord record(fingerprint);
     bool fingerprint_matches = false;
-    if (!Parse(text, fingerprint, record, fingerprint_matches)) return BuildRecord(fingerprint);
+    bool foreign_name = false;
+    if (!Parse(text, fingerprint, record, fingerprint_matches, foreign_name) || foreign_name) {
+        BuildRecord foreign(fingerprint);
+        foreign.state_ = RecordState::kForeign;
+        return foreign;
+    }
     record.vouches_ = fingerprint_matches;
+    record.state_ = RecordState::kOurs;
     return record;
 }
 
@@ -248,10 +259,9 @@ std::string BuildRecord::Serialize() const {
     return text;
 }
 
-void BuildRecord::Write(const std::filesystem::path& target) const {
-    ReplaceFile(target / kFileName, std::string(kPrivateFirstLine) + Serialize(), /*durable=*/true);
-    std::error_code ec;
-    std::filesystem::remove(target / kEarlierFileName, ec);
+void BuildRecord::Write(const std::filesystem::path& target, bool durable) const {
+    ReplaceFile(target / kFileName, std::string(kPrivateFirstLine) + Serialize(), durable);
+    RemoveWrittenFile(target / kEarlierFileName);
 }
 
 }  // namespace lumadrin

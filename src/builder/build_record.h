@@ -23,7 +23,8 @@
 // had not settled is recorded with a source of zeros, which no file has. The bracketed high-density part
 // (format 3, written only when a photo has such images) gives zeros for an image not made. Formats 1 (without
 // pages) and 2 (without high-density images) are still read. A record that is missing, damaged, larger than
-// kLargestRecord or of another format is an empty record; one written for other derivation settings keeps its
+// kLargestRecord, of another format or naming a file the build never writes is an empty record (a foreign one,
+// but for a missing file): nothing is removed on its word. One written for other derivation settings keeps its
 // names (the files are still ours) but vouches for no image: every photo is made again.
 #include <cstddef>
 #include <cstdint>
@@ -58,9 +59,9 @@ struct RecordedPhoto {
     bool HasHighDensityImages() const { return large_2x_size.width > 0 || thumbnail_2x_side > 0; }
 };
 
-// Whether a file name of the record's list is one a build may remove: a file in the target's root or in the
-// look's folder (vzhled/), so that no record, however made, reaches anything else.
-bool IsRemovableFileName(std::string_view name);
+// What was found where a record goes: none, a record of ours, or a file that is no record of ours (damaged,
+// too large, or naming a file the build never writes: see IsDerivedImageName and IsRecordedFileName).
+enum class RecordState { kMissing, kOurs, kForeign };
 
 class BuildRecord {
   public:
@@ -80,6 +81,9 @@ class BuildRecord {
 
     // Whether the record was written for images of its fingerprint: only then are its images kept.
     bool vouches() const { return vouches_; }
+    RecordState state() const { return state_; }
+    // The file it was read from (empty when there was none).
+    const std::filesystem::path& path() const { return path_; }
 
     // The photo whose images are `derived_name` in original/ and nahled/; null when none is recorded.
     const RecordedPhoto* Find(const std::string& derived_name) const;
@@ -93,12 +97,15 @@ class BuildRecord {
 
     // The whole record as written to its file.
     std::string Serialize() const;
-    // Replaces the record file in `target` whole, durably: a reader finds the old record or the new one.
-    void Write(const std::filesystem::path& target) const;
+    // Replaces the record file in `target` whole: a reader finds the old record or the new one. With
+    // `durable` it is on the disk when this returns.
+    void Write(const std::filesystem::path& target, bool durable = false) const;
 
   private:
     std::string fingerprint_;
     bool vouches_ = true;
+    RecordState state_ = RecordState::kMissing;
+    std::filesystem::path path_;
     std::vector<std::string> pages_;
     std::vector<std::pair<std::string, RecordedPhoto>> photos_;
     std::unordered_map<std::string, std::size_t> index_;

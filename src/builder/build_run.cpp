@@ -5,15 +5,19 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "builder/album_navigation.h"
 #include "builder/album_record.h"
 #include "builder/album_tree.h"
 #include "builder/build_record.h"
+#include "builder/gallery_writer.h"
 #include "builder/jpeg_codec.h"
 #include "builder/page_writer.h"
+#include "builder/run_journal.h"
 #include "builder/source_list.h"
 #include "builder/style_sheet.h"
 #include "looks/look_files.h"
@@ -30,14 +34,6 @@
 
 namespace lumadrin {
 namespace {
-
-void CreateFolderUnlessPresent(const std::filesystem::path& folder) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return;
-    if (!std::filesystem::create_directory(folder, ec) && ec)
-        throw Failure(Cz("Nelze vytvořit složku ") + PathForMessage(folder) + ": " +
-                      OpenErrorText(ec.value()));
-}
 
 // "<album>/<name>" for what a run tells of a photo of an album below the top.
 std::string InAlbum(const std::string& album_path, const std::string& text) {
@@ -66,6 +62,12 @@ std::string EndOfRunNotice(const RunSummary& summary) {
             "U těchto fotografií hlásila knihovna JPEG drobné vady; v galerii jsou tak, jak jdou přečíst:");
         for (const std::string& warning : warnings) text += "\n" + warning;
     }
+    if (!summary.foreign_files.empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += Cz("Tyto soubory nezapsal tento program nebo jsou poškozené; podle nich se nic nesmazalo a "
+                   "fotografie jejich galerií byly vytvořeny znovu:");
+        for (const std::filesystem::path& file : summary.foreign_files) text += "\n" + PathForMessage(file);
+    }
     if (!summary.shared_discussions.empty()) {
         if (!text.empty()) text += "\n\n";
         text +=
@@ -76,183 +78,6 @@ std::string EndOfRunNotice(const RunSummary& summary) {
     return text;
 }
 
-class GalleryWriter {
-  public:
-    GalleryWriter(const GalleryPlan& plan, BuildRunView& view, const BuildEnvironment& environment)
-        : plan_(plan),
-          view_(view),
-          environment_(environment),
-          fingerprint_(
-              DerivationFingerprint(plan.derivation, plan.turn_photos, environment.derivation_version)),
-          old_record_(fingerprint_),
-          record_(fingerprint_) {}
-
-    // Makes the folders of the images, reads the record of the earlier build and finds the images it keeps.
-    void Prepare();
-    // The photos, as the run's photo maker takes them (in order, all galleries of the run on one pool).
-    std::size_t PhotoCount() const { return plan_.photos.size(); }
-    const PlannedPhoto& Photo(std::size_t i) const { return plan_.photos[i]; }
-    bool Derives(std::size_t i) const { return kept_[i] == nullptr; }
-    const GalleryPlan& plan() const { return plan_; }
-    void StorePhoto(std::size_t i, PreparedPhoto photo);
-    // Photo i could not be read: the run ends, or (vynechat) the gallery leaves it out.
-    void LeaveOutDamaged(std::size_t i, std::string reason);
-    // Writes and commits the other files of the gallery and the record of what was written.
-    void Finish();
-    // The record after a cancel or a failure, for the photos done by then (a finished gallery keeps its own,
-    // one not yet prepared has nothing to add).
-    void SaveUnfinished() {
-        if (prepared_ && !finished_) SaveRecord(false);
-    }
-    std::size_t PhotosMade() const { return made_; }
-    std::size_t PhotosReused() const { return reused_; }
-    const std::vector<LeftOutPhoto>& Damaged() const { return damaged_; }
-    const std::vector<std::string>& Warnings() const { return warnings_; }
-    const std::vector<std::string>& SharedDiscussions() const { return shared_discussions_; }
-    // The photos in the gallery (indices into the plan), in order, once they are made.
-    const std::vector<std::size_t>& InGallery() const { return gallery_; }
-    std::int32_t Thumbnail2xSide(std::size_t i) const { return made_photos_[i].thumbnail_2x_side; }
-    // An album of a tree: its pages lead back to the top and list the albums below it.
-    void SetAlbumNavigation(AlbumNavigation navigation) { album_ = std::move(navigation); }
-    // The top of a tree: its moderation page covers these albums.
-    void SetModeratedAlbums(std::vector<ModeratedAlbum> albums) { moderated_albums_ = std::move(albums); }
-
-  private:
-    // What the pages need of a photo once it is made.
-    struct MadePhoto {
-        bool in_gallery = false;
-        FittedSize large_size{};
-        FittedSize large_2x_size{};          // {0, 0}: none
-        std::int32_t thumbnail_2x_side = 0;  // 0: none
-        std::string exif_line;               // caption-file form
-    };
-
-    // Which photos keep their images from the earlier build: those the old record holds with the same
-    // source and the same two files, unless another photo of the run has the same derived name.
-    void FindKeptImages();
-    // Every file of the gallery but the images, into the scratch folder `stage` (laid out as the target).
-    void WriteFiles(const std::filesystem::path& stage);
-    void WritePages(const std::filesystem::path& stage);
-    void WritePhpScriptsOfGallery(const std::filesystem::path& stage);
-    // A discussion file for every photo of the gallery that has none: carried over from the name an earlier
-    // version gave it when that file is this photo's alone, else new (into `stage`). Existing files stay.
-    void PrepareDiscussionFiles(const std::filesystem::path& stage);
-    // Moves the files of `stage` into the target, the first page last.
-    void Commit(const std::filesystem::path& stage);
-    // Images of photos no longer in the gallery and pages past its end, as far as the old record names them.
-    void RemoveStaleFiles();
-    // The record of this run's photos. A finished run records its gallery; any other run keeps what the old
-    // record said of everything it did not make, so that nothing it names is forgotten.
-    void SaveRecord(bool finished);
-    std::vector<std::string> PagesOfGallery() const;
-    // The pages and, in the modern look, its own files: what the record names besides the images.
-    std::vector<std::string> RecordedFiles() const;
-    // The modern look's list of photos for its viewer, and its own files into vzhled/.
-    void WriteLookFiles(const std::filesystem::path& stage);
-
-    const GalleryPlan& plan_;
-    BuildRunView& view_;
-    const BuildEnvironment& environment_;
-    std::vector<MadePhoto> made_photos_;  // of each planned photo
-    std::vector<std::size_t> gallery_;    // the planned photos that are in the gallery, in order
-    std::vector<LeftOutPhoto> damaged_;
-    std::vector<std::string> warnings_;
-    std::vector<std::string> shared_discussions_;
-    std::vector<std::pair<std::string, std::string>> carried_discussions_;  // earlier name, new name
-    std::size_t made_ = 0;
-    std::size_t reused_ = 0;
-    const std::string fingerprint_;
-    BuildRecord old_record_;
-    BuildRecord record_;
-    std::vector<const RecordedPhoto*> kept_;  // of each photo: its entry in old_record_, when kept
-    std::optional<AlbumNavigation> album_;
-    std::vector<ModeratedAlbum> moderated_albums_;
-    bool prepared_ = false;
-    bool finished_ = false;
-};
-
-void GalleryWriter::Prepare() {
-    const GallerySettings& settings = plan_.settings;
-    if (!plan_.album_path.empty()) CreateFolderUnlessPresent(plan_.target);
-    CreateFolderUnlessPresent(plan_.target / "nahled");
-    CreateFolderUnlessPresent(plan_.target / "original");
-    if (settings.diskuse) CreateFolderUnlessPresent(plan_.target / "diskuse");
-    if (plan_.modern)
-        for (const char* folder : {kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
-            CreateFolderUnlessPresent(plan_.target / folder);
-    // Left by a run that was killed.
-    for (const char* folder :
-         {"", "original", "nahled", "diskuse", kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
-        RemoveScratchFiles(plan_.target / folder);
-    old_record_ = BuildRecord::Read(plan_.target, fingerprint_);
-    FindKeptImages();
-    prepared_ = true;
-}
-
-void GalleryWriter::LeaveOutDamaged(std::size_t i, std::string reason) {
-    const PlannedPhoto& photo = plan_.photos[i];
-    if (!plan_.skip_damaged)
-        throw Failure(Cz("Fotografie ") + InAlbum(plan_.album_path, photo.name) +
-                      Cz(" je poškozená a nejde přečíst: ") + reason);
-    damaged_.push_back({photo.name, std::move(reason)});
-}
-
-void GalleryWriter::Finish() {
-    // Every photo of the list was damaged: the gallery would be empty (an album lists its albums).
-    if (gallery_.empty() && !plan_.photos.empty() && TargetHoldsGallery(plan_.target) &&
-        !(album_ && !album_->albums.empty()))
-        throw Failure(LeftOutWarning(damaged_) + "\n" + EmptyGalleryMessage(plan_.target));
-    {
-        const std::filesystem::path stage = CreateScratchFolder(plan_.target);
-        struct StageRemover {
-            std::filesystem::path folder;
-            ~StageRemover() {
-                std::error_code ec;
-                std::filesystem::remove_all(folder, ec);
-            }
-        } remover{stage};
-        WriteFiles(stage);
-        Commit(stage);
-    }
-    RemoveStaleFiles();
-    // The moderation page an earlier build gave an album below the top: the top's page covers it now.
-    if (!plan_.album_path.empty() && environment_.write_tree_admin_script)
-        RemoveWrittenFile(plan_.target / "sprava.php");
-    SaveRecord(true);
-    finished_ = true;
-}
-
-void GalleryWriter::FindKeptImages() {
-    kept_.assign(plan_.photos.size(), nullptr);
-    if (!environment_.reuse_images || !old_record_.vouches() || old_record_.size() == 0) return;
-    for (std::size_t i = 0; i < plan_.photos.size(); ++i) {
-        const PlannedPhoto& photo = plan_.photos[i];
-        const RecordedPhoto* recorded = old_record_.Find(photo.derived_name);
-        if (recorded == nullptr || IdentityOfFile(photo.source) != recorded->source ||
-            IdentityOfFile(plan_.LargeImagePath(photo)) != recorded->large ||
-            IdentityOfFile(plan_.ThumbnailPath(photo)) != recorded->thumbnail) {
-            continue;
-        }
-        // The sizes go into the pages: a record that says other sizes than the image itself is not believed.
-        const FittedSize size = recorded->large_size;
-        const auto frame = ReadJpegFrameSize(plan_.LargeImagePath(photo));
-        if (size.width < 1 || size.width > kLargestJpegSide || size.height < 1 ||
-            size.height > kLargestJpegSide || !frame || frame->width != size.width ||
-            frame->height != size.height) {
-            continue;
-        }
-        if (recorded->large_2x_size.width > 0 &&
-            IdentityOfFile(plan_.LargeImage2xPath(photo)) != recorded->large_2x)
-            continue;
-        if (recorded->thumbnail_2x_side > 0 &&
-            IdentityOfFile(plan_.Thumbnail2xPath(photo)) != recorded->thumbnail_2x)
-            continue;
-        kept_[i] = recorded;
-    }
-}
-
-// Makes the photos of every gallery of the run on one pool of workers, in order, and hands each to its
-// writer; the view shows one progress over all of them. Cancelled when the view asks.
 // Makes the photos of every gallery of the run on one pool of workers, in the order of `writers`, and hands
 // each to its writer; `done` hears of each writer once its last photo is in (it may then finish and free it).
 // The view shows one progress over all of them. Cancelled when the view asks.
@@ -324,302 +149,6 @@ BuildOutcome MakePhotos(const std::vector<GalleryWriter*>& writers, BuildRunView
     return BuildOutcome::Finished;
 }
 
-void GalleryWriter::StorePhoto(std::size_t i, PreparedPhoto prepared) {
-    // Taken when the gallery's photos come in, not for all galleries of a run at its start.
-    if (made_photos_.empty()) made_photos_.resize(plan_.photos.size());
-    const PlannedPhoto& photo = plan_.photos[i];
-    MadePhoto& made = made_photos_[i];
-    made.in_gallery = true;
-    made.exif_line = std::move(prepared.exif_line);
-    gallery_.push_back(i);
-    if (!prepared.derived) {
-        const RecordedPhoto& recorded = *kept_[i];
-        made.large_size = recorded.large_size;
-        made.large_2x_size = recorded.large_2x_size;
-        made.thumbnail_2x_side = recorded.thumbnail_2x_side;
-        record_.Set(photo.derived_name, recorded);
-        ++reused_;
-        return;
-    }
-    made.large_size = prepared.images.large_size;
-    if (!prepared.images.warning.empty()) warnings_.push_back(std::move(prepared.images.warning));
-    ReplaceFile(plan_.LargeImagePath(photo), prepared.images.large_jpeg);
-    prepared.images.large_jpeg = {};
-    ReplaceFile(plan_.ThumbnailPath(photo), prepared.images.thumbnail_jpeg);
-    ++made_;
-    const auto& source = prepared.images.source;
-    // A source that had not settled is recorded with no identity: its images are ours, but not vouched for.
-    const bool settled =
-        source && IsSettled(*source, prepared.images.source_seen_ns, environment_.source_settle_ns);
-    RecordedPhoto recorded;
-    recorded.source = settled ? *source : FileIdentity{};
-    recorded.large_size = prepared.images.large_size;
-    recorded.large = IdentityOfFile(plan_.LargeImagePath(photo)).value_or(FileIdentity{});
-    recorded.thumbnail = IdentityOfFile(plan_.ThumbnailPath(photo)).value_or(FileIdentity{});
-    if (plan_.modern) {
-        // A photo too small for a high-density image has none; one left from an earlier source goes.
-        made.large_2x_size = prepared.images.large_2x_size;
-        made.thumbnail_2x_side = prepared.images.thumbnail_2x_side;
-        const auto write_or_remove = [](const std::filesystem::path& path, const std::string& bytes) {
-            if (bytes.empty()) {
-                RemoveWrittenFile(path);
-                return FileIdentity{};
-            }
-            ReplaceFile(path, bytes);
-            return IdentityOfFile(path).value_or(FileIdentity{});
-        };
-        recorded.large_2x_size = made.large_2x_size;
-        recorded.large_2x = write_or_remove(plan_.LargeImage2xPath(photo), prepared.images.large_2x_jpeg);
-        recorded.thumbnail_2x_side = made.thumbnail_2x_side;
-        recorded.thumbnail_2x =
-            write_or_remove(plan_.Thumbnail2xPath(photo), prepared.images.thumbnail_2x_jpeg);
-    }
-    record_.Set(photo.derived_name, recorded);
-}
-
-std::vector<std::string> GalleryWriter::PagesOfGallery() const {
-    std::vector<std::string> names;
-    for (const PlannedPage& page : plan_.Pages(gallery_.size())) names.push_back(page.name);
-    return names;
-}
-
-std::vector<std::string> GalleryWriter::RecordedFiles() const {
-    std::vector<std::string> names = PagesOfGallery();
-    // The moderation page goes when the gallery no longer has one (its password cleared, PHP switched off):
-    // a page left behind would still take the old password.
-    if (plan_.settings.php && environment_.write_php_scripts && plan_.album_path.empty() &&
-        IsAdminPasswordHash(plan_.settings.spravaheslo))
-        names.emplace_back("sprava.php");
-    if (plan_.modern) {
-        names.emplace_back(kPhotoListScript);
-        if (plan_.settings.php && plan_.settings.diskuse && environment_.write_php_scripts)
-            names.emplace_back(kViewerDataScript);
-        for (const LookFile& file : ModernLookFiles())
-            names.push_back(std::string(kLookFolder) + "/" + std::string(file.name));
-    }
-    return names;
-}
-
-void GalleryWriter::WriteLookFiles(const std::filesystem::path& stage) {
-    std::vector<ViewerPhoto> photos;
-    photos.reserve(gallery_.size());
-    for (std::size_t i : gallery_) {
-        const PlannedPhoto& photo = plan_.photos[i];
-        const MadePhoto& made = made_photos_[i];
-        photos.push_back({photo.name, photo.caption, plan_.exif_lines ? made.exif_line : std::string(),
-                          made.large_size, made.large_2x_size});
-    }
-    WritePhotoListScript(stage / kPhotoListScript, plan_.settings,
-                         PageContext{environment_.vocabulary_path, environment_.date, gallery_.size()},
-                         photos);
-    CreateFolderUnlessPresent(stage / kLookFolder);
-    for (const LookFile& file : ModernLookFiles())
-        WriteBinaryFile(stage / kLookFolder / std::string(file.name), file.bytes);
-}
-
-void GalleryWriter::WritePages(const std::filesystem::path& stage) {
-    const GallerySettings& settings = plan_.settings;
-    const PageContext context{environment_.vocabulary_path, environment_.date, gallery_.size(),
-                              album_ ? &*album_ : nullptr};
-    const std::vector<std::string> pages = PagesOfGallery();
-    std::size_t k = 0;
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        TextFileWriter file(stage / pages[page], PageEncoding(settings));
-        WritePageHeader(file, settings, context, static_cast<int>(page));
-        for (; k < gallery_.size() && plan_.PageOfPhoto(k) == page; ++k) {
-            const PlannedPhoto& photo = plan_.photos[gallery_[k]];
-            const MadePhoto& made = made_photos_[gallery_[k]];
-            PageCell cell;
-            cell.index = k;
-            cell.file_name = photo.name;
-            cell.caption = photo.caption;
-            cell.label = photo.label;
-            cell.large = made.large_size;
-            cell.thumbnail_side = plan_.derivation.thumbnail_side;
-            cell.thumbnail_2x_side = made.thumbnail_2x_side;
-            cell.page_name = pages[page];
-            if (plan_.exif_in_links && environment_.exif_line) cell.exif_line = ";" + made.exif_line;
-            WriteCell(file, settings, cell);
-        }
-        WritePageFooter(file, settings, context, plan_.FooterNumber(page, gallery_.size()),
-                        static_cast<int>(page));
-        file.Close();
-    }
-}
-
-// The lines of popisky.txt, one per photo of the gallery in gallery order, so that line k is photo k for the
-// PHP viewer: its name, the caption its rows in the table give (that of the last row with a caption; empty
-// when none has one) and its EXIF line, read on the workers as the photos were made.
-std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan,
-                                              const std::vector<std::size_t>& gallery,
-                                              const std::vector<std::string>& exif_lines) {
-    std::unordered_map<std::string_view, std::string_view> caption_of_name;
-    for (const CaptionRow& row : plan.caption_rows)
-        if (!row.caption.empty()) caption_of_name[row.name] = row.caption;
-    std::vector<CaptionDataLine> lines;
-    lines.reserve(gallery.size());
-    for (std::size_t i : gallery) {
-        const PlannedPhoto& photo = plan.photos[i];
-        const auto caption = caption_of_name.find(photo.name);
-        lines.push_back({photo.name,
-                         caption == caption_of_name.end() ? std::string() : std::string(caption->second),
-                         plan.exif_lines ? exif_lines[i] : std::string()});
-    }
-    if (lines.empty()) lines.emplace_back();
-    return lines;
-}
-
-void GalleryWriter::WriteFiles(const std::filesystem::path& stage) {
-    const GallerySettings& settings = plan_.settings;
-    WritePages(stage);
-    if (settings.diskuse) CreateFolderUnlessPresent(stage / "diskuse");
-    if (plan_.discussion_files) {
-        PrepareDiscussionFiles(stage);
-        if (KindOfEntry(plan_.target / "diskuse" / "klic.php") == EntryKind::Missing) CreateFormSecret(stage);
-    }
-    WriteStyleSheet(stage, settings);
-    if (plan_.modern) WriteLookFiles(stage);
-    std::vector<std::string> exif_lines(plan_.photos.size());
-    for (std::size_t i : gallery_) exif_lines[i] = std::move(made_photos_[i].exif_line);
-    WriteCaptionDataFile(stage, CaptionDataLines(plan_, gallery_, exif_lines), plan_.modern);
-    // The settings copy keeps what else the earlier one held (comments, keys of newer versions).
-    std::string earlier_settings;
-    if (KindOfEntry(plan_.target / "nastaveni.ini") == EntryKind::Regular &&
-        ReadWholeFile(plan_.target / "nastaveni.ini", earlier_settings)) {
-        WriteBinaryFile(stage / "nastaveni.ini", earlier_settings);
-    }
-    // The copy is served with the gallery: it keeps neither the owner's address nor the moderation hash.
-    GallerySettings published = settings;
-    published.email = GallerySettings().email;
-    published.spravaheslo.clear();
-    SaveSettings(stage / "nastaveni.ini", published);
-    if (settings.php && environment_.write_php_scripts) WritePhpScriptsOfGallery(stage);
-}
-
-void GalleryWriter::WritePhpScriptsOfGallery(const std::filesystem::path& stage) {
-    // In a tree the top's moderation page covers every album, and no album has one of its own.
-    const bool in_tree = !plan_.album_path.empty() || !moderated_albums_.empty();
-    if (!in_tree || !environment_.write_tree_admin_script) {
-        environment_.write_php_scripts(stage, plan_.settings);
-        return;
-    }
-    GallerySettings without_moderation = plan_.settings;
-    without_moderation.spravaheslo.clear();
-    environment_.write_php_scripts(stage, without_moderation);
-    if (!moderated_albums_.empty())
-        environment_.write_tree_admin_script(stage, plan_.settings, moderated_albums_);
-}
-
-void GalleryWriter::PrepareDiscussionFiles(const std::filesystem::path& stage) {
-    const std::filesystem::path folder = plan_.target / "diskuse";
-    std::unordered_map<std::string, std::vector<std::string>> photos_of_earlier_name;
-    for (std::size_t i : gallery_)
-        photos_of_earlier_name[EarlierDiscussionFileName(plan_.photos[i].name)].push_back(
-            plan_.photos[i].name);
-    std::unordered_set<std::string> told;
-    for (std::size_t i : gallery_) {
-        const std::string& name = plan_.photos[i].name;
-        const std::string file = DiscussionFileName(name);
-        // A file of ours is kept; a link standing at its name is replaced, never followed.
-        const EntryKind kind = KindOfEntry(PathOfName(folder, file));
-        if (kind != EntryKind::Missing && kind != EntryKind::Link) continue;
-        // An earlier name has no "." and so is never a new name (those end in ".php").
-        const std::string earlier = EarlierDiscussionFileName(name);
-        if (!earlier.empty() && KindOfEntry(PathOfName(folder, earlier)) == EntryKind::Regular) {
-            const std::vector<std::string>& sharing = photos_of_earlier_name[earlier];
-            if (sharing.size() == 1) {
-                carried_discussions_.emplace_back(earlier, file);
-                continue;
-            }
-            if (told.insert(earlier).second) {
-                std::string line = "diskuse/" + earlier + ":";
-                for (std::size_t k = 0; k < sharing.size(); ++k) line += (k == 0 ? " " : ", ") + sharing[k];
-                shared_discussions_.push_back(std::move(line));
-            }
-        }
-        CreateDiscussionFile(stage, name);
-    }
-}
-
-void GalleryWriter::Commit(const std::filesystem::path& stage) {
-    auto move_into_target = [this, &stage](const std::filesystem::path& relative) {
-        const std::filesystem::path to = plan_.target / relative;
-        if (::rename((stage / relative).c_str(), to.c_str()) != 0)
-            throw Failure(Cz("Nelze zapsat do souboru ") + PathForMessage(to) + ": " + OpenErrorText(errno));
-    };
-    // A discussion carried over keeps its views and ratings byte for byte under the new name, which the first
-    // line makes private; the earlier file goes once the new one is whole.
-    for (const auto& [earlier, file] : carried_discussions_) {
-        const std::filesystem::path from = PathOfName(plan_.target / "diskuse", earlier);
-        std::string content;
-        if (!ReadWholeFile(from, content))
-            throw Failure(Cz("Nelze číst soubor ") + PathForMessage(from) + ": " + OpenErrorText(errno));
-        ReplaceFile(PathOfName(plan_.target / "diskuse", file), CarriedOverDiscussion(content));
-        std::error_code removed;
-        std::filesystem::remove(from, removed);
-    }
-    std::error_code ec;
-    for (const char* folder : {"diskuse", kLookFolder}) {
-        for (std::filesystem::directory_iterator entry(stage / folder, ec), end; !ec && entry != end;
-             entry.increment(ec)) {
-            move_into_target(std::filesystem::path(folder) / entry->path().filename());
-        }
-        ec.clear();
-    }
-    const std::vector<std::string> pages = PagesOfGallery();
-    std::unordered_set<std::string> page_names(pages.begin(), pages.end());
-    for (std::filesystem::directory_iterator entry(stage, ec), end; !ec && entry != end;
-         entry.increment(ec)) {
-        const std::string name = entry->path().filename().string();
-        if (entry->is_regular_file() && !page_names.contains(name)) move_into_target(name);
-    }
-    // Later pages first, so that index.html, the way in, leads only to pages already there.
-    for (auto page = pages.rbegin(); page != pages.rend(); ++page) move_into_target(*page);
-}
-
-void GalleryWriter::RemoveStaleFiles() {
-    std::unordered_set<std::string_view> in_gallery;
-    for (std::size_t i : gallery_) in_gallery.insert(plan_.photos[i].derived_name);
-    for (const auto& [name, recorded] : old_record_.photos()) {
-        // The high-density images go with their photo, and all of them when the gallery leaves the modern
-        // look.
-        if (recorded.HasHighDensityImages() && (!plan_.modern || !in_gallery.contains(name))) {
-            RemoveWrittenFile(PathOfName(plan_.target / kLargeImage2xFolder, name));
-            RemoveWrittenFile(PathOfName(plan_.target / kThumbnail2xFolder, name));
-        }
-        if (in_gallery.contains(name)) continue;
-        RemoveWrittenFile(PathOfName(plan_.target / "original", name));
-        RemoveWrittenFile(PathOfName(plan_.target / "nahled", name));
-    }
-    const std::vector<std::string> files = RecordedFiles();
-    const std::unordered_set<std::string> current(files.begin(), files.end());
-    for (const std::string& file : old_record_.pages())
-        if (!current.contains(file) && IsRemovableFileName(file)) RemoveWrittenFile(plan_.target / file);
-    // Folders of the modern look that its files have left empty.
-    if (!plan_.modern) {
-        for (const char* folder : {kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
-            RemoveEmptyFolder(plan_.target / folder);
-    }
-}
-
-void GalleryWriter::SaveRecord(bool finished) {
-    if (finished) {
-        record_.SetPages(RecordedFiles());
-    } else {
-        for (const auto& [name, recorded] : old_record_.photos())
-            if (record_.Find(name) == nullptr)
-                record_.Set(name, old_record_.vouches() ? recorded : RecordedPhoto{});
-        record_.SetPages(old_record_.pages());
-    }
-    try {
-        // The images must be on the disk before a record that vouches for them.
-        if (made_ > 0) FlushFileSystem(plan_.target);
-        record_.Write(plan_.target);
-    } catch (const std::exception&) {
-        // The gallery stands without it: the next run makes every photo whose images it cannot vouch for.
-    }
-}
-
 }  // namespace
 
 std::string TargetLockedMessage(const std::filesystem::path& target) {
@@ -635,91 +164,13 @@ struct RunPlans {
     std::vector<LeftOutPhoto> left_out;
 };
 
-std::size_t Depth(const std::string& path) {
-    return path.empty() ? 0 : static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')) + 1;
-}
-
-// The folders of `path` below the album at `from` (an album above it, or itself).
-std::vector<std::string> FoldersBelow(const std::string& from, const std::string& path) {
-    std::vector<std::string> folders;
-    std::string rest = from.empty() ? path : path.substr(std::min(path.size(), from.size() + 1));
-    for (std::size_t start = 0; start < rest.size();) {
-        const std::size_t end = std::min(rest.find('/', start), rest.size());
-        folders.push_back(rest.substr(start, end - start));
-        start = end + 1;
-    }
-    return folders;
-}
-
-// What the album pages need of an album once its photos are made: its cover (the photo its caption file
-// names, else its first photo, else the cover of its first album) and the photos in it and below it.
-struct AlbumSummary {
-    std::size_t cover_album = kNoAlbum;
-    std::string cover_name;  // derived
-    std::int32_t cover_2x_side = 0;
-    std::size_t below = 0;
-};
-
-AlbumSummary SummaryOf(const AlbumTree& tree, std::size_t i, const GalleryWriter& writer,
-                       const std::vector<AlbumSummary>& summaries) {
-    const Album& album = tree.albums[i];
-    AlbumSummary summary;
-    const std::vector<std::size_t>& in = writer.InGallery();
-    summary.below = in.size();
-    for (std::size_t child : album.children) summary.below += summaries[child].below;
-    if (!in.empty()) {
-        std::size_t cover = in.front();
-        for (std::size_t photo : in)
-            if (!album.cover.empty() && EqualIgnoringAsciiCase(writer.Photo(photo).name, album.cover))
-                cover = photo;
-        summary.cover_album = i;
-        summary.cover_name = writer.Photo(cover).derived_name;
-        summary.cover_2x_side = writer.Thumbnail2xSide(cover);
-        return summary;
-    }
-    for (std::size_t child : album.children) {
-        if (summaries[child].cover_album == kNoAlbum) continue;
-        summary.cover_album = summaries[child].cover_album;
-        summary.cover_name = summaries[child].cover_name;
-        summary.cover_2x_side = summaries[child].cover_2x_side;
-        break;
-    }
-    return summary;
-}
-
-// The album pages' part of album i: the way back to the top, and its albums (made before it) with their
-// covers and counts.
-AlbumNavigation NavigationOf(const AlbumTree& tree, std::size_t i,
-                             const std::vector<AlbumSummary>& summaries) {
-    const Album& album = tree.albums[i];
-    AlbumNavigation navigation;
-    navigation.title = album.title;
-    const std::size_t depth = Depth(album.path);
-    for (std::size_t above = album.parent; above != kNoAlbum; above = tree.albums[above].parent) {
-        AlbumLink link;
-        link.title = tree.albums[above].title;
-        link.up = static_cast<int>(depth - Depth(tree.albums[above].path));
-        navigation.path.insert(navigation.path.begin(), std::move(link));
-    }
-    for (std::size_t child : album.children) {
-        const AlbumSummary& summary = summaries[child];
-        AlbumLink link;
-        link.title = tree.albums[child].title;
-        link.down = FoldersBelow(album.path, tree.albums[child].path);
-        link.photos = summary.below;
-        if (summary.cover_album != kNoAlbum) {
-            link.cover_down = FoldersBelow(album.path, tree.albums[summary.cover_album].path);
-            link.cover_name = summary.cover_name;
-            link.cover_2x_side = summary.cover_2x_side;
-        }
-        navigation.albums.push_back(std::move(link));
-    }
-    return navigation;
-}
-
-// A whole run: plans every gallery before anything is written, locks the target, makes the photos of all of
-// them on one pool, then writes each gallery (the top one last) and removes the albums of an earlier tree
-// build that are no longer in the tree.
+// A whole run. Before anything is written: every gallery planned, the target locked, every record read and
+// every file the run would replace shown to be ours. Then the journal names what the run is about to make, the
+// photos of all galleries are made on one pool (their images go into place as they come) and each gallery is
+// staged as soon as its photos are in (the deepest albums first, the top last) and let go. Only when every
+// gallery is staged: one flush to the disk, then the stages are moved into place in that order (a page never
+// links to a page that is not there yet), what the galleries no longer have is removed, the records and the
+// album list are written and the journal goes. A run that fails or is cancelled moves no stage into place.
 BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<RunPlans()>& plan_all,
                           const AlbumTree* tree, BuildRunView& view, const BuildEnvironment& environment) {
     view.SetRunState(RunState::Running);
@@ -742,31 +193,64 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
         // Locking the folder itself puts no file of ours among the gallery's.
         const std::optional<FolderLock> lock = FolderLock::TryLock(top.target);
         if (!lock) throw Failure(TargetLockedMessage(top.target));
-        if (!planned.left_out.empty()) view.ShowNotice(LeftOutWarning(planned.left_out));
 
-        // The albums are made the last first, so that an album's albums are finished before it (its pages
-        // list their covers and counts) and the top's pages come last; each is finished and let go as soon as
-        // its photos are in, so the run holds the images' state of one album at a time.
         const std::size_t count = planned.plans.size();
         const bool albums_listed = tree != nullptr && count > 1;
         std::vector<std::unique_ptr<GalleryWriter>> writers;
+        for (const GalleryPlan& plan : planned.plans)
+            writers.push_back(std::make_unique<GalleryWriter>(plan, view, environment));
+
+        // What earlier runs left: a journal of a run that was killed, and the albums of the last tree build.
+        const RunJournal journal = RunJournal::Read(top.target);
+        const AlbumList album_list = ReadAlbumList(top.target);
+        if (journal.foreign()) summary.foreign_files.push_back(top.target / RunJournal::kFileName);
+        if (album_list.foreign) summary.foreign_files.push_back(top.target / kAlbumListFile);
+        for (const auto& writer : writers) {
+            writer->Inspect(journal.PhotosOf(writer->plan().album_path));
+            if (auto foreign = writer->ForeignRecord()) summary.foreign_files.push_back(*foreign);
+        }
+        if (!planned.left_out.empty()) view.ShowNotice(LeftOutWarning(planned.left_out));
+
+        // Written to the disk before the first image or album folder, so that a run killed at any point leaves
+        // nothing the next run does not know of.
+        RunJournal next = journal;
+        bool journal_grows = false;
+        for (const auto& writer : writers) {
+            const GalleryPlan& plan = writer->plan();
+            if (!plan.album_path.empty() && KindOfEntry(plan.target) == EntryKind::Missing) {
+                next.AddAlbum(plan.album_path);
+                journal_grows = true;
+            }
+            for (const std::string& name : writer->PhotosToMake()) {
+                next.AddPhoto(plan.album_path, name);
+                journal_grows = true;
+            }
+        }
+        if (journal_grows) next.Write(top.target);
+
+        // The albums are made the last first, so that an album's albums are staged before it (its pages list
+        // their covers and counts) and the top comes last; each is staged and let go as soon as its photos are
+        // in, so the run holds the images' state of one album at a time.
         std::unordered_map<const GalleryWriter*, std::size_t> index_of;
         std::vector<GalleryWriter*> order;
-        for (const GalleryPlan& plan : planned.plans) {
-            writers.push_back(std::make_unique<GalleryWriter>(plan, view, environment));
-            index_of[writers.back().get()] = writers.size() - 1;
-        }
-        for (auto writer = writers.rbegin(); writer != writers.rend(); ++writer)
-            order.push_back(writer->get());
+        for (std::size_t i = 0; i < count; ++i) index_of[writers[i].get()] = i;
+        for (auto writer = writers.rbegin(); writer != writers.rend(); ++writer) order.push_back(writer->get());
         std::vector<AlbumSummary> summaries(count);
-        const auto add_counts = [&summary](const GalleryWriter& writer) {
+        std::vector<StagedGallery> staged;
+        std::size_t made = 0;
+        const auto add_counts = [&summary, &made](const GalleryWriter& writer) {
             summary.photos_made += writer.PhotosMade();
             summary.photos_reused += writer.PhotosReused();
+            made += writer.PhotosMade();
         };
-        const auto finish = [&](GalleryWriter& writer) {
+        const auto stage = [&](GalleryWriter& writer) {
             const std::size_t i = index_of.at(&writer);
             if (albums_listed) {
-                summaries[i] = SummaryOf(*tree, i, writer, summaries);
+                std::vector<GalleryPhotoOfAlbum> photos;
+                for (std::size_t photo : writer.InGallery())
+                    photos.push_back({&writer.Photo(photo).name, &writer.Photo(photo).derived_name,
+                                      writer.Thumbnail2xSide(photo)});
+                summaries[i] = SummaryOf(*tree, i, photos, summaries);
                 writer.SetAlbumNavigation(NavigationOf(*tree, i, summaries));
                 if (i == 0) {
                     std::vector<ModeratedAlbum> moderated;
@@ -774,7 +258,7 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
                     writer.SetModeratedAlbums(std::move(moderated));
                 }
             }
-            writer.Finish();
+            staged.push_back(writer.Stage());
             add_counts(writer);
             const std::string& album = writer.plan().album_path;
             for (const LeftOutPhoto& photo : writer.Damaged())
@@ -788,17 +272,20 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
             std::vector<PlannedPhoto>().swap(planned.plans[i].photos);
             std::vector<CaptionRow>().swap(planned.plans[i].caption_rows);
         };
+        // Nothing staged goes into place; what was made is recorded for the next run.
         const auto unfinished = [&] {
-            for (const auto& writer : writers) {
-                if (!writer) continue;
-                writer->SaveUnfinished();
-                add_counts(*writer);
-            }
+            for (const auto& writer : writers)
+                if (writer) add_counts(*writer);
+            // The images must be on the disk before a record that vouches for them.
+            if (made > 0) FlushFileSystem(top.target);
+            for (const auto& writer : writers)
+                if (writer) writer->SaveUnfinished();
+            for (StagedGallery& gallery : staged) DiscardStaged(gallery);
         };
         BuildOutcome outcome = BuildOutcome::Finished;
         try {
             for (const auto& writer : writers) writer->Prepare();
-            outcome = MakePhotos(order, view, environment, finish);
+            outcome = MakePhotos(order, view, environment, stage);
         } catch (...) {
             unfinished();
             throw;
@@ -808,27 +295,44 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
             return tell(outcome);
         }
 
-        // Albums of the earlier build that the tree no longer has: what was written of them goes, the deepest
-        // first, so that a folder left empty goes too.
+        // The one point where the run waits for the disk: every image and every staged file is there before
+        // any of them is moved into place.
+        FlushFileSystem(top.target);
+        try {
+            for (const StagedGallery& gallery : staged) CommitStagedFiles(gallery);
+        } catch (...) {
+            for (StagedGallery& gallery : staged) DiscardStaged(gallery);
+            throw;
+        }
+        for (const StagedGallery& gallery : staged) RemoveStaleFiles(gallery);
+
+        // Albums of the earlier build (or of a killed run) that the tree no longer has: what was written of
+        // them goes, the deepest first, so that a folder left empty goes too.
         std::vector<std::string> albums;
         for (const GalleryPlan& plan : planned.plans)
             if (!plan.album_path.empty()) albums.push_back(plan.album_path);
+        std::set<std::string> earlier(album_list.paths.begin(), album_list.paths.end());
+        for (const std::string& album : journal.Albums()) earlier.insert(album);
         std::vector<std::string> gone;
-        for (const std::string& earlier : ReadAlbumList(top.target))
-            if (std::find(albums.begin(), albums.end(), earlier) == albums.end()) gone.push_back(earlier);
-        std::sort(gone.begin(), gone.end(), [](const std::string& a, const std::string& b) {
-            return Depth(a) != Depth(b) ? Depth(a) > Depth(b) : a < b;
+        for (const std::string& album : earlier)
+            if (std::find(albums.begin(), albums.end(), album) == albums.end()) gone.push_back(album);
+        std::stable_sort(gone.begin(), gone.end(), [](const std::string& a, const std::string& b) {
+            return AlbumDepth(a) > AlbumDepth(b);
         });
-        for (const std::string& album : gone) RemoveAlbumFiles(top.target, album);
+        for (const std::string& album : gone) RemoveAlbumFiles(top.target, album, journal.PhotosOf(album));
+
+        for (StagedGallery& gallery : staged) CommitStagedRecord(gallery);
         try {
             WriteAlbumList(top.target, albums);
+            RunJournal::Remove(top.target);
         } catch (const std::exception&) {
-            // The galleries stand without it; only a later removal of an album would miss it.
+            // The galleries stand without it; the journal still names the albums for a later removal.
         }
 
         end_run();
         if (tree) summary.albums = planned.plans.size();
-        if (!summary.damaged.empty() || !summary.warnings.empty() || !summary.shared_discussions.empty())
+        if (!summary.damaged.empty() || !summary.warnings.empty() || !summary.shared_discussions.empty() ||
+            !summary.foreign_files.empty())
             view.ShowNotice(EndOfRunNotice(summary));
         if (settings.otevrit) view.OpenInBrowser(top.target / "index.html");
         return tell(BuildOutcome::Finished);

@@ -35,6 +35,8 @@ struct RunSummary {
     std::vector<std::string> shared_discussions;
     std::size_t photos_planned = 0;  // photos the run set out to make or keep
     std::size_t albums = 0;          // of a tree build (alba): the albums written; 0 for one folder
+    // Records, album lists and journals found that were no files of ours (nothing was done on their word).
+    std::vector<std::filesystem::path> foreign_files;
 };
 
 // How a run talks to whoever started it: the main window, the terminal, or a test's recording fake.

@@ -22,10 +22,6 @@ std::int32_t PositiveSize(const std::string& text, const char* czech_message) {
     return value;
 }
 
-std::string PageName(std::size_t number) {
-    return number == 0 ? "index.html" : "strana" + std::to_string(number) + ".html";
-}
-
 std::filesystem::path AbsoluteFolder(const std::string& text) {
     std::error_code ec;
     std::filesystem::path path = std::filesystem::absolute(PathOfText(text), ec);

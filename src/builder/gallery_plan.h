@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/gallery_names.h"
 #include "builder/image_derivation.h"
 #include "php/caption_data_file.h"
 #include "platform/error.h"
@@ -83,15 +84,6 @@ struct GalleryPlan {
     std::filesystem::path LargeImage2xPath(const PlannedPhoto& photo) const;
     std::filesystem::path Thumbnail2xPath(const PlannedPhoto& photo) const;
 };
-
-// The folders of the high-density images and of the modern look's own files.
-inline constexpr const char* kLargeImage2xFolder = "original2x";
-inline constexpr const char* kThumbnail2xFolder = "nahled2x";
-inline constexpr const char* kLookFolder = "vzhled";
-// The modern look's list of the gallery's photos, read by its viewer on every page.
-inline constexpr const char* kPhotoListScript = "fotografie.js";
-// The modern viewer's PHP answer: a photo's views and ratings.
-inline constexpr const char* kViewerDataScript = "udaje.php";
 
 // Makes the plan of a build from the settings, the list of photos and the caption table. Throws
 // TargetUnusable for a target that is no folder, and Failure with the message of the first refusal: a

@@ -246,7 +246,7 @@ TEST_F(AlbumBuildTest, RebuildsFollowTheTree) {
     EXPECT_TRUE(std::filesystem::exists(target / "2024" / "Jaro 2024" / "nahled" / "a.jpg"));
     EXPECT_FALSE(std::filesystem::exists(target / "2024" / "Jaro" / "nahled"));
     EXPECT_NE(Page("2024/index.html").find("Jaro 2024"), std::string::npos);
-    EXPECT_EQ(ReadAlbumList(target).size(), 10u);  // the albums below the top
+    EXPECT_EQ(ReadAlbumList(target).paths.size(), 10u);  // the albums below the top
 
     // A build of the top folder alone removes the albums the tree build wrote.
     settings.alba = false;
@@ -258,7 +258,7 @@ TEST_F(AlbumBuildTest, RebuildsFollowTheTree) {
     EXPECT_FALSE(std::filesystem::exists(target / "2025" / "Vánoce" / "index.html"));
     EXPECT_FALSE(std::filesystem::exists(target / "2024" / "Podzim" / "nahled"));
     EXPECT_TRUE(std::filesystem::exists(target / "2024" / "Podzim" / "diskuse"));
-    EXPECT_TRUE(ReadAlbumList(target).empty());
+    EXPECT_TRUE(ReadAlbumList(target).paths.empty());
 }
 
 // A damaged photo deep in the tree is named by its album's path; without vynechat it ends the run before any
