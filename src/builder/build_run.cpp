@@ -215,11 +215,12 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
         // nothing the next run does not know of.
         RunJournal next = journal;
         bool journal_grows = false;
+        bool adds_albums = false;
         for (const auto& writer : writers) {
             const GalleryPlan& plan = writer->plan();
             if (!plan.album_path.empty() && KindOfEntry(plan.target) == EntryKind::Missing) {
                 next.AddAlbum(plan.album_path);
-                journal_grows = true;
+                journal_grows = adds_albums = true;
             }
             for (const std::string& name : writer->PhotosToMake()) {
                 next.AddPhoto(plan.album_path, name);
@@ -272,15 +273,20 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
             std::vector<PlannedPhoto>().swap(planned.plans[i].photos);
             std::vector<CaptionRow>().swap(planned.plans[i].caption_rows);
         };
-        // Nothing staged goes into place; what was made is recorded for the next run.
+        // Nothing staged goes into place; what was made is recorded for the next run. The journal goes once
+        // the records name all of it (an album folder made is named by no record: the journal keeps it).
         const auto unfinished = [&] {
             for (const auto& writer : writers)
                 if (writer) add_counts(*writer);
             // The images must be on the disk before a record that vouches for them.
             if (made > 0) FlushFileSystem(top.target);
+            bool recorded = true;
             for (const auto& writer : writers)
-                if (writer) writer->SaveUnfinished();
-            for (StagedGallery& gallery : staged) DiscardStaged(gallery);
+                if (writer && !writer->SaveUnfinished()) recorded = false;
+            for (StagedGallery& gallery : staged)
+                if (!DiscardStaged(gallery)) recorded = false;
+            if (recorded && !adds_albums && journal.empty() && !journal.foreign())
+                RunJournal::Remove(top.target);
         };
         BuildOutcome outcome = BuildOutcome::Finished;
         try {

@@ -122,16 +122,19 @@ void CommitStagedRecord(StagedGallery& staged) {
     RemoveStage(staged);
 }
 
-void DiscardStaged(StagedGallery& staged) {
-    if (staged.stage.empty()) return;
+bool DiscardStaged(StagedGallery& staged) {
+    if (staged.stage.empty()) return true;
+    bool recorded = true;
     if (staged.unfinished_record) {
         try {
             MoveIntoTarget(staged, kUnfinishedRecord, BuildRecord::kFileName);
         } catch (const std::exception&) {
             // The gallery stands without it: the journal still names the images made.
+            recorded = false;
         }
     }
     RemoveStage(staged);
+    return recorded;
 }
 
 GalleryWriter::GalleryWriter(const GalleryPlan& plan, BuildRunView& view, const BuildEnvironment& environment)
@@ -242,12 +245,14 @@ BuildRecord GalleryWriter::UnfinishedRecord() const {
     return record;
 }
 
-void GalleryWriter::SaveUnfinished() {
-    if (!prepared_ || staged_) return;
+bool GalleryWriter::SaveUnfinished() {
+    if (!prepared_ || staged_) return true;
     try {
         UnfinishedRecord().Write(plan_.target);
+        return true;
     } catch (const std::exception&) {
-        // The gallery stands without it: the next run makes every photo whose images it cannot vouch for.
+        // The gallery stands without it: the journal still names the images made.
+        return false;
     }
 }
 

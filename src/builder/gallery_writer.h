@@ -41,8 +41,8 @@ void RemoveStaleFiles(const StagedGallery& staged);
 // Moves the staged record into place and removes the stage.
 void CommitStagedRecord(StagedGallery& staged);
 // A run that did not finish: the record of the photos made by then goes into place (when any were), the rest
-// of the stage is removed.
-void DiscardStaged(StagedGallery& staged);
+// of the stage is removed. False when that record could not be put in place.
+bool DiscardStaged(StagedGallery& staged);
 
 class GalleryWriter {
   public:
@@ -69,8 +69,8 @@ class GalleryWriter {
     // Writes every file of the gallery but the images into its stage, with the record of what was written.
     StagedGallery Stage();
     // The record of a run that did not finish, for the photos made by then (a staged gallery has its own in
-    // the stage); the caller has made sure the images are on the disk.
-    void SaveUnfinished();
+    // the stage); the caller has made sure the images are on the disk. False when it could not be written.
+    bool SaveUnfinished();
 
     std::size_t PhotosMade() const { return made_; }
     std::size_t PhotosReused() const { return reused_; }

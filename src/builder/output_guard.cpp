@@ -33,8 +33,19 @@ bool IsJpegName(const std::string& utf8_name) {
     return lower.ends_with(".jpg") || lower.ends_with(".jpeg");
 }
 
-// The JPEG files of an image folder must all be ours; `largest` is the longest side of an image the build
-// makes there (0: the gallery has no record, and no JPEG may stand there at all).
+// Whether the JPEG at `path` (a regular file) may be replaced: one the record or the journal names, or in a
+// gallery of ours one no larger than the image the build makes there (`largest`; 0: none may be).
+bool MayReplaceImage(const std::filesystem::path& path, const std::optional<std::string>& name,
+                     const BuildRecord* record, const std::set<std::string>& journal_photos,
+                     std::int32_t largest) {
+    if (record == nullptr) return false;
+    if (name && (record->Find(*name) != nullptr || journal_photos.contains(*name))) return true;
+    const auto frame = ReadJpegFrameSize(path);
+    return frame && std::max(frame->width, frame->height) <= largest;
+}
+
+// A gallery built into its own source folder writes its images among the user's folders: every JPEG of
+// such an image folder must be one of ours, whether or not a photo of this run has its name.
 void CheckImageFolder(const std::filesystem::path& folder, const BuildRecord* record,
                       const std::set<std::string>& journal_photos, std::int32_t largest) {
     if (KindOfEntry(folder) != EntryKind::Folder) return;
@@ -42,14 +53,11 @@ void CheckImageFolder(const std::filesystem::path& folder, const BuildRecord* re
     for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end;
          entry.increment(ec)) {
         const std::string utf8 = entry->path().filename().string();
-        if (!IsJpegName(utf8)) continue;
+        // A link standing where an image goes is replaced, never written through.
+        if (!IsJpegName(utf8) || KindOfEntry(entry->path()) != EntryKind::Regular) continue;
         const std::optional<std::string> name = Utf8ToCp1250(utf8);
-        if (record == nullptr) RefuseFolder(folder, name ? *name : Utf8ToCp1250Lossy(utf8));
-        if (name && (record->Find(*name) != nullptr || journal_photos.contains(*name))) continue;
-        if (KindOfEntry(entry->path()) != EntryKind::Regular) continue;  // never written through: replaced
-        const auto frame = ReadJpegFrameSize(entry->path());
-        if (frame && std::max(frame->width, frame->height) <= largest) continue;
-        RefuseFolder(folder, name ? *name : Utf8ToCp1250Lossy(utf8));
+        if (!MayReplaceImage(entry->path(), name, record, journal_photos, largest))
+            RefuseFolder(folder, name ? *name : Utf8ToCp1250Lossy(utf8));
     }
 }
 
@@ -78,11 +86,26 @@ void CheckOnlyOurFilesAreReplaced(const GalleryPlan& plan, const BuildRecord& re
     const BuildRecord* known = ours || !journal_photos.empty() ? &record : nullptr;
     const std::int32_t large = plan.derivation.large_side;
     const std::int32_t thumbnail = plan.derivation.thumbnail_side;
-    CheckImageFolder(target / "original", known, journal_photos, large);
-    CheckImageFolder(target / "nahled", known, journal_photos, thumbnail);
-    if (plan.modern) {
-        CheckImageFolder(target / kLargeImage2xFolder, known, journal_photos, 2 * large);
-        CheckImageFolder(target / kThumbnail2xFolder, known, journal_photos, 2 * thumbnail);
+    std::error_code ec;
+    if (std::filesystem::equivalent(plan.source, target, ec)) {
+        CheckImageFolder(target / "original", known, journal_photos, large);
+        CheckImageFolder(target / "nahled", known, journal_photos, thumbnail);
+        if (plan.modern) {
+            CheckImageFolder(target / kLargeImage2xFolder, known, journal_photos, 2 * large);
+            CheckImageFolder(target / kThumbnail2xFolder, known, journal_photos, 2 * thumbnail);
+        }
+    }
+    // Elsewhere the images of this run's photos may replace only images of ours.
+    for (const PlannedPhoto& photo : plan.photos) {
+        const std::pair<std::filesystem::path, std::int32_t> outputs[] = {
+            {plan.LargeImagePath(photo), large},
+            {plan.ThumbnailPath(photo), thumbnail},
+            {plan.LargeImage2xPath(photo), plan.modern ? 2 * large : 0},
+            {plan.Thumbnail2xPath(photo), plan.modern ? 2 * thumbnail : 0}};
+        for (const auto& [path, largest] : outputs) {
+            if (largest == 0 || KindOfEntry(path) != EntryKind::Regular) continue;
+            if (!MayReplaceImage(path, photo.derived_name, known, journal_photos, largest)) RefuseFile(path);
+        }
     }
     for (const PlannedPage& page : plan.pages) {
         if (KindOfEntry(page.path) != EntryKind::Regular) continue;
