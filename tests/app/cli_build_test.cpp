@@ -409,6 +409,38 @@ TEST_F(CliBuildTest, DamagedPhotosLeftOutEndWithExitCodeFour) {
     EXPECT_EQ(ReadFile(target / "popisky.txt"), "A.JPG~A\r\n");
 }
 
+// While another build writes into a folder above or below the target (its lock held by this process, the
+// build the real program in a child), the build is refused before it writes anything; a build into a
+// sibling folder runs.
+TEST_F(CliBuildTest, BuildsIntoNestedTargetsRefuseEachOther) {
+    const auto family = target / "Rodina";
+    const auto travels = target / "Cesty";
+    std::filesystem::create_directories(family);
+    std::filesystem::create_directories(travels);
+    const struct {
+        std::filesystem::path held;
+        std::filesystem::path built;
+        int code;
+    } cases[] = {{target, family, 1}, {family, target, 1}, {family, travels, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held.string() + " held, " + c.built.string() + " built");
+        const auto before = Tree(target);
+        auto other_build = FolderLock::TryLock(c.held);
+        ASSERT_TRUE(other_build.has_value());
+        CliProcess child(BuildArgs({photos.string(), c.built.string()}), folder / "out.txt",
+                         folder / "err.txt");
+        const int status = child.Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << ReadFile(folder / "err.txt");
+        if (c.code == 0) continue;
+        const std::string err = ReadFile(folder / "err.txt");
+        EXPECT_TRUE(err.starts_with("lumadrin-cli: Do ")) << err;
+        EXPECT_TRUE(err.ends_with(" právě zapisuje jiné vytváření galerie. Zkuste to znovu, až skončí.\n"))
+            << err;
+        EXPECT_EQ(Tree(target), before);
+    }
+}
+
 // The progress bar is drawn on a terminal and cleared with "\r\033[K"; an error must stay on the screen.
 TEST_F(CliBuildTest, AnErrorStaysOnTheTerminalOnceTheProgressBarIsCleared) {
     WriteFile(photos / "c.jpg", "not a photo");
