@@ -18,6 +18,7 @@
 #include "builder/jpeg_codec.h"
 #include "builder/page_writer.h"
 #include "builder/run_journal.h"
+#include "builder/target_locked.h"
 #include "builder/source_list.h"
 #include "builder/style_sheet.h"
 #include "looks/look_files.h"
@@ -149,15 +150,6 @@ BuildOutcome MakePhotos(const std::vector<GalleryWriter*>& writers, BuildRunView
     return BuildOutcome::Finished;
 }
 
-}  // namespace
-
-std::string TargetLockedMessage(const std::filesystem::path& target) {
-    return Cz("Do cílové složky ") + PathForMessage(target) +
-           Cz(" právě zapisuje jiné vytváření galerie. Zkuste to znovu, až skončí.");
-}
-
-namespace {
-
 // The plans of a run, the top gallery first, and the photos and folders they leave out.
 struct RunPlans {
     std::vector<GalleryPlan> plans;
@@ -190,9 +182,10 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
         const GalleryPlan& top = planned.plans.front();
         summary.target = top.target;
         for (const GalleryPlan& plan : planned.plans) summary.photos_planned += plan.photos.size();
-        // Locking the folder itself puts no file of ours among the gallery's.
-        const std::optional<FolderLock> lock = FolderLock::TryLock(top.target);
-        if (!lock) throw Failure(TargetLockedMessage(top.target));
+        // Locking the folders themselves puts no file of ours among the gallery's.
+        HeldFolder held;
+        const std::optional<FolderLock> lock = FolderLock::TryLock(top.target, &held);
+        if (!lock) throw Failure(TargetLockedMessage(top.target, held));
 
         const std::size_t count = planned.plans.size();
         const bool albums_listed = tree != nullptr && count > 1;

@@ -103,8 +103,8 @@ struct RegionalSettings;
 BuildEnvironment StandardBuildEnvironment(const std::filesystem::path& vocabulary_path,
                                           const RegionalSettings& regional);
 
-// Plans the build, then writes it. A run that refuses (target unusable, source missing, target locked by
-// another build, a size that is no number) ends before anything is written. Photos that cannot be in the
+// Plans the build, then writes it. A run that refuses (target unusable, source missing, target, a folder above it or one below it
+// locked by another build, a size that is no number) ends before anything is written. Photos that cannot be in the
 // gallery are listed in one warning and left out. Images are written under a scratch name and renamed as they
 // are made; the pages and the other files are written into a scratch folder in the target and moved into
 // place together at the end of a finished run, so a cancelled or failed run leaves the earlier gallery's
@@ -122,7 +122,5 @@ struct AlbumTree;
 BuildOutcome BuildGallery(const GallerySettings& settings, const AlbumTree& tree, BuildRunView& view,
                           const BuildEnvironment& environment);
 
-// The message of a target that another build is writing into (Windows-1250).
-std::string TargetLockedMessage(const std::filesystem::path& target);
 
 }  // namespace lumadrin

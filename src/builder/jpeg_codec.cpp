@@ -192,10 +192,12 @@ JpegDecoder::JpegDecoder(const std::filesystem::path& source, const DecodeContro
 void JpegDecoder::Start() {
     jpeg_decompress_struct* cinfo = &object_.cinfo;
     const std::uint64_t needed = WholeImageBufferBytes(*cinfo);
+    // Left out like a damaged photo where the user asks for that: no camera makes such a file.
     if (needed > kDecodeMemoryBudget) {
-        throw Failure(name_ + Cz(": fotografie udává rozměr ") + std::to_string(cinfo->image_width) + " x " +
-                      std::to_string(cinfo->image_height) + Cz(" bodů a její dekódování by potřebovalo ") +
-                      std::to_string(needed >> 20) + Cz(" MiB paměti, víc než povolený 1 GiB."));
+        throw DamagedPhoto(name_ + Cz(": fotografie udává rozměr ") + std::to_string(cinfo->image_width) +
+                           " x " + std::to_string(cinfo->image_height) +
+                           Cz(" bodů a její dekódování by potřebovalo ") + std::to_string(needed >> 20) +
+                           Cz(" MiB paměti, víc než povolený 1 GiB."));
     }
     if (needed > 0 && control_ != nullptr && control_->budget != nullptr) {
         control_->budget->Take(needed, control_->stop_requested);

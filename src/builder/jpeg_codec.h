@@ -33,7 +33,8 @@ struct JpegErrorHandler {
     bool stopped;                   // the jump was a stop request, not an error
 };
 
-// A photo libjpeg cannot decode whole: cut short, corrupt data, or no JPEG at all.
+// A photo libjpeg cannot decode whole: cut short, corrupt data, or no JPEG at all; also one whose header
+// declares a size that decoding it would need more than kDecodeMemoryBudget for.
 class DamagedPhoto : public Failure {
   public:
     using Failure::Failure;
@@ -100,8 +101,8 @@ class JpegDecoder {
     // The identity of the file being read, as it was when it was opened.
     const std::optional<FileIdentity>& source_identity() const { return identity_; }
 
-    // Refuses a photo whose decoding would need more than kDecodeMemoryBudget, takes what it needs from the
-    // control's budget (waiting for it), then starts decoding.
+    // Refuses a photo whose decoding would need more than kDecodeMemoryBudget (DamagedPhoto), takes what it
+    // needs from the control's budget (waiting for it), then starts decoding.
     void Start();
     // Reads up to `max_rows` decoded rows into `rows`; returns how many were read (at least one until the
     // last row has been read).

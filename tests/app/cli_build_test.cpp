@@ -294,8 +294,10 @@ TEST_F(CliBuildTest, APhotoThatFailsIsNamedInTheMessage) {
     WriteFile(photos / "Dovolená 12.jpg", "not a photo");
     Result r = Run({photos.string(), target.string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "lumadrin-cli: Fotografie Dovolená 12.jpg je poškozená a nejde přečíst: Not a JPEG file: starts "
-                     "with 0x6e 0x6f\n");
+    EXPECT_EQ(
+        r.err,
+        "lumadrin-cli: Fotografie Dovolená 12.jpg je poškozená a nejde přečíst: Not a JPEG file: starts "
+        "with 0x6e 0x6f\n");
 }
 
 TEST_F(CliBuildTest, PhotosLeftOutAreListedAndTheRestIsBuilt) {
@@ -394,19 +396,67 @@ TEST_F(CliBuildTest, ASignalStopsTheRunInTheMiddleOfAHugePhoto) {
     }
 }
 
-// With vynechat a damaged photo is left out and the run ends with its own exit code, 4.
+// With vynechat a damaged photo is left out and the run ends with its own exit code, 4; so is a photo whose
+// header declares a size that decoding it would need more memory for than the budget.
 TEST_F(CliBuildTest, DamagedPhotosLeftOutEndWithExitCodeFour) {
     const std::string good = ReadFile(photos / "b.jpg");
-    WriteFile(photos / "b.jpg", good.substr(0, good.size() / 2));
-    Result r = Run({photos.string(), target.string()});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "lumadrin-cli: Fotografie b.jpg je poškozená a nejde přečíst: Premature end of JPEG file\n");
-    r = Run({"--set", "vynechat=1", photos.string(), target.string()});
-    EXPECT_EQ(r.code, 4);
-    EXPECT_EQ(r.err,
-              "Tyto poškozené fotografie v galerii nejsou:\nb.jpg: Premature end of JPEG file\n"
-              "Photos: 1 made, 0 reused, 1 left out.\n");
-    EXPECT_EQ(ReadFile(target / "popisky.txt"), "A.JPG~A\r\n");
+    const std::string progressive = test::Encode(test::Texture(40, 30, 3), {.progressive = true});
+    const struct {
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {good.substr(0, good.size() / 2), "Premature end of JPEG file"},
+        {test::WithDeclaredSize(progressive, 65000, 65000),
+         "fotografie udává rozměr 65000 x 65000 bodů a její dekódování by potřebovalo 12090 MiB paměti, víc "
+         "než "
+         "povolený 1 GiB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        WriteFile(photos / "b.jpg", c.bytes);
+        const auto gallery = folder / ("galerie-" + std::to_string(&c - cases));
+        std::filesystem::create_directories(gallery);
+        Result r = Run({photos.string(), gallery.string()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "lumadrin-cli: Fotografie b.jpg je poškozená a nejde přečíst: " + c.reason + "\n");
+        r = Run({"--set", "vynechat=1", photos.string(), gallery.string()});
+        EXPECT_EQ(r.code, 4);
+        EXPECT_EQ(r.err, "Tyto poškozené fotografie v galerii nejsou:\nb.jpg: " + c.reason +
+                             "\nPhotos: 1 made, 0 reused, 1 left out.\n");
+        EXPECT_EQ(ReadFile(gallery / "popisky.txt"), "A.JPG~A\r\n");
+    }
+}
+
+// While another build writes into a folder above or below the target (its lock held by this process, the
+// build the real program in a child), the build is refused before it writes anything; a build into a
+// sibling folder runs.
+TEST_F(CliBuildTest, BuildsIntoNestedTargetsRefuseEachOther) {
+    const auto family = target / "Rodina";
+    const auto travels = target / "Cesty";
+    std::filesystem::create_directories(family);
+    std::filesystem::create_directories(travels);
+    const struct {
+        std::filesystem::path held;
+        std::filesystem::path built;
+        int code;
+    } cases[] = {{target, family, 1}, {family, target, 1}, {family, travels, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held.string() + " held, " + c.built.string() + " built");
+        const auto before = Tree(target);
+        auto other_build = FolderLock::TryLock(c.held);
+        ASSERT_TRUE(other_build.has_value());
+        CliProcess child(BuildArgs({photos.string(), c.built.string()}), folder / "out.txt",
+                         folder / "err.txt");
+        const int status = child.Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << ReadFile(folder / "err.txt");
+        if (c.code == 0) continue;
+        const std::string err = ReadFile(folder / "err.txt");
+        EXPECT_TRUE(err.starts_with("lumadrin-cli: Do ")) << err;
+        EXPECT_TRUE(err.ends_with(" právě zapisuje jiné vytváření galerie. Zkuste to znovu, až skončí.\n"))
+            << err;
+        EXPECT_EQ(Tree(target), before);
+    }
 }
 
 // The progress bar is drawn on a terminal and cleared with "\r\033[K"; an error must stay on the screen.

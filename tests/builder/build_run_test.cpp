@@ -19,6 +19,7 @@
 #include "builder/caption_table.h"
 #include "builder/jpeg_codec.h"
 #include "builder/source_list.h"
+#include "builder/target_locked.h"
 #include "exif/exif_fixture.h"
 #include "exif/photo_orientation.h"
 #include "php/php_scripts.h"
@@ -597,6 +598,31 @@ TEST_F(BuildRunTest, RecoverablePhotosAreBuiltAndDamagedOnesMayBeLeftOut) {
     EXPECT_EQ(Tree(target), earlier);
 }
 
+// A photo whose header declares a size that decoding it would need more memory for than the budget is refused
+// before libjpeg allocates anything, and is then a damaged photo like any other: it ends the run, naming the
+// photo, or with vynechat is left out.
+TEST_F(BuildRunTest, APhotoBeyondTheDecodeMemoryBudgetIsLeftOutLikeADamagedOne) {
+    AddPhotos(2);
+    WriteFile(
+        source / "obri.jpg",
+        test::WithDeclaredSize(test::Encode(test::Texture(32, 24, 3), {.progressive = true}), 65000, 65000));
+    const std::string reason =
+        Cz("fotografie udává rozměr 65000 x 65000 bodů a její dekódování by potřebovalo "
+           "12090 MiB paměti, víc než povolený 1 GiB.");
+    EXPECT_EQ(Build(), BuildOutcome::Failed);
+    EXPECT_TRUE(view.Called("error " + Cz("Fotografie obri.jpg je poškozená a nejde přečíst: ") + reason))
+        << ::testing::PrintToString(view.calls);
+    EXPECT_FALSE(Exists("index.html"));
+
+    settings.vynechat = true;
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    ASSERT_EQ(view.summary.damaged.size(), 1u);
+    EXPECT_EQ(view.summary.damaged[0].name, "obri.jpg");
+    EXPECT_EQ(view.summary.damaged[0].reason, reason);
+    EXPECT_EQ(ReadFile(target / "popisky.txt"), "p0.jpg~p0\r\np1.jpg~p1\r\n");
+    EXPECT_FALSE(Exists("original/obri.jpg"));
+}
+
 // Cancel reaches a run in the middle of one huge photo, with one worker and with several.
 TEST_F(BuildRunTest, CancelStopsTheDecodeOfAHugePhoto) {
     test::WriteHugeBaselinePhoto(source / "huge.jpg", 65000, std::uintmax_t{3} << 30);
@@ -699,7 +725,7 @@ TEST_F(BuildRunTest, ASecondBuildIntoTheSameTargetIsRefusedWhileTheFirstWrites) 
     ASSERT_TRUE(other.has_value());
     view.calls.clear();
     EXPECT_EQ(Build(), BuildOutcome::Failed);
-    EXPECT_TRUE(view.Called("error " + TargetLockedMessage(target)));
+    EXPECT_TRUE(view.Called("error " + TargetLockedMessage(target, {HeldFolder::Where::Target, target})));
     EXPECT_EQ(Tree(target), earlier);
     other.reset();
     EXPECT_EQ(Build(), BuildOutcome::Finished);
@@ -720,7 +746,7 @@ TEST_F(BuildRunTest, TwoRealBuildsIntoOneTargetNeverMixTheirPages) {
                 ++finished;
                 break;
             case BuildOutcome::Failed:
-                if (quiet.Called("error " + TargetLockedMessage(target))) ++refused;
+                if (quiet.Called("error " + TargetLockedMessage(target, {HeldFolder::Where::Target, target}))) ++refused;
                 break;
             default:
                 break;

@@ -30,6 +30,7 @@ using test::Image;
 using test::Solid;
 using test::Texture;
 using test::Upright;
+using test::WithDeclaredSize;
 
 // The plain nearest-pixel rule, a division per pixel.
 Image ScaleReference(const Image& source, int width, int height) {
@@ -392,22 +393,6 @@ struct FailureCase {
     std::vector<std::string> message;  // parts the message must hold
     std::string last_part = {};        // and how it ends
 };
-
-// A JPEG file whose frame header declares another size: the data that follows is that of the real picture.
-std::string WithDeclaredSize(std::string jpeg, int width, int height) {
-    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
-        if (jpeg[i] == '\xFF' && (marker == 0xC0 || marker == 0xC2)) {
-            jpeg[i + 5] = static_cast<char>(height >> 8);
-            jpeg[i + 6] = static_cast<char>(height & 0xFF);
-            jpeg[i + 7] = static_cast<char>(width >> 8);
-            jpeg[i + 8] = static_cast<char>(width & 0xFF);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no frame header";
-    return jpeg;
-}
 
 TEST_F(ImageDerivationTest, UnreadablePhotosFailWithTheReason) {
     const std::string good = Encode(Texture(160, 120, 3));

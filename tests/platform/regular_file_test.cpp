@@ -8,7 +8,6 @@
 
 #include "platform/cp1250.h"
 #include "platform/error.h"
-#include "platform/folder_lock.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 #include "support/test_support.h"
@@ -60,19 +59,6 @@ TEST(RegularFileTest, OnlyRegularFilesOpenAndNothingBlocks) {
     EXPECT_EQ(ReadFile(folder / "pipe.jpg"), "page");
     WriteBinaryFile(folder / "photo.jpg", "new");
     EXPECT_EQ(ReadFile(folder / "photo.jpg"), "new");
-}
-
-TEST(FolderLockTest, OneHolderAtATimeUntilItLetsGo) {
-    ScratchFolder folder;
-    {
-        auto first = FolderLock::TryLock(folder.path());
-        ASSERT_TRUE(first.has_value());
-        EXPECT_FALSE(FolderLock::TryLock(folder.path()).has_value());
-    }
-    EXPECT_TRUE(FolderLock::TryLock(folder.path()).has_value());
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));  // no lock file among the gallery's files
-    // Nothing to lock is no reason to refuse: the build itself reports a missing folder.
-    EXPECT_TRUE(FolderLock::TryLock(folder / "missing").has_value());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +154,21 @@ inline std::string Encode(const Image& image, const EncodeOptions& options = {})
 // How the outputs are meant to be encoded, for the reference.
 inline std::string EncodeLikeGallery(const Image& image, int quality) {
     return Encode(image, {.quality = quality, .float_dct = true});
+}
+
+// A JPEG file whose frame header declares another size: the data that follows is that of the real picture.
+inline std::string WithDeclaredSize(std::string jpeg, int width, int height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+        if (jpeg[i] == '\xFF' && (marker == 0xC0 || marker == 0xC2)) {
+            jpeg[i + 5] = static_cast<char>(height >> 8);
+            jpeg[i + 6] = static_cast<char>(height & 0xFF);
+            jpeg[i + 7] = static_cast<char>(width >> 8);
+            jpeg[i + 8] = static_cast<char>(width & 0xFF);
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("no frame header");
 }
 
 // A baseline JPEG whose header declares `side` x `side` pixels (up to 65500) and whose data are `file_size`
