@@ -77,6 +77,10 @@ void RemoveAlbumFiles(const std::filesystem::path& target, const std::string& pa
         if (KindOfEntry(folder) != EntryKind::Folder) return;
         start = end + 1;
     }
+    // Scratch files and the stage of a killed run: only the program makes names of that form.
+    for (const char* inside : {"", "original", "nahled", "diskuse", kLargeImage2xFolder, kThumbnail2xFolder,
+                               kLookFolder})
+        RemoveScratchFiles(folder / inside);
     const BuildRecord record = BuildRecord::Read(folder, std::string());
     std::set<std::string> photos = journal_photos;
     for (const auto& [name, photo] : record.photos()) photos.insert(name);
@@ -91,7 +95,9 @@ void RemoveAlbumFiles(const std::filesystem::path& target, const std::string& pa
                                  BuildRecord::kEarlierFileName, BuildRecord::kFileName})
             RemoveFileOfFolder(folder, "", file);
     }
-    for (const char* images : {"original", "nahled", kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
+    // The discussion folder stays when it holds anything (views and ratings, its guard files).
+    for (const char* images :
+         {"original", "nahled", kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder, "diskuse"})
         RemoveEmptyFolder(folder / images);
     RemoveEmptyFolder(folder);
 }

@@ -17,6 +17,7 @@
 #include "builder/run_journal.h"
 #include "builder/source_list.h"
 #include "php/discussion_store.h"
+#include "platform/ascii.h"
 #include "platform/cp1250.h"
 #include "platform/ini_file.h"
 #include "platform/regional.h"
@@ -240,6 +241,7 @@ TEST_F(OwnFilesTest, GalleriesOfOursAreStillRebuilt) {
 TEST_F(OwnFilesTest, AForgedRecordIsForeignAndNothingIsRemovedOnItsWord) {
     AddPhoto("Kostel.jpg");
     WriteFile(target / "moje.html", "the user's page");
+    std::filesystem::create_directories(target / "original" / "sub");
     WriteFile(target / "original" / "sub" / "x.jpg", "the user's photo");
     const std::string outside_photo = Utf8ToCp1250Lossy((outside / "cizi.jpg").string());
     WriteFile(outside / "cizi.jpg", "somebody's photo");
