@@ -294,9 +294,9 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
             return tell(outcome);
         }
 
-        // The one point where the run waits for the disk: every image and every staged file is there before
-        // any of them is moved into place.
-        FlushFileSystem(top.target);
+        // The one point where the run waits for the disk: every image made is there before a record that
+        // vouches for it (a run that made none has nothing new to vouch for).
+        if (made > 0) FlushFileSystem(top.target);
         try {
             for (const StagedGallery& gallery : staged) CommitStagedFiles(gallery);
         } catch (...) {
