@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "builder/build_record.h"
+#include "builder/gallery_names.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] & 1) text += EndLine(text);
 
     const BuildRecord record = BuildRecord::FromText(text, kFingerprint);
+    // A record read is one the build could have written: nothing it names leads out of its folder.
+    if (record.state() != RecordState::kOurs && record.size() + record.pages().size() > 0) std::abort();
+    for (const auto& [name, photo] : record.photos())
+        if (!IsDerivedImageName(name)) std::abort();
+    for (const std::string& page : record.pages())
+        if (!IsRecordedFileName(page)) std::abort();
     const std::string serialized = record.Serialize();
     const BuildRecord again = BuildRecord::FromText(serialized, kFingerprint);
     if (again.size() != record.size() || again.Serialize() != serialized) std::abort();

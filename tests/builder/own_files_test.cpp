@@ -413,3 +413,32 @@ TEST_F(OwnFilesTest, FilesReadFromTheTargetHaveALimit) {
 
 }  // namespace
 }  // namespace lumadrin
+
+namespace lumadrin {
+namespace {
+
+// A journal naming anything the build never writes is foreign as a whole: nothing in it is believed.
+TEST(RunJournalTest, OnlyNamesTheBuildWritesAreRead) {
+    const std::string head = "lumadrin journal 1\n";
+    const RunJournal good = RunJournal::FromText(head + "photo " + LowerHex("kostel.jpg") + "\nalbum " +
+                                                 LowerHex("2025/V\xE1noce") + "\nphoto " + LowerHex("a.jpeg") +
+                                                 "\n");
+    ASSERT_FALSE(good.foreign());
+    EXPECT_EQ(good.PhotosOf("").size(), 1u);
+    EXPECT_EQ(good.Albums(), std::vector<std::string>{"2025/V\xE1noce"});
+    EXPECT_EQ(RunJournal::FromText(good.Serialize()).Serialize(), good.Serialize());
+    for (const std::string& line :
+         {"photo " + LowerHex("../x.jpg"), "photo " + LowerHex("a/b.jpg"), "photo " + LowerHex("/etc/x.jpg"),
+          "photo " + LowerHex("Kostel.jpg"), "photo " + LowerHex("page.html"), "album " + LowerHex("../venku"),
+          "album " + LowerHex("/tmp"), "album " + LowerHex("a//b"), "album " + LowerHex("nahled"),
+          "album " + LowerHex(".skryta"), std::string("photo zz"), std::string("something else")}) {
+        const RunJournal journal = RunJournal::FromText(head + line + "\n");
+        EXPECT_TRUE(journal.foreign()) << line;
+        EXPECT_TRUE(journal.empty()) << line;
+    }
+    EXPECT_TRUE(RunJournal::FromText("lumadrin journal 2\n").foreign());
+    EXPECT_TRUE(RunJournal::FromText(head + "photo " + LowerHex("a.jpg")).foreign());  // cut short
+}
+
+}  // namespace
+}  // namespace lumadrin

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "builder/build_record.h"
+#include "builder/run_journal.h"
+#include "platform/ascii.h"
 #include "builder/caption_table.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
@@ -89,6 +91,15 @@ int main(int argc, char** argv) {
     const std::string modern = record.Serialize();
     seed("record", std::string(1, 0) + modern);
     seed("record", std::string(1, 1) + modern.substr(0, modern.rfind("end ")));
+
+    // Album lists and journals of a run, as a tree build writes them: the first byte picks the reader.
+    seed("lists", std::string(1, 0) + "lumadrin albums 1\nalbum " + LowerHex("2025/V\xE1noce") + "\nalbum " +
+                      LowerHex("Rodina") + "\n");
+    RunJournal journal;
+    journal.AddPhoto("", "kostel.jpg");
+    journal.AddPhoto("2025/V\xE1noce", "dovolen\xE1.jpg");
+    journal.AddAlbum("Nov\xE9");
+    seed("lists", std::string(1, 1) + journal.Serialize());
 
     std::printf("%d seeds in %s\n", n, dir.c_str());
     return 0;
