@@ -361,9 +361,13 @@ void GalleryWriter::StorePhoto(std::size_t i, PreparedPhoto prepared) {
     record_.Set(photo.derived_name, recorded);
 }
 
+std::size_t GalleryWriter::PageItems() const {
+    return std::max(gallery_.size(), album_ ? album_->albums.size() : std::size_t{0});
+}
+
 std::vector<std::string> GalleryWriter::PagesOfGallery() const {
     std::vector<std::string> names;
-    for (const PlannedPage& page : plan_.Pages(gallery_.size())) names.push_back(page.name);
+    for (const PlannedPage& page : plan_.Pages(PageItems())) names.push_back(page.name);
     return names;
 }
 
@@ -425,7 +429,7 @@ void GalleryWriter::WritePages(const std::filesystem::path& stage) {
             if (plan_.exif_in_links && environment_.exif_line) cell.exif_line = ";" + made.exif_line;
             WriteCell(file, settings, cell);
         }
-        WritePageFooter(file, settings, context, plan_.FooterNumber(page, gallery_.size()),
+        WritePageFooter(file, settings, context, plan_.FooterNumber(page, PageItems()),
                         static_cast<int>(page));
         file.Close();
     }

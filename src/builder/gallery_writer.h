@@ -108,6 +108,8 @@ class GalleryWriter {
     void FindStaleFiles(StagedGallery& staged) const;
     // The record of a run that does not finish: what it made, and what the old record said of the rest.
     BuildRecord UnfinishedRecord() const;
+    // What the pages are counted by: the photos, or the albums of an album page that lists more of them.
+    std::size_t PageItems() const;
     std::vector<std::string> PagesOfGallery() const;
     // The pages and, in the modern look, its own files: what the record names besides the images.
     std::vector<std::string> RecordedFiles() const;

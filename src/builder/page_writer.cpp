@@ -226,10 +226,20 @@ std::string Word(const PageContext& context) {
 
 }  // namespace
 
+std::size_t PhotosPerPage(const GallerySettings& settings) {
+    return static_cast<std::size_t>(std::max(settings.radky, 1)) *
+           static_cast<std::size_t>(std::max(settings.sloupce, 1));
+}
+
 int PageCount(const GallerySettings& settings, std::size_t image_count) {
     if (!settings.vicestranek) return 1;
-    auto per_page = static_cast<std::size_t>(settings.radky) * static_cast<std::size_t>(settings.sloupce);
+    const std::size_t per_page = PhotosPerPage(settings);
     return static_cast<int>((image_count + per_page - 1) / per_page);
+}
+
+int PageCountOf(const GallerySettings& settings, const PageContext& context) {
+    return PageCount(settings,
+                     std::max(context.image_count, context.album ? context.album->albums.size() : 0));
 }
 
 TextEncoding PageEncoding(const GallerySettings& settings) {
@@ -286,11 +296,22 @@ std::string AlbumPath(const PageLook& look, const GallerySettings& settings, con
                       .Lines());
 }
 
+// The albums page `page_index` lists: all on the first page of a single-page gallery; else as many as it
+// holds photos, page after page, so that a tree of thousands of albums has pages of a usual size.
+std::pair<std::size_t, std::size_t> AlbumsOfPage(const GallerySettings& settings, const AlbumNavigation& album,
+                                                 int page_index) {
+    const std::size_t count = album.albums.size();
+    if (!settings.vicestranek) return page_index == 0 ? std::pair{std::size_t{0}, count} : std::pair{count, count};
+    const std::size_t per_page = PhotosPerPage(settings);
+    const std::size_t first = std::min(count, static_cast<std::size_t>(page_index) * per_page);
+    return {first, std::min(count, first + per_page)};
+}
+
 std::string AlbumList(const PageLook& look, const GallerySettings& settings, const AlbumNavigation& album,
-                      std::int32_t side) {
+                      std::int32_t side, std::pair<std::size_t, std::size_t> shown) {
     std::string items;
-    for (std::size_t i = 0; i < album.albums.size(); ++i) {
-        const AlbumLink& link = album.albums[i];
+    for (std::size_t i = 0; shown.first + i < shown.second; ++i) {
+        const AlbumLink& link = album.albums[shown.first + i];
         const std::string name = AddressName(settings, AsciiLowerCase(link.cover_name));
         const std::string cover = AlbumAddress(settings, 0, link.cover_down, "nahled/" + name);
         std::string srcset;
@@ -335,7 +356,9 @@ std::string Navigation(const PageLook& look, const PageContext& context, int pag
 void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, const PageContext& context,
                      int page_index) {
     const PageLook& look = LookOf(settings);
-    const int pages = PageCount(settings, context.image_count);
+    const int pages = PageCountOf(settings, context);
+    const auto albums = context.album ? AlbumsOfPage(settings, *context.album, page_index)
+                                      : std::pair<std::size_t, std::size_t>{};
     TextTemplate head(look.head);
     head.Set("title", EscapeForHtmlText(settings.nazev))
         .Set("html head", HtmlHead(EscapeForQuotedAttribute(settings.nazev)))
@@ -343,13 +366,13 @@ void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, cons
         .Set("content security policy", std::string(kContentSecurityPolicy))
         .When("several pages", pages > 1)
         .When("album path", context.album != nullptr)
-        .When("albums", context.album != nullptr && page_index == 0 && !context.album->albums.empty());
+        .When("albums", albums.first < albums.second);
     if (pages > 1) head.Set("navigation", Navigation(look, context, pages, page_index));
     if (context.album) {
         head.Set("album path", AlbumPath(look, settings, *context.album));
-        if (page_index == 0 && !context.album->albums.empty())
-            head.Set("albums",
-                     AlbumList(look, settings, *context.album, ToInteger(settings.velikostnahledu)));
+        if (albums.first < albums.second)
+            head.Set("albums", AlbumList(look, settings, *context.album, ToInteger(settings.velikostnahledu),
+                                         albums));
     }
     WriteLines(page, head);
 }
@@ -395,7 +418,7 @@ void WriteCell(TextFileWriter& page, const GallerySettings& settings, const Page
 void WritePageFooter(TextFileWriter& page, const GallerySettings& settings, const PageContext& context,
                      int page_number, int page_index) {
     const PageLook& look = LookOf(settings);
-    const int pages = PageCount(settings, context.image_count);
+    const int pages = PageCountOf(settings, context);
     TextTemplate foot(look.foot);
     foot.When("several pages", pages > 1)
         .Set("date", context.date)

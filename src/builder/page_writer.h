@@ -32,7 +32,7 @@ struct AlbumLink {
 struct AlbumNavigation {
     std::vector<AlbumLink> path;    // from the top down to the album's parent
     std::string title;              // the album's own
-    std::vector<AlbumLink> albums;  // below it, listed on its first page before its photos
+    std::vector<AlbumLink> albums;  // below it, listed page by page before its photos
 };
 
 // What the page writers need besides the settings.
@@ -48,6 +48,11 @@ std::string PhotoCountText(std::size_t count);
 
 // 1 in single-page mode; else the images divided by rows x columns, rounded up (0 with no images).
 int PageCount(const GallerySettings& settings, std::size_t image_count);
+// The photos (and the albums) a page holds in multi-page mode: rows x columns.
+std::size_t PhotosPerPage(const GallerySettings& settings);
+// The pages of a gallery: those of its photos or, for an album page that lists more albums than photos, those
+// of its albums (each page lists as many albums as it holds photos).
+int PageCountOf(const GallerySettings& settings, const PageContext& context);
 
 // How the pages of the gallery's look are stored: Windows-1250 for the classic look, UTF-8 for the modern.
 TextEncoding PageEncoding(const GallerySettings& settings);

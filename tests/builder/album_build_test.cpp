@@ -261,6 +261,27 @@ TEST_F(AlbumBuildTest, RebuildsFollowTheTree) {
     EXPECT_TRUE(ReadAlbumList(target).paths.empty());
 }
 
+// An album page lists as many albums as a page holds photos, page after page: a top of thousands of albums
+// has pages of the usual size.
+TEST_F(AlbumBuildTest, AlbumListsArePaginatedLikePhotos) {
+    settings.radky = 1;
+    settings.sloupce = 1;  // the top: albums 2024, 2025, 2026 and photos Kostel, Les
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    const std::string first = Page("index.html");
+    const std::string second = Page("strana1.html");
+    const std::string third = Page("strana2.html");
+    EXPECT_NE(first.find("href=\"2024/index.html\""), std::string::npos);
+    EXPECT_EQ(first.find("href=\"2025/index.html\""), std::string::npos);
+    EXPECT_NE(second.find("href=\"2025/index.html\""), std::string::npos);
+    EXPECT_EQ(second.find("href=\"2024/index.html\""), std::string::npos);
+    EXPECT_NE(third.find("href=\"2026/index.html\""), std::string::npos);
+    EXPECT_NE(first.find("original/kostel.jpg"), std::string::npos);
+    EXPECT_NE(second.find("original/les.jpg"), std::string::npos);
+    EXPECT_EQ(third.find("original/"), std::string::npos);     // no photo of its own left for it
+    EXPECT_NE(third.find("strana1.html"), std::string::npos);  // the navigation knows all three pages
+    EXPECT_FALSE(std::filesystem::exists(target / "strana3.html"));
+}
+
 // A damaged photo deep in the tree is named by its album's path; without vynechat it ends the run before any
 // page is written, and the earlier pages stay.
 TEST_F(AlbumBuildTest, ADamagedPhotoIsToldWithItsAlbum) {
