@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <tuple>
 
 #include "platform/ascii.h"
 #include "platform/cp1250.h"
@@ -72,10 +73,10 @@ class TreeReader {
             for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
                  it.increment(ec)) {
                 const std::string entry = it->path().filename().string();
+                // The type the folder listing gave: a folder too deep for its path to be looked up is still
+                // known as one, and a link is no folder of the tree.
                 std::error_code type_ec;
-                if (entry.starts_with(".") ||
-                    it->symlink_status(type_ec).type() != std::filesystem::file_type::directory)
-                    continue;
+                if (entry.starts_with(".") || it->is_symlink(type_ec) || !it->is_directory(type_ec)) continue;
                 // The gallery itself, inside its source (the walk never enters it, so the folder alone is
                 // compared).
                 std::error_code same;
@@ -100,8 +101,19 @@ class TreeReader {
         for (const UnlistedFile& unreachable : photos.unreachable())
             TellPhoto(tree, path, disk_path, unreachable.name, unreachable.reason);
 
-        std::sort(folders.begin(), folders.end(),
-                  [this](const auto& a, const auto& b) { return collator_.Less(a.first, b.first); });
+        // As with photos: the collation leaves two spellings of one name in the order they come in, so bytes
+        // come first, the composed spelling before the other.
+        std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
+            const std::string a_composed = ComposedUtf8(a.first);
+            const std::string b_composed = ComposedUtf8(b.first);
+            return std::make_tuple(std::string_view(a_composed), a.first != a_composed,
+                                   std::string_view(a.first)) < std::make_tuple(std::string_view(b_composed),
+                                                                                b.first != b_composed,
+                                                                                std::string_view(b.first));
+        });
+        std::stable_sort(folders.begin(), folders.end(), [this](const auto& a, const auto& b) {
+            return collator_.Less(ComposedUtf8(a.first), ComposedUtf8(b.first));
+        });
         // In a folder that is its own album's target (the source built into itself), the gallery's folders
         // are the gallery's, not the user's.
         std::error_code same;
