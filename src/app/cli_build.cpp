@@ -1,6 +1,7 @@
 // lumadrin-cli build: one build run from the terminal.
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <ostream>
 
@@ -59,9 +60,20 @@ int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 
     SourceImageList images;
     images.Read(positional[0], FileNameCollator(regional.collation_locale));
-    for (const auto& skipped : images.skipped())
-        err << "lumadrin-cli: " << skipped
-            << " left out: its name has characters a Windows-1250 text cannot hold\n";
+    if (!settings.alba) {
+        // The tree's own reading tells of these for every album, the top one included.
+        if (images.error() != 0 && images.error() != ENOENT && images.error() != ENOTDIR) {
+            err << "lumadrin-cli: " << ToTerminal(UnreadableFolderMessage(positional[0], images.error()))
+                << "\n";
+            return kExitFailed;
+        }
+        for (const auto& skipped : images.skipped())
+            err << "lumadrin-cli: " << skipped
+                << " left out: its name has characters a Windows-1250 text cannot hold\n";
+        for (const auto& unreachable : images.unreachable())
+            err << "lumadrin-cli: " << unreachable.name << " left out: " << ToTerminal(unreachable.reason)
+                << "\n";
+    }
 
     CaptionTable captions;
     SeedCaptionTable(captions, images);

@@ -41,8 +41,7 @@ bool SaveWindowScreenshots(ui::TForm1& form, ui::TProgramWindows& windows, const
     saved &= Save(windows.seznamform, folder, "captions-editor.png");
     windows.seznamform->hide();
 
-    if (!form.SourceList().empty())
-        windows.ShowPreview(PathOfName(form.SourceList().folder(), form.SourceList()[0]));
+    if (!form.SourceList().empty()) windows.ShowPreview(form.SourceList().PathOf(0));
     saved &= Save(windows.obrazekform, folder, "preview.png");
     windows.obrazekform->hide();
 

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/cli_common.h"
+#include "platform/message_text.h"
 
 extern char** environ;
 
@@ -84,12 +85,12 @@ void TerminalRunView::ClearCancelRequest() {
 
 void TerminalRunView::ShowWarning(const std::string& text) {
     ClearLine();
-    err_ << ToTerminal(text) << "\n";
+    err_ << MessageToUtf8(text) << "\n";
 }
 
 void TerminalRunView::ShowError(const std::string& text) {
     ClearLine();
-    err_ << "lumadrin-cli: " << ToTerminal(text) << "\n";
+    err_ << "lumadrin-cli: " << MessageToUtf8(text) << "\n";
 }
 
 void TerminalRunView::OpenInBrowser(const std::filesystem::path& file) {

@@ -4,9 +4,12 @@
 // target, and the album pages lead from the top down to it and back.
 //
 // Skipped: hidden folders (a "." first), folders reached through a symbolic link (so no loop), the target
-// and everything in it when it lies inside the source, and empty folders. A folder whose name the gallery
-// cannot hold (one Windows-1250 lacks, or that of a folder or file a gallery writes itself, "nahled" say) is
-// left out with its reason, as a photo would be.
+// and everything in it when it lies inside the source, the gallery's own folders (original, nahled, ...) in a
+// folder that is its own album's target, and empty folders. A folder whose name the gallery cannot hold (one
+// Windows-1250 lacks even composed, that of a folder or file a gallery writes itself, "nahled" say, or a
+// second spelling of a sibling's name) or that the system will not read (too long a path, no permission) is
+// left out with its reason, as a photo would be. Names are taken composed (NFC): a folder copied from a Mac
+// is the album its composed twin would be, its source folder spelt as the disk has it.
 //
 // Each source folder may keep a caption list file, popisky-alba.txt (the format of every caption list: lines
 // "name~caption"; a build writes no file of that name, so the target may be the source folder). Besides the
@@ -44,12 +47,12 @@ struct Album {
 
 struct AlbumTree {
     std::vector<Album> albums;           // the top first, then depth first, each folder's albums by name
-    std::vector<LeftOutPhoto> left_out;  // folders the gallery cannot hold: their path and why
+    std::vector<LeftOutPhoto> left_out;  // folders and photos the gallery cannot hold: their path and why
     std::size_t PhotoCount() const { return albums.empty() ? 0 : albums.front().photos_below; }
 };
 
 // Reads the tree below `source` (an absolute folder). Throws Failure for a caption file that cannot be read
-// (too large, unreadable), naming it.
+// (too large, unreadable), naming it, and for a source folder that exists but cannot be read.
 AlbumTree ReadAlbumTree(const std::filesystem::path& source, const std::filesystem::path& target,
                         const FileNameCollator& collator);
 

@@ -381,8 +381,12 @@ BuildOutcome BuildGallery(const GallerySettings& settings, const AlbumTree& tree
                 }
                 planned.plans.push_back(PlanGallery(album_settings, album.photos, album.captions,
                                                     albums ? &album.path : nullptr));
-                for (const LeftOutPhoto& photo : planned.plans.back().left_out)
-                    planned.left_out.push_back({InAlbum(album.path, photo.name), photo.reason});
+                for (LeftOutPhoto photo : planned.plans.back().left_out) {
+                    photo.name = InAlbum(album.path, photo.name);
+                    if (!photo.real_name.empty())
+                        photo.real_name = Cp1250ToUtf8(InAlbum(album.path, "")) + photo.real_name;
+                    planned.left_out.push_back(std::move(photo));
+                }
             }
             if (planned.plans.empty()) planned.plans.push_back(PlanGallery(settings, {}, {}));
             return planned;

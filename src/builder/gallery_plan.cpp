@@ -8,6 +8,7 @@
 #include "builder/source_list.h"
 #include "platform/ascii.h"
 #include "platform/cp1250.h"
+#include "platform/message_text.h"
 #include "platform/regular_file.h"
 
 namespace lumadrin {
@@ -125,8 +126,9 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
         throw TargetUnusable(Cz("Cesta není platná: ") + settings.cilcesta);
     }
 
-    // A mistyped source must not turn into an empty gallery over a good one.
-    plan.source = AbsoluteFolder(settings.zdrojcesta);
+    // A mistyped source must not turn into an empty gallery over a good one. An album's folder is the one its
+    // list was read from: the setting spells its path in the gallery's texts, which the disk may not.
+    plan.source = below_the_top ? images.folder() : AbsoluteFolder(settings.zdrojcesta);
     switch (settings.zdrojcesta.empty() ? FileKind::Missing : KindOfFile(plan.source)) {
         case FileKind::Folder:
             break;
@@ -173,15 +175,16 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     plan.turn_photos = settings.otocit;
     plan.skip_damaged = settings.vynechat;
 
-    std::set<std::string> left_out_names;
+    std::multiset<std::string> left_out_names;
     // The first photo of each derived name: names that differ only in letter case would share one file.
     std::unordered_map<std::string, std::string> photo_of_derived_name;
     plan.pages.push_back({PageName(0), plan.target / PageName(0)});
     plan.photos.reserve(images.size());
-    for (const std::string& name : images.names()) {
+    for (std::size_t listed = 0; listed < images.size(); ++listed) {
+        const std::string& name = images[listed];
         PlannedPhoto photo;
         photo.name = name;
-        photo.source = PathOfName(plan.source, name).native();
+        photo.source = (plan.source / images.DiskName(listed)).native();
         const FileKind kind = KindOfFile(photo.source);
         if (kind == FileKind::Missing && KindOfEntry(photo.source) == EntryKind::Link) {
             plan.left_out.push_back({name, Cz("odkaz nikam nevede")});
@@ -228,24 +231,37 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
         throw Failure(EmptyGalleryMessage(plan.target));
     for (const PlannedPage& page : plan.pages) CheckGalleryFile(page.path);
 
-    // popisky.txt pairs its line k with photo k, so the rows of photos left out go with them.
-    plan.caption_rows.reserve(static_cast<std::size_t>(captions.RowCount()));
-    for (CaptionRow& row : captions.Rows())
-        if (!left_out_names.contains(row.name)) plan.caption_rows.push_back(std::move(row));
+    // popisky.txt pairs its line k with photo k, so the rows of photos left out go with them. Two spellings
+    // of one name on disk have two rows of that name: the later one goes, as its photo did.
+    std::vector<CaptionRow> rows = captions.Rows();
+    std::vector<bool> kept(rows.size(), true);
+    for (std::size_t k = rows.size(); k-- > 0;) {
+        if (const auto it = left_out_names.find(rows[k].name); it != left_out_names.end()) {
+            left_out_names.erase(it);
+            kept[k] = false;
+        }
+    }
+    plan.caption_rows.reserve(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (kept[k]) plan.caption_rows.push_back(std::move(rows[k]));
     if (plan.caption_rows.empty()) plan.caption_rows.emplace_back();
     return plan;
 }
 
 std::string LeftOutWarning(const std::vector<LeftOutPhoto>& left_out) {
-    if (left_out.empty()) return {};
-    std::string text = Cz("Tyto fotografie v galerii nebudou:");
-    for (const auto& photo : left_out) {
+    std::string photos;
+    std::string folders;
+    for (const auto& entry : left_out) {
+        std::string name = entry.real_name.empty() ? entry.name : NameForMessage(entry.real_name);
         // A line break in the name itself would make the list unreadable.
-        std::string name = photo.name;
         std::replace_if(
             name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        text += "\n" + name + ": " + photo.reason;
+        (entry.folder ? folders : photos) += "\n" + name + ": " + entry.reason;
     }
+    std::string text;
+    if (!photos.empty()) text = Cz("Tyto fotografie v galerii nebudou:") + photos;
+    if (!folders.empty())
+        text += (text.empty() ? "" : "\n\n") + Cz("Tyto složky v galerii nebudou:") + folders;
     return text;
 }
 

@@ -44,10 +44,14 @@ struct PlannedPage {
     std::filesystem::path path;  // absolute
 };
 
-// A photo of the list that the gallery leaves out, and why (Windows-1250).
+// A photo of the list, or a folder of a tree, that the gallery leaves out, and why (Windows-1250).
 struct LeftOutPhoto {
-    std::string name;
+    std::string name;  // a photo's name, or a folder's path below the source ("2025/Sníh")
     std::string reason;
+    // The name (the path) as the disk spells it, UTF-8, when Windows-1250 cannot hold it: `name` then shows
+    // '?' where the disk has a character Windows-1250 lacks, and the warning shows this one.
+    std::string real_name = {};
+    bool folder = false;
 };
 
 struct GalleryPlan {
@@ -98,7 +102,8 @@ struct GalleryPlan {
 GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& images,
                         const CaptionTable& captions, const std::string* album_path = nullptr);
 
-// The warning that lists the photos left out, one per line; empty when there are none (Windows-1250).
+// The warning that lists the photos and then the folders left out, one per line, each name as the disk spells
+// it (NameForMessage); empty when there are none (Windows-1250).
 std::string LeftOutWarning(const std::vector<LeftOutPhoto>& left_out);
 
 // Whether `target` holds a gallery's first page (a file or a link named index.html).

@@ -1,9 +1,12 @@
 #include "platform/cp1250.h"
 
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -148,6 +151,23 @@ bool IsValidUtf8(std::string_view text) {
         if (c < 0) return false;
     }
     return true;
+}
+
+std::string ComposedUtf8(std::string_view utf8) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || !IsValidUtf8(utf8)) return std::string(utf8);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return std::string(utf8);
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()));
+    nfc->normalizeUTF8(0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink, nullptr,
+                       status);
+    return U_SUCCESS(status) ? out : std::string(utf8);
+}
+
+std::optional<std::string> NameToCp1250(std::string_view utf8) {
+    return Utf8ToCp1250(ComposedUtf8(utf8));
 }
 
 std::string Cz(std::string_view utf8_literal) {

@@ -28,6 +28,14 @@ std::string Utf8ToCp1250Lossy(std::string_view utf8);
 
 bool IsValidUtf8(std::string_view text);
 
+// A UTF-8 text in Unicode's composed form (NFC). A name copied from a Mac spells "á" as "a" and a combining
+// acute, and Windows-1250 holds only the composed letter. Malformed UTF-8 comes back as it was.
+std::string ComposedUtf8(std::string_view utf8);
+
+// A file-system name (UTF-8) as the system's texts show it: composed, then Windows-1250; std::nullopt when
+// Windows-1250 cannot hold it.
+std::optional<std::string> NameToCp1250(std::string_view utf8);
+
 // A Czech text literal of the program (UTF-8 in the source) as Windows-1250 bytes.
 std::string Cz(std::string_view utf8_literal);
 

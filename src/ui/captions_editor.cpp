@@ -323,7 +323,7 @@ void Tseznamform::vl1Click() {
     previewed_row_ = vl1->currentRow();
     const std::string& name = Table().Name(vl1->currentRow() + 1);
     if (name.empty()) return;
-    const auto photo = PathOfName(form_.EditedPhotosFolder(), name);
+    const auto photo = form_.EditedPhotoPath(name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(photo, ec)) return;
     try {

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cstring>
 #include <map>
 
@@ -266,6 +267,19 @@ void TForm1::ReadSourceList(const std::filesystem::path& folder) {
     if (!photo_list_->Read(folder)) return;
     ++list_reads_;
     const SourceImageList& images = photo_list_->Images();
+    if (images.error() != 0 && images.error() != ENOENT && images.error() != ENOTDIR)
+        dialogs_.Error(this, FromCp1250(UnreadableFolderMessage(folder, images.error())));
+    if (!images.unreachable().empty()) {
+        QString names;
+        for (const UnlistedFile& file : images.unreachable())
+            names += QStringLiteral("\n") + QString::fromStdString(file.name) + QStringLiteral(": ") +
+                     FromCp1250(file.reason);
+        dialogs_.Warning(this,
+                         Ui("Tyto soubory ze složky %1 nejsou v seznamu, protože se k nim nelze dostat:")
+                                 .arg(PathToQString(folder)) +
+                             names,
+                         WarningButton::Ok);
+    }
     if (!images.skipped().empty()) {
         QString names;
         for (const std::string& name : images.skipped())
@@ -304,9 +318,9 @@ const Album* TForm1::EditedAlbum() const {
     return album == kNoAlbum ? nullptr : &photo_list_->Albums().albums[album];
 }
 
-std::filesystem::path TForm1::EditedPhotosFolder() const {
+std::filesystem::path TForm1::EditedPhotoPath(const std::string& cp1250_name) const {
     const Album* album = EditedAlbum();
-    return album ? album->source : SourceList().folder();
+    return (album ? album->photos : SourceList()).PathOfListed(cp1250_name);
 }
 
 std::filesystem::path TForm1::TargetFieldFolder() const {
@@ -497,15 +511,15 @@ void TForm1::KeepResponsive() {
 
 void TForm1::ShowWarning(const std::string& text) {
     // An unusable target ("Cesta není platná"): the box tells, there is nothing to say yes to.
-    dialogs_.Warning(this, FromCp1250(text), WarningButton::Ok);
+    dialogs_.Warning(this, FromMessage(text), WarningButton::Ok);
 }
 
 void TForm1::ShowNotice(const std::string& text) {
-    dialogs_.Warning(this, FromCp1250(text), WarningButton::Ok);
+    dialogs_.Warning(this, FromMessage(text), WarningButton::Ok);
 }
 
 void TForm1::ShowError(const std::string& text) {
-    dialogs_.Error(this, FromCp1250(text));
+    dialogs_.Error(this, FromMessage(text));
 }
 
 void TForm1::OpenInBrowser(const std::filesystem::path& file) {

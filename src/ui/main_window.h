@@ -96,10 +96,11 @@ class TForm1 : public QWidget, public BuildRunView {
     const std::optional<std::filesystem::path>& ListedFolder() const;
     CaptionTable& Captions() { return captions_; }
     // What the captions editor edits: the captions of the album chosen in the photo list when it shows
-    // albums (EditedAlbum() is that album then), else Captions(). EditedPhotosFolder() holds their photos.
+    // albums (EditedAlbum() is that album then), else Captions(). EditedPhotoPath() is the file of one of
+    // their photos.
     CaptionTable& EditedCaptions();
     const Album* EditedAlbum() const;
-    std::filesystem::path EditedPhotosFolder() const;
+    std::filesystem::path EditedPhotoPath(const std::string& cp1250_name) const;
     const std::filesystem::path& jazykcesta() const { return jazykcesta_; }
     bool Running() const { return running_; }
 

@@ -180,10 +180,10 @@ std::optional<std::filesystem::path> TPhotoList::SelectedPhoto() const {
         const Line line = LineAt(row);
         if (!line.photo) return std::nullopt;
         const Album& album = tree_.albums[line.album];
-        return PathOfName(album.source, album.photos[*line.photo]);
+        return album.photos.PathOf(*line.photo);
     }
     if (images_.empty() || row < 0) return std::nullopt;
-    return PathOfName(images_.folder(), images_[static_cast<std::size_t>(row)]);
+    return images_.PathOf(static_cast<std::size_t>(row));
 }
 
 void TPhotoList::odstranitzgalerie1Click() {

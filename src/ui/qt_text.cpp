@@ -2,10 +2,16 @@
 
 #include <QFile>
 
+#include "platform/message_text.h"
+
 namespace lumadrin::ui {
 
 QString FromCp1250(std::string_view cp1250) {
     return QString::fromStdU16String(Cp1250ToUtf16(cp1250));
+}
+
+QString FromMessage(std::string_view cp1250_message) {
+    return QString::fromStdU16String(MessageToUtf16(cp1250_message));
 }
 
 std::optional<std::string> ToCp1250(const QString& text, Unmappable* bad) {

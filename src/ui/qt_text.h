@@ -12,6 +12,10 @@ namespace lumadrin::ui {
 
 QString FromCp1250(std::string_view cp1250);
 
+// A message of the core (Windows-1250, a name in it escaped by NameForMessage) for a widget: the names as the
+// disk spells them.
+QString FromMessage(std::string_view cp1250_message);
+
 // std::nullopt (and the character in *bad) when a character has no Windows-1250 byte.
 std::optional<std::string> ToCp1250(const QString& text, Unmappable* bad = nullptr);
 

@@ -45,7 +45,7 @@ QString RunSummaryText(const RunSummary& summary, bool target_as_link) {
         case BuildOutcome::Failed:
             break;
     }
-    QString message = FromCp1250(summary.message).simplified();
+    QString message = FromMessage(summary.message).simplified();
     return target_as_link ? message.toHtmlEscaped() : message;
 }
 

@@ -19,6 +19,7 @@
 #include "app/cli.h"
 #include "app/terminal_view.h"
 #include "platform/cp1250.h"
+#include "platform/error.h"
 #include "platform/folder_lock.h"
 #include "support/jpeg_fixture.h"
 #include "support/test_support.h"
@@ -311,6 +312,39 @@ TEST_F(CliBuildTest, PhotosLeftOutAreListedAndTheRestIsBuilt) {
               "roura.jpg: není obyčejný soubor (je to roura, soket nebo zařízení)\n"
               "Photos: 2 made, 0 reused.\n");
     EXPECT_EQ(ReadFile(target / "popisky.txt"), "A.JPG~A\r\nb.jpg~b\r\n");
+}
+
+// The terminal shows a name left out as the disk spells it, folders apart from photos; a photo the system
+// cannot reach is told, not dropped.
+TEST_F(CliBuildTest, NamesLeftOutAreShownAsTheDiskSpellsThem) {
+    std::filesystem::create_directories(photos / "Sníh \xE2\x9D\x84");
+    WriteFile(photos / "Sníh \xE2\x9D\x84" / "c.jpg", test::Encode(test::Texture(40, 30, 3)));
+    Result r = Run({"--set", "alba=1", photos.string(), target.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "Tyto složky v galerii nebudou:\n"
+              "Sníh \xE2\x9D\x84: jméno obsahuje znak, který kódování Windows-1250 nemá\n"
+              "Photos: 2 made, 0 reused, in 1 albums.\n");
+
+    // A folder whose entries may be listed but not looked up: its photos are named with the reason.
+    std::filesystem::remove_all(photos / "Sníh \xE2\x9D\x84");
+    std::filesystem::permissions(photos, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    // The superuser looks up every entry: the build runs as someone else, who may read the settings.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all |
+                                                    std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_exec);
+    const bool as_other = geteuid() == 0;
+    if (as_other && seteuid(65534) != 0) GTEST_SKIP() << "cannot drop the superuser's rights";
+    r = Run({photos.string(), target.string()});
+    if (as_other) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    std::filesystem::permissions(photos, std::filesystem::perms::owner_all);
+    EXPECT_NE(r.err.find("lumadrin-cli: A.JPG left out: " + Cp1250ToUtf8(SystemErrorText(EACCES)) + "\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(CliBuildTest, WrongCommandLinesAreUsageErrors) {

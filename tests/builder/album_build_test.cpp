@@ -1,8 +1,10 @@
 // Galleries of a folder tree (alba on): which folders are albums, what each album's gallery holds, the album
 // pages, and rebuilds of a changed tree.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "builder/album_record.h"
@@ -10,6 +12,8 @@
 #include "builder/build_run.h"
 #include "php/discussion_store.h"
 #include "platform/cp1250.h"
+#include "platform/error.h"
+#include "platform/message_text.h"
 #include "platform/regional.h"
 #include "settings/page_vocabulary.h"
 #include "support/jpeg_fixture.h"
@@ -307,6 +311,191 @@ TEST_F(AlbumBuildTest, ATargetInsideTheSourceIsNoAlbum) {
     ASSERT_EQ(Build(), BuildOutcome::Finished);
     EXPECT_EQ(view.summary.albums, 12u);
     EXPECT_EQ(view.summary.photos_made, 0u);
+}
+
+// A small tree of its own for each case of the names below.
+class TreeNamesTest : public ::testing::Test {
+  protected:
+    TreeNamesTest() {
+        std::filesystem::create_directories(source);
+        std::filesystem::create_directories(target);
+        WritePageWordDefaults(folder / "jazyk.ini");
+        environment.vocabulary_path = folder / "jazyk.ini";
+        environment.date = "14.12.2026";
+        environment.source_settle_ns = 0;
+        settings.velikostobrazku = "40";
+        settings.velikostnahledu = "20";
+        settings.alba = true;
+        Aim(source, target);
+    }
+
+    void Aim(const std::filesystem::path& from, const std::filesystem::path& to) {
+        source = from;
+        target = to;
+        settings.zdrojcesta = Utf8ToCp1250Lossy(source.string());
+        settings.cilcesta = Utf8ToCp1250Lossy(target.string());
+    }
+
+    void AddPhoto(const std::string& utf8_path) {
+        std::filesystem::create_directories((source / utf8_path).parent_path());
+        WriteFile(source / utf8_path, test::Encode(test::Texture(48, 32, 3)));
+    }
+
+    AlbumTree Tree() { return ReadAlbumTree(source, target, FileNameCollator("cs_CZ")); }
+
+    BuildOutcome Build() {
+        view = SilentView();
+        return BuildGallery(settings, Tree(), view, environment);
+    }
+
+    ScratchFolder folder;
+    std::filesystem::path source = folder / "Fotky";
+    std::filesystem::path target = folder / "galerie";
+    GallerySettings settings;
+    BuildEnvironment environment;
+    SilentView view;
+};
+
+// Names copied from a Mac come decomposed ("a" and a combining acute): each is the photo or album its
+// composed twin would be, read from its own spelling on disk. Two spellings of one name in a folder are one
+// name of the gallery: the composed one keeps it, the other is told.
+TEST_F(TreeNamesTest, DecomposedNamesAreTheirComposedTwins) {
+    const std::string decomposed_photo = "Za\xCC\x81pad.jpg";
+    const std::string decomposed_folder = "Va\xCC\x81noce";
+    AddPhoto(decomposed_folder + "/" + decomposed_photo);
+    AddPhoto("Západ.jpg");
+    AddPhoto(decomposed_photo);
+    AddPhoto("Les.jpg");
+    // The second spelling of an album's name: a folder of the same photo.
+    AddPhoto("Vánoce/" + decomposed_photo);
+    settings.php = true;
+    settings.diskuse = true;
+
+    const AlbumTree tree = Tree();
+    ASSERT_EQ(tree.albums.size(), 2u);
+    const Album& top = tree.albums[0];
+    ASSERT_EQ(top.photos.size(), 3u);
+    EXPECT_EQ(top.photos[1], Cz("Západ.jpg"));
+    EXPECT_EQ(top.photos[2], Cz("Západ.jpg"));
+    EXPECT_EQ(top.photos.PathOf(1), source / "Západ.jpg");  // the composed spelling first
+    EXPECT_EQ(top.photos.PathOf(2), source / decomposed_photo);
+    const Album& album = tree.albums[1];
+    EXPECT_EQ(album.path, Cz("Vánoce"));
+    EXPECT_EQ(album.title, Cz("Vánoce"));
+    EXPECT_EQ(album.source, source / "Vánoce");
+    ASSERT_EQ(album.photos.size(), 1u);
+    EXPECT_EQ(album.photos[0], Cz("Západ.jpg"));
+    ASSERT_EQ(tree.left_out.size(), 1u);
+    EXPECT_TRUE(tree.left_out[0].folder);
+    EXPECT_EQ(tree.left_out[0].name, Cz("Vánoce"));
+    EXPECT_EQ(tree.left_out[0].reason,
+              Cz("liší se od Vánoce jen zápisem znaků v Unicode a v galerii by měly jednu složku; galerie má "
+                 "Vánoce"));
+
+    ASSERT_EQ(Build(), BuildOutcome::Finished) << (view.notices.empty() ? "" : view.notices.back());
+    EXPECT_EQ(view.summary.photos_made, 3u);
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_EQ(view.notices[0],
+              Cz("Tyto fotografie v galerii nebudou:\nZápad.jpg: liší se od Západ.jpg jen "
+                 "velikostí písmen a v galerii by měly jeden soubor; galerie má Západ.jpg\n\n"
+                 "Tyto složky v galerii nebudou:\nVánoce: liší se od Vánoce jen zápisem znaků "
+                 "v Unicode a v galerii by měly jednu složku; galerie má Vánoce"));
+    // Derived and discussion names are those of the composed name; popisky.txt has a line per photo.
+    for (const char* made :
+         {"original/západ.jpg", "nahled/les.jpg", "Vánoce/original/západ.jpg", "Vánoce/nahled/západ.jpg"})
+        EXPECT_TRUE(std::filesystem::exists(target / made)) << made;
+    EXPECT_TRUE(std::filesystem::exists(target / "Vánoce" / "diskuse" / DiscussionFileName(Cz("Západ.jpg"))));
+    EXPECT_FALSE(std::filesystem::exists(target / decomposed_folder));
+    EXPECT_EQ(ReadFile(target / "popisky.txt"), Cz("Les.jpg~Les\r\nZápad.jpg~Západ\r\n"));
+}
+
+// A folder the system will not read may hold photos: it is told with the system's reason, never dropped.
+TEST_F(TreeNamesTest, FoldersTheSystemWillNotReadAreTold) {
+    AddPhoto("a.jpg");
+    const test::TooDeepFolders deep(source, "hluboko", "b.jpg", test::Encode(test::Texture(8, 8, 3)));
+    AddPhoto("zamčeno/c.jpg");
+    std::filesystem::permissions(source / "zamčeno", std::filesystem::perms::none);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all |
+                                                    std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_exec);
+    // The superuser reads every folder: the tree is read as someone else.
+    const bool as_other = geteuid() == 0;
+    if (as_other && seteuid(65534) != 0) GTEST_SKIP() << "cannot drop the superuser's rights";
+    AlbumTree tree;
+    try {
+        tree = Tree();
+    } catch (...) {
+        if (as_other) (void)seteuid(0);
+        throw;
+    }
+    if (as_other) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    std::filesystem::permissions(source / "zamčeno", std::filesystem::perms::owner_all);
+
+    struct Expected {
+        std::string name;
+        int error;
+    } expected[] = {{deep.Below(), ENAMETOOLONG}, {Cz("zamčeno"), EACCES}};
+    ASSERT_EQ(tree.left_out.size(), std::size(expected)) << Cp1250ToUtf8(LeftOutWarning(tree.left_out));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].error);
+        EXPECT_EQ(tree.left_out[i].name, expected[i].name);
+        EXPECT_EQ(tree.left_out[i].reason, SystemErrorText(expected[i].error));
+        EXPECT_TRUE(tree.left_out[i].folder);
+    }
+    EXPECT_EQ(tree.PhotoCount(), 1u);
+    EXPECT_TRUE(LeftOutWarning(tree.left_out).starts_with(Cz("Tyto složky v galerii nebudou:\nhluboko/")));
+}
+
+// A name Windows-1250 cannot hold is told as the disk spells it, wherever it is in the tree: the message
+// carries it escaped, and the window and the terminal show it whole.
+TEST_F(TreeNamesTest, LeftOutNamesAreShownAsTheDiskSpellsThem) {
+    AddPhoto("a.jpg");
+    AddPhoto("2025/b.jpg");
+    AddPhoto("2025/Sníh \xE2\x9D\x84.jpg");
+    AddPhoto("Łódź 日本/c.jpg");
+    AddPhoto("2025/Hory \xF0\x9F\x8F\x94/d.jpg");
+    const AlbumTree tree = Tree();
+    ASSERT_EQ(tree.left_out.size(), 3u);
+    EXPECT_EQ(tree.left_out[0].name, Cz("2025/Sníh ?.jpg"));  // the text alone, for whoever cannot show more
+    EXPECT_EQ(MessageToUtf8(LeftOutWarning(tree.left_out)),
+              "Tyto fotografie v galerii nebudou:\n"
+              "2025/Sníh \xE2\x9D\x84.jpg: jméno obsahuje znak, který kódování Windows-1250 nemá\n\n"
+              "Tyto složky v galerii nebudou:\n"
+              "2025/Hory \xF0\x9F\x8F\x94: jméno obsahuje znak, který kódování Windows-1250 nemá\n"
+              "Łódź 日本: jméno obsahuje znak, který kódování Windows-1250 nemá");
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_EQ(MessageToUtf16(view.notices[0]), MessageToUtf16(LeftOutWarning(tree.left_out)));
+    EXPECT_NE(MessageToUtf16(view.notices[0]).find(u"Łódź 日本"), std::u16string::npos);
+}
+
+// A source built into itself holds the gallery's own folders beside its photos and albums, each album's in
+// its own folder: they are not albums and never told. A folder of the user's of such a name in a source that
+// is not its own target still is.
+TEST_F(TreeNamesTest, TheGallerysOwnFoldersInASourceBuiltIntoItselfAreNeverTold) {
+    AddPhoto("a.jpg");
+    AddPhoto("Léto/b.jpg");
+    settings.vzhled = kModernLook;
+    settings.php = true;
+    settings.diskuse = true;
+    Aim(source, source);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    for (const char* own : {"original", "nahled", "diskuse", "original2x", "nahled2x", "vzhled"})
+        ASSERT_TRUE(std::filesystem::exists(source / "Léto" / own)) << own;
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    EXPECT_EQ(view.notices, std::vector<std::string>{});
+    EXPECT_EQ(view.summary.photos_reused, 2u);
+    EXPECT_TRUE(Tree().left_out.empty());
+
+    Aim(source, folder / "jinam");
+    std::filesystem::create_directories(target);
+    const AlbumTree elsewhere = Tree();
+    // original, nahled and nahled2x hold JPEGs, in Léto and at the top.
+    ASSERT_EQ(elsewhere.left_out.size(), 6u) << Cp1250ToUtf8(LeftOutWarning(elsewhere.left_out));
+    EXPECT_EQ(elsewhere.left_out[3].name, "nahled");
+    EXPECT_EQ(elsewhere.left_out[3].reason, Cz("tak se jmenuje složka nebo soubor galerie"));
 }
 
 }  // namespace

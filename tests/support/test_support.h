@@ -1,7 +1,11 @@
 #pragma once
 // Small helpers the unit tests share: a scratch folder, pinned environment variables, whole-file I/O.
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,5 +146,47 @@ inline void LimitAddressSpaceTo(std::size_t more) {
     const struct rlimit cap = {limit, limit};
     if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
 }
+
+// A chain of folders below `base` whose full path is longer than the system lets a path be (PATH_MAX), made
+// a step at a time through open folders, with `file` (name, bytes) in the last one. The folder that first
+// goes past the limit is `base/<top>/.../<name>`; its path below `base` is Below(). The chain is cut in two
+// at the end, so that the scratch folder can remove it by path.
+class TooDeepFolders {
+  public:
+    TooDeepFolders(const std::filesystem::path& base, const std::string& top, const std::string& file,
+                   const std::string& bytes)
+        : base_(base) {
+        const std::string step(200, 'd');
+        std::filesystem::create_directories(base / top);
+        below_ = top;
+        int fd = open((base / top).c_str(), O_DIRECTORY | O_CLOEXEC);
+        std::size_t length = (base / top).native().size();
+        for (int level = 0; length < PATH_MAX; ++level) {
+            if (mkdirat(fd, step.c_str(), 0755) != 0) throw std::runtime_error("mkdirat failed");
+            const int next = openat(fd, step.c_str(), O_DIRECTORY | O_CLOEXEC);
+            close(fd);
+            fd = next;
+            length += step.size() + 1;
+            below_ += "/" + step;
+            if (level == 8) cut_ = below_;
+        }
+        const int out = openat(fd, file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (out < 0 || write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            throw std::runtime_error("writing into the deep folder failed");
+        close(out);
+        close(fd);
+    }
+    ~TooDeepFolders() { rename((base_ / cut_).c_str(), (base_ / "cut-off").c_str()); }
+    TooDeepFolders(const TooDeepFolders&) = delete;
+    TooDeepFolders& operator=(const TooDeepFolders&) = delete;
+
+    // The path below `base` of the folder past the limit, "/" between folders.
+    const std::string& Below() const { return below_; }
+
+  private:
+    std::filesystem::path base_;
+    std::string below_;
+    std::string cut_;
+};
 
 }  // namespace lumadrin::test
