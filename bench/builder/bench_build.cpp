@@ -2,7 +2,7 @@
 // IDCT, side by side in one run: the single-threaded build (CPU time) and the parallel build (wall time), and
 // the peak memory of builds of different lengths. Make the photos once (kept out of the repository):
 //
-//   IM_CONVERT=/usr/bin/convert ../shared/tools/make-bench-photos /tmp/benchphotos
+//   bench/make-photos /tmp/benchphotos
 //   build/bench/builder/bench_build /tmp/benchphotos [rounds=5]
 //
 // The decodes and every build run in child processes of their own, so each one's CPU time and peak RSS are

@@ -1,7 +1,7 @@
 // Cost of deriving a photo's two images, against decoding the same file alone with the float IDCT, side by
 // side in one run, and the peak memory as photos go by. Make the photos once (kept out of the repository):
 //
-//   ../shared/tools/make-bench-photos /tmp/benchphotos
+//   bench/make-photos /tmp/benchphotos
 //   build/bench/builder/bench_image_derivation /tmp/benchphotos [rounds=3]
 //
 // Per photo it prints the CPU time (best of the rounds) of the decode alone and of DerivePhoto with the

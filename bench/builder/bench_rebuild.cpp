@@ -3,7 +3,7 @@
 // one photo added. Every build runs in a child process of its own, with the machine's cores as workers, and
 // the rounds interleave them. Make the photos once (kept out of the repository):
 //
-//   IM_CONVERT=/usr/bin/convert ../shared/tools/make-bench-photos /tmp/benchphotos
+//   bench/make-photos /tmp/benchphotos
 //   build/bench/builder/bench_rebuild /tmp/benchphotos [rounds=3] [photos=200]
 #include <sys/stat.h>
 

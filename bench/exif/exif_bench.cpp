@@ -1,7 +1,7 @@
 // What the EXIF line of a 24-megapixel photo costs, against decoding the same photo with libjpeg's float
 // IDCT, in one run. The reader must stay under 2 % of the decode: it never reads the compressed data.
 //   exif_bench [PHOTO_DIR] [benchmark options]
-// PHOTO_DIR: a folder from make-bench-photos (its first 24 MP baseline colour photo is taken); without it a
+// PHOTO_DIR: a folder from bench/make-photos (its first 24 MP baseline colour photo is taken); without it a
 // photo-like 24 MP JPEG is made here. Either way a camera EXIF block from the tests' fixture builder is
 // spliced in as APP1.
 #include <benchmark/benchmark.h>
