@@ -311,6 +311,8 @@ TEST_F(AlbumBuildTest, ATargetInsideTheSourceIsNoAlbum) {
     ASSERT_EQ(Build(), BuildOutcome::Finished);
     EXPECT_EQ(view.summary.albums, 12u);
     EXPECT_EQ(view.summary.photos_made, 0u);
+    // Not even a folder left out: the gallery is simply not part of the tree.
+    for (const std::string& notice : view.notices) EXPECT_EQ(notice.find("web"), std::string::npos) << notice;
 }
 
 // A small tree of its own for each case of the names below.

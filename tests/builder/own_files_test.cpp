@@ -3,6 +3,7 @@
 // run made is known to the next one.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -392,6 +393,53 @@ TEST_F(OwnFilesTest, WhatAKilledRunMadeIsCleanedUpByTheNext) {
     }
     settings.alba = false;
     settings.vzhled = "klasicky";
+}
+
+// The order in which a rebuild of a tree moves its pages into place, as inotify sees it: the album's pages
+// before the top's, in each gallery the later pages first and index.html last, so that no page ever links to
+// a page that is not there yet.
+TEST_F(OwnFilesTest, PagesGoIntoPlaceSoThatNoLinkLeadsNowhere) {
+    settings.alba = true;
+    settings.radky = 1;
+    settings.sloupce = 1;
+    for (const char* photo : {"a.jpg", "b.jpg", "c.jpg", "Rodina/d.jpg", "Rodina/e.jpg"}) AddPhoto(photo);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    settings.nazev = "Jiný název";  // every page changes
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, target.c_str(), IN_MOVED_TO), 0);
+    ASSERT_GE(::inotify_add_watch(watch, (target / "Rodina").c_str(), IN_MOVED_TO), 0);
+    ASSERT_EQ(Build(), BuildOutcome::Finished);
+    std::vector<std::string> moved;  // "<folder>/<page>" of the pages, in the order they came
+    alignas(inotify_event) char buffer[1 << 16];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const std::string name = event->len > 0 ? event->name : "";
+            if (name.ends_with(".html")) moved.push_back((event->wd == 1 ? "top/" : "Rodina/") + name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(moved, (std::vector<std::string>{"Rodina/strana1.html", "Rodina/index.html", "top/strana2.html",
+                                               "top/strana1.html", "top/index.html"}));
+}
+
+// A record, album list or journal far over its size limit is not read at all: a build never holds such a
+// file in memory (the child process may take only a little more memory than it has).
+TEST_F(OwnFilesTest, RecordsOverTheirLimitAreNeverRead) {
+    for (const char* file : {BuildRecord::kFileName, kAlbumListFile, RunJournal::kFileName}) {
+        WriteFile(target / file, "");
+        std::filesystem::resize_file(target / file, std::uintmax_t{1} << 30);  // sparse: no disk taken
+    }
+    EXPECT_EXIT(
+        {
+            test::LimitAddressSpaceTo(std::size_t{48} << 20);
+            const bool foreign = BuildRecord::Read(target, "").state() == RecordState::kForeign &&
+                                 ReadAlbumList(target).foreign && RunJournal::Read(target).foreign();
+            std::_Exit(foreign ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Files the build reads back from the target have a size limit: an album list over it is foreign (and named),

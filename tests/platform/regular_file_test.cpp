@@ -63,3 +63,31 @@ TEST(RegularFileTest, OnlyRegularFilesOpenAndNothingBlocks) {
 
 }  // namespace
 }  // namespace lumadrin
+
+namespace lumadrin {
+namespace {
+
+// A link planted at the next scratch names (a scratch name is easy to guess: process and counter) is never
+// written through: the scratch file is made new, and whatever the links lead to stays as it was.
+TEST(ScratchFileTest, ALinkAtAScratchNameIsNeverWrittenThrough) {
+    test::ScratchFolder folder;
+    test::WriteFile(folder / "cizi.txt", "somebody's");
+    const std::filesystem::path probe = CreateScratchFolder(folder.path());
+    const std::string name = probe.filename().string();  // .lumadrin-<process>-<n>.tmp
+    const std::size_t dash = name.rfind('-');
+    const unsigned long next = std::stoul(name.substr(dash + 1)) + 1;
+    std::filesystem::remove(probe);
+    for (unsigned long n = next; n < next + 20; ++n)
+        std::filesystem::create_symlink(folder / "cizi.txt",
+                                        folder / (name.substr(0, dash + 1) + std::to_string(n) + ".tmp"));
+    ReplaceFile(folder / "galerie.txt", "ours");
+    TextFileWriter page(folder / "index.html");
+    page.WriteLine("ours too");
+    page.Close();
+    EXPECT_EQ(test::ReadFile(folder / "cizi.txt"), "somebody's");
+    EXPECT_EQ(test::ReadFile(folder / "galerie.txt"), "ours");
+    EXPECT_EQ(test::ReadFile(folder / "index.html"), "ours too\r\n");
+}
+
+}  // namespace
+}  // namespace lumadrin
