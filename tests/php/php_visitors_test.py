@@ -362,10 +362,13 @@ class ModerationTest(unittest.TestCase):
                   b"hodnocen\xed 1~" in before.split(b"\n")[int(f[b"radek"]) + 1]]
         self.assertEqual(len(target), 1)
         values = {k.decode(): v.decode() for k, v in target[0].items()}
-        # A post without the session's token deletes nothing.
-        self.request("POST", "sprava.php", dict(values, token="x"), cookie=session)
-        with open(path, "rb") as f:
-            self.assertEqual(f.read(), before)
+        # A post without the session's token deletes nothing, nor does a stale one: the line it names is no
+        # longer the line the page showed (the file changed since), so its fingerprint differs.
+        other = [f for f in fields if f.get(b"akce") == b"smazat" and f is not target[0]][0]
+        for forged in (dict(values, token="x"), dict(values, otisk=other[b"otisk"].decode())):
+            self.request("POST", "sprava.php", forged, cookie=session)
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), before)
         status, _, page = self.request("POST", "sprava.php", values, cookie=session)
         self.assertIn(cp("Hodnocení bylo smazáno."), page)
         with open(path, "rb") as f:
