@@ -164,6 +164,27 @@ TEST_F(PageWriterTest, StaticCellOpensThePopUpWithEscapedNameAndCaption) {
     EXPECT_EQ(lines, expected);
 }
 
+// A modern cell offers both thumbnails by their widths: the browser picks the sharp one for the screen. A
+// Czech name stays a letter; a space and "#" are encoded, so each address in the list is one address.
+TEST_F(PageWriterTest, ModernCellOffersTheHighDensityThumbnailByItsWidth) {
+    settings.vzhled = "moderni";
+    const auto lines = Page([&](TextFileWriter& p) {
+        WriteCell(p, settings,
+                  {.index = 0,
+                   .file_name = Cz("Západ #1.jpg"),
+                   .caption = "x",
+                   .large = {600, 400},
+                   .thumbnail_side = 160,
+                   .thumbnail_2x_side = 320,
+                   .page_name = "index.html"});
+    });
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find(Cz("src=\"nahled/západ%20%231.jpg\" srcset=\"nahled/západ%20%231.jpg 160w, "
+                               "nahled2x/západ%20%231.jpg 320w\"")),
+              std::string::npos)
+        << lines[0];
+}
+
 // Each value must stay text in the page: a file name or caption that became markup would run its script in
 // every visitor's browser, and one that the pop-up call's attribute decoded into a quote would end its
 // string.
