@@ -17,6 +17,7 @@
 #include "platform/regional.h"
 #include "settings/page_vocabulary.h"
 #include "support/jpeg_fixture.h"
+#include "support/quiet_run_view.h"
 #include "support/test_support.h"
 
 namespace lumadrin {
@@ -26,22 +27,7 @@ using test::ReadFile;
 using test::ScratchFolder;
 using test::WriteFile;
 
-class SilentView : public BuildRunView {
-  public:
-    void SetRunState(RunState) override {}
-    void SetProgressRange(int) override {}
-    void SetProgressPosition(int) override {}
-    void SetStatusText(const std::string&) override {}
-    bool CancelRequested() override { return false; }
-    void ClearCancelRequest() override {}
-    void ProcessPendingEvents() override {}
-    void ShowWarning(const std::string& text) override { notices.push_back(text); }
-    void ShowError(const std::string& text) override { notices.push_back(text); }
-    void OpenInBrowser(const std::filesystem::path&) override {}
-    void RunEnded(const RunSummary& ended) override { summary = ended; }
-    std::vector<std::string> notices;
-    RunSummary summary;
-};
+using SilentView = test::QuietRunView;
 
 // Twelve albums on three levels below the top, with Czech names, a folder of albums only, a hidden folder, an
 // empty one, a folder whose name is one of the gallery's own, and a link back up the tree.

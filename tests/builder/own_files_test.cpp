@@ -24,6 +24,7 @@
 #include "platform/regional.h"
 #include "settings/page_vocabulary.h"
 #include "support/jpeg_fixture.h"
+#include "support/quiet_run_view.h"
 #include "support/test_support.h"
 
 namespace lumadrin {
@@ -34,27 +35,7 @@ using test::ScratchFolder;
 using test::Tree;
 using test::WriteFile;
 
-class QuietView : public BuildRunView {
-  public:
-    void SetRunState(RunState) override {}
-    void SetProgressRange(int) override {}
-    void SetProgressPosition(int) override {}
-    void SetStatusText(const std::string&) override {}
-    bool CancelRequested() override { return false; }
-    void ClearCancelRequest() override {}
-    void ProcessPendingEvents() override {
-        if (on_events) on_events(++done);
-    }
-    void ShowWarning(const std::string& text) override { notices.push_back(text); }
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-    void OpenInBrowser(const std::filesystem::path&) override {}
-    void RunEnded(const RunSummary& ended) override { summary = ended; }
-    std::vector<std::string> notices;
-    std::vector<std::string> errors;
-    RunSummary summary;
-    int done = 0;
-    std::function<void(int)> on_events;
-};
+using QuietView = test::QuietRunView;
 
 // A gallery without what differs from one run to the next: records, journals, the form's secret.
 std::map<std::string, std::string> GalleryFiles(const std::filesystem::path& folder) {
