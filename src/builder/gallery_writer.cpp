@@ -44,22 +44,38 @@ std::string InAlbum(const std::string& album_path, const std::string& text) {
 // The staged record of a run that does not finish, beside the one of a finished run.
 constexpr const char* kUnfinishedRecord = "zaznam-nedokonceny";
 
-// Moves `relative` from the stage into the gallery, unless the gallery already holds a regular file of the
-// same bytes (a rebuild that changed nothing then renames nothing).
+// Whether `to` is a regular file holding the bytes of `from`.
+bool SameBytes(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (KindOfEntry(to) != EntryKind::Regular) return false;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(from, ec);
+    if (ec || size != std::filesystem::file_size(to, ec) || ec) return false;
+    std::string old_bytes, new_bytes;
+    return ReadWholeFile(to, old_bytes) && ReadWholeFile(from, new_bytes) && old_bytes == new_bytes;
+}
+
+// Drops from the stage every file whose bytes the gallery already holds, before anything of the stage reaches
+// the disk: a rebuild that changed nothing then renames, flushes and removes nothing.
+void DropUnchangedFiles(const StagedGallery& staged) {
+    std::error_code ec;
+    for (const char* folder : {"", "diskuse", kLookFolder}) {
+        for (std::filesystem::directory_iterator entry(staged.stage / folder, ec), end; !ec && entry != end;
+             entry.increment(ec)) {
+            const std::filesystem::path relative = std::filesystem::path(folder) / entry->path().filename();
+            if (entry->is_regular_file() && relative != kUnfinishedRecord &&
+                SameBytes(entry->path(), staged.target / relative))
+                ::unlink(entry->path().c_str());
+        }
+        ec.clear();
+    }
+}
+
+// Moves `relative` from the stage into the gallery; one dropped as unchanged is there already.
 void MoveIntoTarget(const StagedGallery& staged, const std::filesystem::path& relative,
                     const std::filesystem::path& to_relative) {
     const std::filesystem::path from = staged.stage / relative;
     const std::filesystem::path to = staged.target / to_relative;
-    if (KindOfEntry(to) == EntryKind::Regular) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(from, ec);
-        std::string old_bytes, new_bytes;
-        if (!ec && size == std::filesystem::file_size(to, ec) && !ec && ReadWholeFile(to, old_bytes) &&
-            ReadWholeFile(from, new_bytes) && old_bytes == new_bytes) {
-            ::unlink(from.c_str());
-            return;
-        }
-    }
+    if (KindOfEntry(from) == EntryKind::Missing) return;
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw Failure(Cz("Nelze zapsat do souboru ") + PathForMessage(to) + ": " + OpenErrorText(errno));
 }
@@ -200,6 +216,7 @@ StagedGallery GalleryWriter::Stage() {
         record_.SetPages(RecordedFiles());
         ReplaceFile(staged.stage / BuildRecord::kFileName,
                     std::string(kPrivateFirstLine) + record_.Serialize());
+        DropUnchangedFiles(staged);
         if (made_ > 0) {
             ReplaceFile(staged.stage / kUnfinishedRecord,
                         std::string(kPrivateFirstLine) + UnfinishedRecord().Serialize());
@@ -268,7 +285,8 @@ void GalleryWriter::WriteSettingsCopy(const std::filesystem::path& stage) {
     GallerySettings published = plan_.settings;
     published.email = GallerySettings().email;
     published.spravaheslo.clear();
-    SaveSettings(stage / "nastaveni.ini", published);
+    // Written into the stage: the run's one flush puts it on the disk with the rest.
+    SaveSettings(stage / "nastaveni.ini", published, /*durable=*/false);
 }
 
 void GalleryWriter::LeaveOutDamaged(std::size_t i, std::string reason) {

@@ -164,11 +164,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     bytes_ += "[" + section_name + "]" + kLineEnd + entry;
 }
 
-void IniFile::Save() const {
-    ReplaceFileAtomically(path_, bytes_);
+void IniFile::Save(bool durable) const {
+    ReplaceFileAtomically(path_, bytes_, durable);
 }
 
-void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view data) {
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view data, bool durable) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -191,7 +191,7 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view d
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (fsync(fd) != 0) fail();
+    if (durable && fsync(fd) != 0) fail();
     int rc = close(fd);
     fd = -1;
     if (rc != 0) fail();

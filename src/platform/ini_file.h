@@ -41,8 +41,9 @@ class IniFile {
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     // Writes a temporary file beside the target and renames it over the target; a half-written file is never
-    // left behind. Throws Failure "Unable to write to <path>".
-    void Save() const;
+    // left behind. With `durable` the file is on the disk before the rename. Throws Failure "Unable to write
+    // to <path>".
+    void Save(bool durable = true) const;
 
   private:
     // A line of bytes_: its text is [begin, end), its line end [end, next).
@@ -70,6 +71,6 @@ class IniFile {
 std::string ProfileValue(std::string_view raw);
 
 // Writes `data` to `path` through a temporary file in the same folder and a rename. Throws as IniFile::Save.
-void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view data);
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view data, bool durable = true);
 
 }  // namespace lumadrin

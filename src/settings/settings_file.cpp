@@ -212,7 +212,7 @@ void LoadNamedSettings(const std::filesystem::path& path, GallerySettings& setti
     ApplyFile(ini, settings);
 }
 
-void SaveSettings(const std::filesystem::path& path, const GallerySettings& settings) {
+void SaveSettings(const std::filesystem::path& path, const GallerySettings& settings, bool durable) {
     IniFile ini(path);
     const bool extensions = ExtensionsDiffer(settings);
     for (const auto& d : Keys()) {
@@ -222,7 +222,7 @@ void SaveSettings(const std::filesystem::path& path, const GallerySettings& sett
         if (HoldsSameNumber(d, stored, settings)) continue;
         ini.WriteString(d.section, d.key, Written(d, settings));
     }
-    ini.Save();
+    ini.Save(durable);
 }
 
 bool ApplySettingsValue(GallerySettings& settings, std::string_view key, std::string_view raw_value) {

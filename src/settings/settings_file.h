@@ -21,9 +21,9 @@ void LoadSettings(const std::filesystem::path& path, GallerySettings& settings);
 // `settings` is then unchanged.
 void LoadNamedSettings(const std::filesystem::path& path, GallerySettings& settings);
 
-// Writes the 30 keys in their order into the file at `path`, keeping every other line of an existing file.
-// Throws Failure "Unable to write to <path>".
-void SaveSettings(const std::filesystem::path& path, const GallerySettings& settings);
+// Writes the 30 keys in their order into the file at `path`, keeping every other line of an existing file;
+// with `durable`, on the disk before it replaces the file. Throws Failure "Unable to write to <path>".
+void SaveSettings(const std::filesystem::path& path, const GallerySettings& settings, bool durable = true);
 
 // Applies one `key=value` as if it had been read from a settings file (key without case; value trimmed and
 // unquoted; same forms, defaults and clamping). False when no stored key has that name.
