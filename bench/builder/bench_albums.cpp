@@ -1,13 +1,23 @@
 // A gallery of a folder tree (alba on), side by side in one run: 100 albums of 20 photos each (links to the
 // standard 12 MP set), built single-threaded and with the machine's cores as workers, then built again with
-// nothing changed, and the peak memory of trees of 10 and of 100 albums. Every build runs in a child process
-// of its own. Make the photos once (kept out of the repository):
+// nothing changed, and the peak memory of trees of 10 and of 100 albums. Then what a rebuild with nothing
+// changed costs per album: 300 and 5000 albums of one small photo each against the same photos in one folder
+// (the first builds are not timed). Every build runs in a child process of its own. Make the photos once
+// (kept out of the repository):
 //
 //   IM_CONVERT=/usr/bin/convert ../shared/tools/make-bench-photos /tmp/benchphotos
-//   build/bench/builder/bench_albums /tmp/benchphotos [albums=100] [photos per album=20]
+//   build/bench/builder/bench_albums /tmp/benchphotos [albums=100] [per album=20] [small=300] [large=5000]
+//
+// The work folder is LUMADRIN_BENCH_DIR when set, else /tmp unless it is a tmpfs, else the current folder: a
+// build's flushes to the disk are part of what is measured, and a tmpfs has none.
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,15 +30,19 @@ using namespace lumadrin::bench;
 
 namespace {
 
-// `albums` folders of `per_album` links each below a top folder, ten albums to a year folder.
+// `albums` folders of `per_album` links each below a top folder, ten albums to a year folder, or all of them
+// right below the top when `in_years` is false.
 fs::path TreeOfLinks(const fs::path& work, const std::string& name, const std::vector<fs::path>& photos,
-                     int albums, int per_album) {
+                     int albums, int per_album, bool in_years = true) {
     const fs::path top = work / name;
     fs::remove_all(top);
     std::size_t next = 0;
     for (int album = 0; album < albums; ++album) {
         char folder[64];
-        std::snprintf(folder, sizeof folder, "%d/Album %03d", 2000 + album / 10, album);
+        if (in_years)
+            std::snprintf(folder, sizeof folder, "%d/Album %03d", 2000 + album / 10, album);
+        else
+            std::snprintf(folder, sizeof folder, "Album %04d", album);
         fs::create_directories(top / folder);
         for (int i = 0; i < per_album; ++i) {
             char file[32];
@@ -56,22 +70,112 @@ ChildCost BuildTreeInChild(const fs::path& source, const fs::path& target, const
     });
 }
 
+// A small photo made here: thousands of albums are built once before the rebuild is timed, and decoding is
+// not what that measures.
+fs::path SmallPhoto(const fs::path& work) {
+    constexpr std::int32_t kWidth = 640, kHeight = 480;
+    JpegEncoder encoder(kWidth, kHeight, 85);
+    std::vector<std::uint8_t> row(3 * kWidth);
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            row[3 * x] = static_cast<std::uint8_t>(x * 255 / kWidth);
+            row[3 * x + 1] = static_cast<std::uint8_t>(y * 255 / kHeight);
+            row[3 * x + 2] = static_cast<std::uint8_t>((x ^ y) & 0xff);
+        }
+        encoder.WriteRow(row.data());
+    }
+    const std::string bytes = encoder.Finish();
+    const fs::path path = work / "small.jpg";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+fs::path WorkFolder() {
+    fs::path parent = "/tmp";
+    if (const char* chosen = std::getenv("LUMADRIN_BENCH_DIR"); chosen != nullptr && *chosen != '\0') {
+        parent = chosen;
+    } else {
+        struct statfs tmp {};
+        if (statfs("/tmp", &tmp) != 0 || tmp.f_type == TMPFS_MAGIC) parent = fs::current_path();
+    }
+    fs::create_directories(parent);
+    std::string pattern = (parent / "lumadrin-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror(pattern.c_str());
+        std::exit(2);
+    }
+    return fs::absolute(pattern);
+}
+
+// Printed with the figures: on a tmpfs the disk flushes cost nothing and the comparison says little.
+std::string FileSystemOf(const fs::path& folder) {
+    struct statfs info {};
+    if (statfs(folder.c_str(), &info) != 0) return "unknown";
+    if (info.f_type == TMPFS_MAGIC) return "tmpfs";
+    if (info.f_type == EXT4_SUPER_MAGIC) return "ext2/3/4";
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "magic 0x%lx", static_cast<unsigned long>(info.f_type));
+    return hex;
+}
+
+struct RebuildCosts {
+    double in_albums = 1e30;  // the best wall time of each
+    double in_one_folder = 1e30;
+};
+
+// `count` albums of one photo each against the same photos in one folder: each built once, then rebuilt
+// with nothing changed `rounds` times, the two interleaved so that the disk's mood weighs on both alike.
+RebuildCosts NoChangeRebuilds(const fs::path& work, const fs::path& photo, int count, int workers,
+                              int rounds) {
+    const fs::path tree = TreeOfLinks(work, "tree-of-one", {photo}, count, 1, false);
+    const fs::path folder = LinkFolder(work, "one-folder", {photo}, static_cast<std::size_t>(count));
+    const fs::path tree_target = work / "tree-of-one-target";
+    const fs::path folder_target = work / "one-folder-target";
+    for (const fs::path& target : {tree_target, folder_target}) {
+        fs::remove_all(target);
+        fs::create_directories(target);
+    }
+    const auto folder_build = [&] {
+        return InChild([&] {
+            return BuildOnce(folder, folder_target, work / "jazyk.ini", workers, false, true) ? 0 : 1;
+        });
+    };
+    BuildTreeInChild(tree, tree_target, work, workers, true);
+    folder_build();
+    RebuildCosts best;
+    for (int round = 0; round < rounds; ++round) {
+        best.in_albums =
+            std::min(best.in_albums, BuildTreeInChild(tree, tree_target, work, workers, true).wall);
+        best.in_one_folder = std::min(best.in_one_folder, folder_build().wall);
+    }
+    fs::remove_all(tree);
+    fs::remove_all(folder);
+    fs::remove_all(tree_target);
+    fs::remove_all(folder_target);
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PHOTO_FOLDER [albums=100] [photos per album=20]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s PHOTO_FOLDER [albums=100] [photos per album=20] [small tree=300] "
+                     "[large tree=5000]\n",
+                     argv[0]);
         return 2;
     }
     const int albums = argc > 2 ? std::max(10, std::atoi(argv[2])) : 100;
     const int per_album = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20;
+    const int small_tree = argc > 4 ? std::max(1, std::atoi(argv[4])) : 300;
+    const int large_tree = argc > 5 ? std::max(1, std::atoi(argv[5])) : 5000;
     const auto photos = Photos(fs::path(argv[1]) / "set", "p12_");
     if (photos.empty()) {
         std::fprintf(stderr, "no p12_ photos in %s/set\n", argv[1]);
         return 2;
     }
-    char pattern[] = "/tmp/lumadrin-bench-XXXXXX";
-    const fs::path work = mkdtemp(pattern);
+    const fs::path work = WorkFolder();
+    std::printf("work folder %s (%s)\n", work.c_str(), FileSystemOf(work).c_str());
     const int cores = WorkerCountFromEnvironment();
     const fs::path tree = TreeOfLinks(work, "tree", photos, albums, per_album);
     const fs::path target = work / "target";
@@ -109,6 +213,18 @@ int main(int argc, char** argv) {
         "  peak RSS, parallel, the same %d photos in 10 albums %ld KiB, in %d albums %ld KiB (ratio %.3f)\n",
         albums * per_album, same_photos.peak_rss_kib, albums, parallel.peak_rss_kib,
         static_cast<double>(parallel.peak_rss_kib) / static_cast<double>(same_photos.peak_rss_kib));
+
+    // Each album is a gallery of its own with its pages and record, so a rebuild that finds nothing to do
+    // still visits them all; what it must not do is pay the disk per album as much as per photo.
+    const fs::path small_photo = SmallPhoto(work);
+    constexpr int kRounds = 3;
+    std::printf("rebuild with nothing changed, one small photo an album, %d workers, best of %d:\n", cores,
+                kRounds);
+    for (const int count : {small_tree, large_tree}) {
+        const RebuildCosts costs = NoChangeRebuilds(work, small_photo, count, cores, kRounds);
+        std::printf("  %5d albums %8.3f s wall, the same photos in one folder %8.3f s wall, ratio %.2f\n",
+                    count, costs.in_albums, costs.in_one_folder, costs.in_albums / costs.in_one_folder);
+    }
     fs::remove_all(work);
     return 0;
 }
