@@ -5,7 +5,7 @@
 // (the first builds are not timed). Every build runs in a child process of its own. Make the photos once
 // (kept out of the repository):
 //
-//   IM_CONVERT=/usr/bin/convert ../shared/tools/make-bench-photos /tmp/benchphotos
+//   bench/make-photos /tmp/benchphotos
 //   build/bench/builder/bench_albums /tmp/benchphotos [albums=100] [per album=20] [small=300] [large=5000]
 //
 // The work folder is LUMADRIN_BENCH_DIR when set, else /tmp unless it is a tmpfs, else the current folder: a
