@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "app/cli.h"
@@ -96,13 +97,37 @@ struct UnreadableCase {
 
 class CliExifUnreadable : public CliExif, public ::testing::WithParamInterface<UnreadableCase> {};
 
+// Root reads every file: while it lives, a suite run as root (as CI runs it) checks files as nobody (65534), the
+// effective user and group being what the kernel checks permissions against. The test's folder and its other
+// files stay readable to everyone.
+class AsNobodyWhenRoot {
+  public:
+    AsNobodyWhenRoot() : root_(::geteuid() == 0) {
+        if (!root_) return;
+        EXPECT_EQ(::setegid(kNobody), 0);
+        EXPECT_EQ(::seteuid(kNobody), 0);
+    }
+    ~AsNobodyWhenRoot() {
+        if (!root_) return;
+        EXPECT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(::setegid(0), 0);
+    }
+    AsNobodyWhenRoot(const AsNobodyWhenRoot&) = delete;
+    AsNobodyWhenRoot& operator=(const AsNobodyWhenRoot&) = delete;
+
+  private:
+    static constexpr uid_t kNobody = 65534;
+    bool root_;
+};
+
 TEST_P(CliExifUnreadable, IsNamedAndTheOthersAreStillShown) {
     const auto& c = GetParam();
-    if (c.needs_permission_checks && ::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const std::string bad = (dir_ / c.file).string();
     c.make(bad, photo_);
     const std::string second = (dir_ / "druhá.jpg").string();
     std::filesystem::copy_file(photo_, second);
+    std::optional<AsNobodyWhenRoot> nobody;
+    if (c.needs_permission_checks) nobody.emplace();
 
     EXPECT_EQ(Run({"--status", "--line", photo_, bad, second}), cli::kExitFailed);
     EXPECT_EQ(err_.str(), "lumadrin-cli: " + bad + ": " + c.reason + "\n");

@@ -18,7 +18,7 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # the imports below leave nothing in the source tree
 from php_gallery_test import (CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, discussion_file, discussion_text, next_source,
-                              signed_fields, stop_and_check)
+                              main, signed_fields, stop_and_check)
 from php_hosting_test import AS_ROOT, APACHE, SERVER_USER, ApacheServer, apache_php_module, needs
 from php_modern_test import call
 
@@ -283,4 +283,4 @@ class TreeRebuildTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

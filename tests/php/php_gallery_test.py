@@ -16,7 +16,9 @@ import re
 import shutil
 import signal
 import socket
+import struct
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -90,9 +92,75 @@ def post_form(port, path, fields, headers=None, source=None):
 
 
 def free_port():
+    """A port that was free a moment ago: another program may take it before a server binds it (start_server)."""
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
+
+
+def listening_ports(pid):
+    """The ports of 127.0.0.1 on which the process itself listens: its sockets' inodes looked up in /proc, so that
+    another program listening on the same port is never taken for it."""
+    fd_dir = "/proc/%d/fd" % pid
+    inodes = set()
+    try:
+        fds = os.listdir(fd_dir)
+    except OSError:  # the process has ended
+        return set()
+    for fd in fds:
+        try:
+            target = os.readlink(os.path.join(fd_dir, fd))
+        except OSError:
+            continue
+        if target.startswith("socket:["):
+            inodes.add(target[len("socket:["):-1])
+    loopback = "%08X" % struct.unpack("=I", socket.inet_aton("127.0.0.1"))[0]
+    ports = set()
+    with open("/proc/net/tcp") as f:
+        next(f)
+        for line in f:
+            fields = line.split()
+            address, port = fields[1].split(":")
+            if address == loopback and fields[3] == "0A" and fields[9] in inodes:  # 0A: listening
+                ports.add(int(port, 16))
+    return ports
+
+
+def start_server(argv, what, log, fixed_port=False, **popen):
+    """Starts `argv(port)` and answers (process, port) once the process itself listens on 127.0.0.1. Port 0 lets the
+    server pick one (php -S does). A server that refuses port 0 (`fixed_port`) gets one that was free a moment
+    ago; when another program took it first the server ends saying the address is in use, and is started again on
+    another. The server's error output goes to the file `log`."""
+    for _ in range(10):
+        port = free_port() if fixed_port else 0
+        with open(log, "wb") as errors:
+            process = subprocess.Popen(argv(port), stdout=subprocess.DEVNULL, stderr=errors, **popen)
+        deadline = time.monotonic() + 15
+        while process.poll() is None and time.monotonic() < deadline:
+            ports = listening_ports(process.pid)
+            if (port in ports) if port else ports:
+                return process, port or min(ports)
+            time.sleep(0.05)
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+            raise RuntimeError("%s did not start" % what)
+        output = pathlib.Path(log).read_text(errors="replace")
+        if not (port and "Address already in use" in output):
+            raise RuntimeError("%s ended at start (exit %s): %s" % (what, process.returncode, output))
+    raise RuntimeError("%s found every port it tried taken" % what)
+
+
+SKIPPED_FOR_MISSING_TOOL = "skipped: LUMADRIN_SKIP_MISSING_TOOLS=1"
+
+
+def main():
+    """unittest.main, except that a run in which a test was skipped for a missing program ends with 77, which CTest
+    reports as skipped (SKIP_RETURN_CODE), never as passed: such a run has not tried everything."""
+    result = unittest.main(exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    sys.exit(77 if any(SKIPPED_FOR_MISSING_TOOL in reason for _, reason in result.skipped) else 0)
 
 
 class Server:
@@ -108,21 +176,12 @@ class Server:
         with open(sendmail, "w") as f:
             f.write('#!/bin/sh\ncat > "%s/$(date +%%s%%N)-$$.eml"\n' % self.mail_dir)
         os.chmod(sendmail, 0o755)
-        self.port = free_port()
         env = dict(os.environ, PHP_CLI_SERVER_WORKERS="4")
-        self.process = subprocess.Popen(
-            ["php", "-S", "127.0.0.1:%d" % self.port, "-t", root,
-             "-d", "error_reporting=32767", "-d", "display_errors=%d" % display_errors, "-d", "log_errors=1",
-             "-d", "error_log=" + self.log, "-d", "sendmail_path=" + sendmail],
-            cwd=root, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
-                return
-            except OSError:
-                time.sleep(0.05)
-        raise RuntimeError("php -S did not start")
+        self.process, self.port = start_server(
+            lambda port: ["php", "-S", "127.0.0.1:%d" % port, "-t", root,
+                          "-d", "error_reporting=32767", "-d", "display_errors=%d" % display_errors,
+                          "-d", "log_errors=1", "-d", "error_log=" + self.log, "-d", "sendmail_path=" + sendmail],
+            "php -S", os.path.join(work, "php-server.log"), cwd=root, env=env, start_new_session=True)
 
     def get(self, path, headers=None):
         request = urllib.request.Request("http://127.0.0.1:%d/%s" % (self.port, path), headers=headers or {})
@@ -667,4 +726,4 @@ class DiscussionLockTest(unittest.TestCase):
         assert_counted_once(self, before, after, rating)
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -28,12 +28,14 @@ import sys
 import tempfile
 import time
 import unittest
+import unittest.mock
 import urllib.parse
 
 sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
+import php_gallery_test
 from php_gallery_test import (CAPTIONS, ORDER, PRIVATE_FIRST_LINE, assert_counted_once, build_gallery, cp,
-                              discussion_file, discussion_text, free_port, next_source, signed_fields,
-                              q, waits_for_the_lock)
+                              discussion_file, discussion_text, next_source, signed_fields, start_server,
+                              SKIPPED_FOR_MISSING_TOOL, main, q, waits_for_the_lock)
 
 TITLE = "Léto \"výhled\" & <moře> 'ráno' — dlouhý název galerie, který se do jednoho zakódovaného slova nevejde"
 OWNER = "majitel@example.cz"
@@ -68,7 +70,7 @@ def needs(present, missing):
             return cls
         message = "%s is not installed (scripts/install-deps --tests installs it)" % missing
         if os.environ.get("LUMADRIN_SKIP_MISSING_TOOLS") == "1":
-            return unittest.skip(message + "; skipped: LUMADRIN_SKIP_MISSING_TOOLS=1")(cls)
+            return unittest.skip(message + "; " + SKIPPED_FOR_MISSING_TOOL)(cls)
 
         def refuse(_):
             raise RuntimeError(message + "; LUMADRIN_SKIP_MISSING_TOOLS=1 skips these tests")
@@ -76,19 +78,6 @@ def needs(present, missing):
         cls.setUpClass = classmethod(refuse)
         return cls
     return decorate
-
-
-def wait_for_port(port, process, what):
-    deadline = time.time() + 15
-    while time.time() < deadline:
-        if process.poll() is not None:
-            raise RuntimeError("%s ended at start (exit %s)" % (what, process.returncode))
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
-            return
-        except OSError:
-            time.sleep(0.05)
-    raise RuntimeError("%s did not start" % what)
 
 
 def stop(process, sig=signal.SIGTERM):
@@ -128,7 +117,7 @@ class Server:
                     % (self.php_log, sendmail))
             if not mail:
                 f.write("disable_functions=mail\n")
-        self.port = free_port()
+        self.port = None  # chosen when it starts
         self.processes = []
 
     def start(self):
@@ -171,12 +160,13 @@ class BuiltInServer(Server):
             resource.setrlimit(resource.RLIMIT_FSIZE, (self.file_size_limit, self.file_size_limit))
 
     def start(self):
-        self.processes.append(subprocess.Popen(
-            ["php", "-S", "127.0.0.1:%d" % self.port, "-t", self.www, "-c", self.ini_dir],
-            cwd=self.www, env=dict(os.environ, PHP_CLI_SERVER_WORKERS="4"), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=self.limit_file_size,
-            **({"user": SERVER_USER, "group": SERVER_USER, "extra_groups": []} if AS_ROOT else {})))
-        wait_for_port(self.port, self.processes[-1], self.name)
+        process, self.port = start_server(
+            lambda port: ["php", "-S", "127.0.0.1:%d" % port, "-t", self.www, "-c", self.ini_dir],
+            self.name, os.path.join(self.work, "php-server.log"),
+            cwd=self.www, env=dict(os.environ, PHP_CLI_SERVER_WORKERS="4"), start_new_session=True,
+            preexec_fn=self.limit_file_size,
+            **({"user": SERVER_USER, "group": SERVER_USER, "extra_groups": []} if AS_ROOT else {}))
+        self.processes.append(process)
 
     def stop(self):
         # The workers are processes of their own: end the server's whole group.
@@ -216,13 +206,17 @@ class ApacheServer(Server):
 
     def start(self):
         conf = os.path.join(self.work, "apache.conf")
-        with open(conf, "w") as f:
-            f.write(self.config())
+
+        def command(port):
+            self.port = port
+            with open(conf, "w") as f:
+                f.write(self.config())
+            return [APACHE, "-f", conf, "-DFOREGROUND"]
+
         # Apache ends its whole process group when it stops: it gets a session of its own.
-        self.processes.append(subprocess.Popen([APACHE, "-f", conf, "-DFOREGROUND"], cwd=self.work,
-                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                               start_new_session=True))
-        wait_for_port(self.port, self.processes[-1], self.name)
+        process, _ = start_server(command, self.name, os.path.join(self.work, "apache-start.log"), fixed_port=True,
+                                  cwd=self.work, start_new_session=True)
+        self.processes.append(process)
 
 
 def start_php_fpm(server):
@@ -275,8 +269,19 @@ class NginxServer(Server):
         temp = os.path.join(self.work, "nginx-temp")
         os.makedirs(temp)
         conf = os.path.join(self.work, "nginx.conf")
-        with open(conf, "w") as f:
-            f.write("""daemon off;
+
+        def command(port):
+            self.port = port
+            with open(conf, "w") as f:
+                f.write(self.config(temp, socket_path))
+            return [NGINX, "-p", self.work + "/", "-c", conf, "-e", os.path.join(self.work, "nginx-start.log")]
+
+        process, _ = start_server(command, self.name, os.path.join(self.work, "nginx-stderr.log"), fixed_port=True,
+                                  start_new_session=True)
+        self.processes.append(process)
+
+    def config(self, temp, socket_path):
+        return """daemon off;
 worker_processes 2;
 pid {work}/nginx.pid;
 error_log {work}/nginx-error.log warn;
@@ -302,11 +307,7 @@ http {{
   }}
 }}
 """.format(work=self.work, temp=temp, port=self.port, www=self.www, socket=socket_path,
-           user="user %s %s;" % (SERVER_USER, SERVER_USER) if AS_ROOT else ""))
-        self.processes.append(subprocess.Popen(
-            [NGINX, "-p", self.work + "/", "-c", conf, "-e", os.path.join(self.work, "nginx-start.log")],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
-        wait_for_port(self.port, self.processes[-1], self.name)
+           user="user %s %s;" % (SERVER_USER, SERVER_USER) if AS_ROOT else "")
 
 
 GALLERIES = {"galerie": "galerie", "pevna": "pevna/galerie", "bez": "bez/galerie", "omezene": "omezene/galerie"}
@@ -581,6 +582,24 @@ class PrivateFilesTests:
 class WebServerTests(HostingTests):
     """What only a real web server decides: which files of the gallery it hands out."""
 
+    def test_starts_on_another_port_when_another_program_took_its_own(self):
+        # These servers cannot be given port 0: another program may take the port found free before the server
+        # binds it, and a server that then ends must not leave the test talking to that program.
+        with socket.socket() as taken:
+            taken.bind(("127.0.0.1", 0))
+            taken.listen()
+            offered = [taken.getsockname()[1]]
+            free_port = php_gallery_test.free_port
+            with unittest.mock.patch("php_gallery_test.free_port",
+                                     side_effect=lambda: offered.pop() if offered else free_port()):
+                server = self.server_class(os.path.join(self.root, "server-taken"), self.www)
+                self.servers.append(server)  # stopped and its log checked with the others
+                server.start()
+            self.assertNotEqual(server.port, taken.getsockname()[1])
+            status, page = server.request("GET", "galerie/index.html")
+            self.assertEqual(status, 200)
+            self.assertIn(b"zobrazg.php", page)
+
     def assert_discussion_hidden(self, key, status):
         folder = GALLERIES[key] + "/diskuse/"
         name = urllib.parse.quote(os.path.basename(discussion_file(self.gallery(key), ORDER[0])))
@@ -667,5 +686,35 @@ class NginxTest(PrivateFilesTests, WebServerTests, unittest.TestCase):
         self.assert_discussion_hidden("galerie", 404)
 
 
+class MissingServerTest(unittest.TestCase):
+    """A class of tests skipped for want of a server makes the whole run skipped for CTest (exit status 77, its
+    SKIP_RETURN_CODE), never passed; without LUMADRIN_SKIP_MISSING_TOOLS=1 the run fails."""
+
+    def run_tests(self, skip):
+        script = "\n".join([
+            "import sys, unittest",
+            "sys.path.insert(0, %r)" % os.path.dirname(os.path.abspath(__file__)),
+            "from php_hosting_test import main, needs",
+            "class Present(unittest.TestCase):",
+            "    def test_runs(self): pass",
+            "@needs(None, 'a server')",
+            "class Missing(unittest.TestCase):",
+            "    def test_needs_the_server(self): pass",
+            "main()"])
+        env = dict(os.environ)
+        env.pop("LUMADRIN_SKIP_MISSING_TOOLS", None)
+        if skip:
+            env["LUMADRIN_SKIP_MISSING_TOOLS"] = "1"
+        return subprocess.run([sys.executable, "-c", script, "-v"], env=env, capture_output=True, text=True)
+
+    def test_a_run_with_a_server_missing_is_skipped_or_fails(self):
+        skipped = self.run_tests(skip=True)
+        self.assertEqual(skipped.returncode, 77, skipped.stderr)
+        self.assertIn("a server is not installed", skipped.stderr)
+        failed = self.run_tests(skip=False)
+        self.assertEqual(failed.returncode, 1, failed.stderr)
+        self.assertIn("LUMADRIN_SKIP_MISSING_TOOLS=1 skips these tests", failed.stderr)
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -24,7 +24,7 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # the imports below leave nothing in the source tree
 from php_gallery_test import (CAPTIONS, ORDER, PRIVATE_FIRST_LINE, Server, build_gallery, cp, discussion_file,
-                              discussion_text, next_source, post_form, signed_fields, stop_and_check)
+                              discussion_text, main, next_source, post_form, signed_fields, stop_and_check)
 from php_hosting_test import AS_ROOT, SERVER_USER, ApacheServer, APACHE, apache_php_module, needs
 
 TITLE = "Léto \"u moře\" & <hory> — ráno"
@@ -374,4 +374,4 @@ class ApacheTest(ModernGalleryTests, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

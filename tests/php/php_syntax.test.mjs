@@ -1,7 +1,8 @@
 // Every PHP script of a generated gallery passes the syntax check (php -l) of each PHP release from 7.0 on,
 // run as the WebAssembly builds of PHP that the npm package @php-wasm/node carries (the real-server tests run
 // the scripts on the machine's PHP 8.2). The galleries between them give every optional line of the scripts, in
-// both looks.
+// both looks. Each release is loaded once and checks every script (php_syntax_check.mjs); two releases at a time
+// are checked in worker threads.
 // Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -9,8 +10,9 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { loadNodeRuntime } from '@php-wasm/node';
-import { PHP, SupportedPHPVersions } from '@php-wasm/universal';
+import { Worker } from 'node:worker_threads';
+import { SupportedPHPVersions } from '@php-wasm/universal';
+import { lint, release } from './php_syntax_check.mjs';
 
 const CLI = process.env.LUMADRIN_CLI;
 const PHOTOS = path.join(process.env.LUMADRIN_SOURCE_DIR, 'samples', 'photos');
@@ -63,27 +65,6 @@ function buildScripts(name, settings) {
   return [...scripts, ...privateFiles].map((script) => path.join(target, script));
 }
 
-// php -n -l FILE in a fresh runtime of that release; its exit status (PHP prints the verdict itself). A parse
-// error ends the runtime with a thrown exit status; otherwise it is ended here, or it would keep the test
-// process alive.
-async function lint(version, file) {
-  const php = new PHP(await loadNodeRuntime(version));
-  php.writeFile('/script.php', fs.readFileSync(file));
-  let status;
-  try {
-    status = await php.cli(['php', '-n', '-l', '/script.php']);
-  } catch (error) {
-    if (typeof error?.status !== 'number') throw error;
-    status = error.status || 255;
-  }
-  try {
-    php.exit();
-  } catch {
-    // already ended by the parse error
-  }
-  return status;
-}
-
 const versions = SupportedPHPVersions.filter((v) => Number(v.split('.')[0]) >= 7).reverse();
 
 test('the releases checked reach from PHP 7.0 to 8.x', () => {
@@ -93,18 +74,34 @@ test('the releases checked reach from PHP 7.0 to 8.x', () => {
 
 test('every generated script parses on every PHP release from 7.0 on', async () => {
   const files = Object.entries(GALLERIES).flatMap(([name, settings]) => buildScripts(name, settings));
-  const failed = [];
-  for (const version of versions) {
-    for (const file of files) {
-      if ((await lint(version, file)) !== 0) failed.push(`PHP ${version}: ${path.relative(work, file)}`);
-    }
-  }
-  assert.deepEqual(failed, []);
+  // Two threads, as a runtime keeps one core busy; each takes every other release.
+  const threads = Math.min(2, os.availableParallelism());
+  const failed = await Promise.all(Array.from({ length: threads }, (_, thread) => {
+    const worker = new Worker(new URL('./php_syntax_check.mjs', import.meta.url),
+      { workerData: { versions: versions.filter((_, i) => i % threads === thread), files } });
+    return new Promise((resolve, reject) => {
+      worker.once('message', resolve);
+      worker.once('error', reject);
+      worker.once('exit', (status) => reject(new Error(`a check thread ended (status ${status}) without its answer`)));
+    });
+  }));
+  assert.deepEqual(failed.flat().map((failure) => failure.replaceAll(`${work}${path.sep}`, '')), []);
 });
 
-test('the check finds what an older release cannot parse', async () => {
-  const newer = path.join(work, 'newer.php');
-  fs.writeFileSync(newer, '<?php\n$a ??= 1;\n');  // PHP 7.4 syntax
-  assert.notEqual(await lint('7.0', newer), 0);
-  assert.equal(await lint('7.4', newer), 0);
+test('the check finds what an older release cannot parse, and what no release compiles', async () => {
+  const write = (name, text) => {
+    fs.writeFileSync(path.join(work, name), text);
+    return path.join(work, name);
+  };
+  const newer = write('newer.php', '<?php\n$a ??= 1;\n');  // PHP 7.4 syntax
+  // Parsed, yet refused by the compiler, as php -l refuses it; and a script that would end its request at once.
+  const uncompilable = write('uncompilable.php', '<?php\n$a = [];\n$b = $a[];\n');
+  const ending = write('ending.php', '<?php exit(3); ?>\n<?php function f() {}\n');
+  for (const [version, newerParses] of [['7.0', false], ['7.4', true], [versions.at(-1), true]]) {
+    const php = await release(version);
+    assert.equal(await lint(php, newer) === '', newerParses, `PHP ${version}`);
+    assert.match(await lint(php, uncompilable), /Cannot use \[\] for reading/, `PHP ${version}`);
+    assert.equal(await lint(php, ending), '', `PHP ${version}`);
+    php.exit();
+  }
 });

@@ -18,7 +18,7 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
 from php_gallery_test import (CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, cp, discussion_file, discussion_text,
-                              signed_fields)
+                              main, signed_fields)
 
 NAMES = ["Beta.jpg", "Čaj.jpg", "chata.jpg", "Dum.jpg", "hrad.jpg", "Zahrada.jpg", "Ábel.jpg", "Čáp.jpg"]
 
@@ -379,4 +379,4 @@ class ModerationTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()
