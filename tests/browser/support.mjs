@@ -14,24 +14,29 @@ export function freePort() {
   });
 }
 
-export async function waitForPort(port) {
-  for (let i = 0; i < 200; i++) {
+// Until `child` listens on `port`, however long a busy machine takes to start it; fails if it ends first.
+export async function waitForPort(port, child) {
+  let ended = null;
+  child.once('exit', (code, signal) => { ended = `exited (${signal ?? code})`; });
+  child.once('error', (error) => { ended = error.message; });
+  for (;;) {
+    if (ended) throw new Error(`${child.spawnfile} ${ended} before it listened on ${port}`);
     const open = await new Promise((resolve) => {
       const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
       socket.on('error', () => resolve(false));
     });
     if (open) return;
-    await new Promise((r) => setTimeout(r, 50));
+    await new Promise((r) => setTimeout(r, 50));  // the next look; a poll, not a deadline
   }
-  throw new Error(`nothing listens on ${port}`);
 }
 
 // Starts `command` with the arguments `args(port)` gives for a free port, adds it to `servers` (the test
 // kills them at its end) and answers its address once it listens.
 export async function serve(servers, command, args, cwd) {
   const port = await freePort();
-  servers.push(spawn(command, args(port), { cwd, stdio: 'ignore' }));
-  await waitForPort(port);
+  const child = spawn(command, args(port), { cwd, stdio: 'ignore' });
+  servers.push(child);
+  await waitForPort(port, child);
   return `http://127.0.0.1:${port}/`;
 }
 
