@@ -445,9 +445,6 @@ test('Content-Security-Policy: each page declares the policy first; Chromium ref
       // The gallery's own script and style sheets run under the policy as without it.
       await loaded(page);
       const where = `${file} from ${base}`;
-      if (policy) {
-        await page.waitForFunction(() => window.violations.length >= 3);
-      }
       const seen = await page.evaluate(() => ({
         script: window.plantedScript ?? null,
         style: getComputedStyle(document.getElementById('planted')).color,
@@ -460,7 +457,10 @@ test('Content-Security-Policy: each page declares the policy first; Chromium ref
         assert.equal(seen.script, null, where);
         assert.notEqual(seen.style, 'rgb(1, 2, 3)', where);
         assert.notEqual(seen.attribute, 'rgb(4, 5, 6)', where);
-        assert.deepEqual(seen.violations,
+        // Each refusal is reported to the page as well (in a task of its own: it may come after the load).
+        const reported = await page.waitForFunction(() => window.violations.length >= 3 && window.violations
+          .map((v) => `${v.disposition} ${v.directive} ${v.blocked}`).sort());
+        assert.deepEqual(await reported.jsonValue(),
           ['enforce script-src-elem inline', 'enforce style-src-attr inline', 'enforce style-src-elem inline'], where);
       } else {
         assert.deepEqual(seen, {
