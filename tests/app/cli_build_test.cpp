@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -88,6 +89,13 @@ class CliProcess {
 
     pid_t pid() const { return pid_; }
 
+    // Waits until the process has ended and leaves it unreaped, so /proc still shows its counters.
+    void WaitEndedUnreaped() const {
+        siginfo_t info{};
+        while (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+        }
+    }
+
     bool Ended() {
         int status;
         if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
@@ -105,6 +113,34 @@ class CliProcess {
     pid_t pid_ = 0;
     std::optional<int> status_;
 };
+
+// How far the process `pid` has read into `file`: the furthest read position of a descriptor it holds open on
+// it, 0 when it holds none.
+std::uintmax_t ReadPosition(pid_t pid, const std::filesystem::path& file) {
+    const auto proc = std::filesystem::path("/proc") / std::to_string(pid);
+    std::uintmax_t furthest = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(proc / "fd", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code link_error;
+        if (std::filesystem::read_symlink(it->path(), link_error) != file) continue;
+        std::ifstream info(proc / "fdinfo" / it->path().filename());
+        std::string key;
+        std::uintmax_t position = 0;
+        if (info >> key >> position && key == "pos:") furthest = std::max(furthest, position);
+    }
+    return furthest;
+}
+
+// The bytes the ended, not yet reaped process `pid` read in all (rchar of its I/O counters).
+std::uintmax_t BytesRead(pid_t pid) {
+    std::ifstream io(std::filesystem::path("/proc") / std::to_string(pid) / "io");
+    std::string key;
+    std::uintmax_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    throw std::runtime_error("no rchar in /proc/" + std::to_string(pid) + "/io");
+}
 
 // A pseudo-terminal for a child's stderr: the child opens its device, the test reads what it wrote.
 class PseudoTerminal {
@@ -412,17 +448,23 @@ TEST_F(CliBuildTest, TerminatingSignalsCancelTheRunAndKeepTheEarlierPages) {
 TEST_F(CliBuildTest, ASignalStopsTheRunInTheMiddleOfAHugePhoto) {
     const auto huge = folder / "huge";
     std::filesystem::create_directories(huge);
-    test::WriteHugeBaselinePhoto(huge / "huge.jpg", 65000, std::uintmax_t{3} << 30);
+    constexpr std::uintmax_t kSize = std::uintmax_t{3} << 30;
+    test::WriteHugeBaselinePhoto(huge / "huge.jpg", 65000, kSize);
+    const auto photo = std::filesystem::canonical(huge / "huge.jpg");
     for (const char* threads : {"1", "2"}) {
         SCOPED_TRACE(threads);
         ScopedEnv workers{"LUMADRIN_THREADS", threads};
         CliProcess child(BuildArgs({huge.string(), target.string()}), folder / "out.txt", folder / "err.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well into the decode
+        // Well into the decode: it has read a mebibyte of the photo's data, far past the header.
+        while (ReadPosition(child.pid(), photo) < (std::uintmax_t{1} << 20)) {
+            ASSERT_FALSE(child.Ended()) << ReadFile(folder / "err.txt");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
-        // The whole decode takes more than half a minute; a stopped one ends at once.
-        for (int waited = 0; !child.Ended() && waited < 200; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(child.Ended()) << "still decoding 10 s after SIGTERM";
+        // Stopped in the middle: it ended having read far less than the photo, whose whole decode takes
+        // more than half a minute.
+        child.WaitEndedUnreaped();
+        EXPECT_LT(BytesRead(child.pid()), kSize / 2);
         const int status = child.Wait();
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 143);

@@ -205,16 +205,22 @@ test('PHP gallery: viewer, neighbours, rating form', async () => {
   await imagesSettled(page);
   const shown = async () => page.$eval('img[src^="./original/"]', (img) =>
     [decodeURIComponent(img.getAttribute('src')), img.naturalWidth > 0]);
+  // A link followed: until the next page shows its photo, loaded (the page before has its own photo loaded).
+  const follow = async (link, src) => {
+    await page.click(link);
+    await page.waitForFunction((expected) => {
+      const img = document.querySelector('img[src^="./original/"]');
+      return img && decodeURIComponent(img.getAttribute('src')) === expected && img.complete;
+    }, src);
+  };
   assert.deepEqual(await shown(), ['./original/hory 01.jpg', true]);
   assert.equal(await page.textContent('h3'), 'Hory: "výhled" & mlha');
   assert.match(await page.textContent('span:not(.ndiskuse)'), /Přístroj: Lumadrin Demo 1 Rozlišení:  1600 x 1067 Velikost:  \d+k Čas:  1\/500 sec Clona:  F11\.0 ISO:  100 Blesk:  No/);
 
-  await page.click('text=další');
-  await imagesSettled(page);
+  await follow('text=další', './original/kostel.jpg');
   assert.deepEqual(await shown(), ['./original/kostel.jpg', true]);
   assert.equal(await page.textContent('h3'), 'Kostel sv. Jakuba');
-  await page.click('text=předchozí');
-  await imagesSettled(page);
+  await follow('text=předchozí', './original/hory 01.jpg');
   assert.deepEqual(await shown(), ['./original/hory 01.jpg', true]);
   assert.equal(await page.textContent('h3'), 'Hory: "výhled" & mlha');
 

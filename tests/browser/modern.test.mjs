@@ -115,6 +115,22 @@ async function waitClosed(page) {
   await page.waitForFunction(() => !document.querySelector('.pswp'));
 }
 
+// Until every animation and transition the page runs has reached its end (ones cut short count as ended).
+async function animationsSettled(page) {
+  await page.evaluate(() => Promise.allSettled(document.getAnimations()
+    .filter((a) => a.effect?.getComputedTiming().endTime !== Infinity).map((a) => a.finished)));
+}
+
+// The page's clock, once paused, moves only by runFor(): no timer of the page (the viewer's 300 ms in which a
+// second tap makes a double tap, the slideshow's 4 s) runs out because the machine happens to be slow. The clock
+// starts at `start` and is paused a day later, further than any test runs, so pausing never goes back in time.
+const DAY = 24 * 60 * 60 * 1000;
+async function installClock(page) {
+  const start = Date.now();
+  await page.clock.install({ time: start });
+  return { pause: () => page.clock.pauseAt(start + DAY) };
+}
+
 const hashOf = (photo) => '#' + encodeURIComponent(photo.soubor);
 
 // Each page of the gallery, by following its page links from index.html.
@@ -266,6 +282,7 @@ async function pinch(page, cdp, cx, cy, from, to) {
 
 test('viewer by touch on a phone: swipe, double-tap zoom and pinch zoom', async () => {
   const { page, done } = await openContext(bases.http, { width: 390, height: 844, touch: true });
+  const clock = await installClock(page);
   const cdp = await page.context().newCDPSession(page);
   await page.goto(bases.http + 'index.html');
   await loaded(page);
@@ -280,16 +297,25 @@ test('viewer by touch on a phone: swipe, double-tap zoom and pinch zoom', async 
   await waitForPhoto(page, 1);
   await swipe(60, 330);
   await waitForPhoto(page, 0);
+  // The swipe's spring has come to rest: a tap while the strip is still moving only stops it.
+  await page.waitForFunction(() => window.pswp.animations.activeAnimations.length === 0
+    && !window.pswp.mainScroll.isShifted());
 
-  await page.touchscreen.tap(195, 400);
-  await page.waitForTimeout(80);
-  await page.touchscreen.tap(195, 400);
+  // Two taps are one double tap only within the viewer's window for a second tap: the paused clock keeps them in
+  // it however long the machine takes between them; a second later of the page's time the zoom has ended.
+  await clock.pause();
+  const doubleTap = async () => {
+    await page.touchscreen.tap(195, 400);
+    await page.touchscreen.tap(195, 400);
+    await page.clock.runFor(1000);
+  };
+  await doubleTap();
   await page.waitForFunction(() => window.pswp.currSlide.currZoomLevel > window.pswp.currSlide.zoomLevels.fit);
-  await page.touchscreen.tap(195, 400);
-  await page.waitForTimeout(80);
-  await page.touchscreen.tap(195, 400);
+  await doubleTap();
   await page.waitForFunction(() => Math.abs(window.pswp.currSlide.currZoomLevel - window.pswp.currSlide.zoomLevels.fit) < 0.01);
 
+  // A pinch is drawn frame by frame: the page's time flows again.
+  await page.clock.resume();
   await pinch(page, cdp, 195, 400, 30, 150);
   await page.waitForFunction(() => window.pswp.currSlide.currZoomLevel > window.pswp.currSlide.zoomLevels.fit * 1.5);
   await done();
@@ -297,7 +323,7 @@ test('viewer by touch on a phone: swipe, double-tap zoom and pinch zoom', async 
 
 test('fullscreen button, and the slideshow: a photo every 4 s, paused by any key, stopped at the last photo', async () => {
   const { page, done } = await openContext(bases.file);
-  await page.clock.install();
+  const clock = await installClock(page);
   await page.goto(bases.file + 'index.html');
   await loaded(page);
   const all = await photos(page);
@@ -312,6 +338,9 @@ test('fullscreen button, and the slideshow: a photo every 4 s, paused by any key
   await page.waitForFunction(() => document.fullscreenElement === null);
   await page.waitForFunction(() => document.querySelector('.pswp__button--cela-obrazovka').title === 'Celá obrazovka');
 
+  // From here on the page's time moves only as far as the test says: 3.9 s are less than 4 s however slow the
+  // machine.
+  await clock.pause();
   const play = page.locator('.pswp__button--prezentace');
   await play.click();
   assert.equal(await play.getAttribute('aria-pressed'), 'true');
@@ -329,6 +358,8 @@ test('fullscreen button, and the slideshow: a photo every 4 s, paused by any key
   await page.clock.runFor(4000 * all.length);
   await waitForPhoto(page, all.length - 1);
   assert.equal(await play.getAttribute('aria-pressed'), 'false', 'stopped at the last photo');
+  // The closing animation runs on the page's timers.
+  await page.clock.resume();
   await page.click('.pswp__button--close');
   await waitClosed(page);
   // The slideshow's moves replace the address: Back leaves the page as it was before the viewer opened.
@@ -352,9 +383,92 @@ test('axe-core finds no serious or critical violation on the index and in the op
     await serious('index');
     await page.click('a.foto[data-cislo="0"]');
     await waitForPhoto(page, 0);
-    await page.waitForTimeout(500);  // the opening animation
+    await animationsSettled(page);  // the opening fade: colours are checked as they end up
     await serious('open viewer');
     await done();
+  }
+});
+
+// The policy every page of the modern look declares, word for word: only the gallery's own files, no inline
+// script or style, no plugins, no <base>, forms only to the gallery.
+const POLICY = "default-src 'self'; img-src 'self'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+  + "object-src 'none'; base-uri 'none'; form-action 'self'";
+
+// What an attacker who got markup into a page would add: an inline script, an inline style sheet and a style
+// attribute. Each leaves a mark if it takes effect.
+const PLANTED = '<script>window.plantedScript = "ran";</script>'
+  + '<style>#planted { color: rgb(1, 2, 3) }</style><p id="planted">x</p>'
+  + '<p id="planted-attr" style="color: rgb(4, 5, 6)">y</p>';
+
+test('Content-Security-Policy: each page declares the policy first; Chromium refuses inline script and style', async () => {
+  const pages = fs.readdirSync(gallery).filter((f) => f.endsWith('.html'));
+  assert.ok(pages.includes('index.html') && pages.length > 1, `${pages}`);
+  for (const base of [bases.file, bases.http]) {
+    const { page, done } = await openContext(base);
+    for (const file of pages) {
+      await page.goto(base + file);
+      const declared = await page.evaluate(() => {
+        const metas = [...document.querySelectorAll('meta[http-equiv="content-security-policy" i]')];
+        // A policy in a <meta> covers only what comes after it.
+        const first = metas.length > 0 && [...document.querySelectorAll('script, style, link')]
+          .every((e) => metas[0].compareDocumentPosition(e) & Node.DOCUMENT_POSITION_FOLLOWING);
+        return { policies: metas.map((m) => m.content), first, inHead: metas.every((m) => m.parentElement === document.head) };
+      });
+      assert.deepEqual(declared, { policies: [POLICY], first: true, inHead: true }, file);
+    }
+    await done();
+  }
+
+  // A copy of the gallery with index.html planted, once as written and once without its policy: the plants
+  // take effect without the policy, so under it they are refused by the policy and by nothing else.
+  const copy = path.join(work, 'csp');
+  fs.cpSync(gallery, copy, { recursive: true });
+  const index = fs.readFileSync(path.join(gallery, 'index.html'), 'utf8');
+  assert.ok(index.includes('</body>'));
+  const planted = index.replace('</body>', PLANTED + '</body>');
+  const unprotected = planted.replace(/<meta http-equiv="Content-Security-Policy" content="[^"]*">/, '');
+  assert.notEqual(unprotected, planted);
+  fs.writeFileSync(path.join(copy, 'planted.html'), planted);
+  fs.writeFileSync(path.join(copy, 'unprotected.html'), unprotected);
+  const copyBases = [pathToFileURL(copy + '/').href, await serveStatic(servers, copy)];
+
+  for (const base of copyBases) {
+    for (const [file, policy] of [['unprotected.html', false], ['planted.html', true]]) {
+      const context = await browser.newContext();
+      await context.addInitScript(() => {
+        window.violations = [];
+        document.addEventListener('securitypolicyviolation', (e) => window.violations.push(
+          { directive: e.effectiveDirective, blocked: e.blockedURI, disposition: e.disposition }));
+      });
+      const page = await context.newPage();
+      await page.goto(base + file);
+      // The gallery's own script and style sheets run under the policy as without it.
+      await loaded(page);
+      const where = `${file} from ${base}`;
+      const seen = await page.evaluate(() => ({
+        script: window.plantedScript ?? null,
+        style: getComputedStyle(document.getElementById('planted')).color,
+        attribute: getComputedStyle(document.getElementById('planted-attr')).color,
+        ownStyle: getComputedStyle(document.querySelector('.mrizka')).display,
+        violations: window.violations.map((v) => `${v.disposition} ${v.directive} ${v.blocked}`).sort(),
+      }));
+      assert.equal(seen.ownStyle, 'grid', where);
+      if (policy) {
+        assert.equal(seen.script, null, where);
+        assert.notEqual(seen.style, 'rgb(1, 2, 3)', where);
+        assert.notEqual(seen.attribute, 'rgb(4, 5, 6)', where);
+        // Each refusal is reported to the page as well (in a task of its own: it may come after the load).
+        const reported = await page.waitForFunction(() => window.violations.length >= 3 && window.violations
+          .map((v) => `${v.disposition} ${v.directive} ${v.blocked}`).sort());
+        assert.deepEqual(await reported.jsonValue(),
+          ['enforce script-src-elem inline', 'enforce style-src-attr inline', 'enforce style-src-elem inline'], where);
+      } else {
+        assert.deepEqual(seen, {
+          script: 'ran', style: 'rgb(1, 2, 3)', attribute: 'rgb(4, 5, 6)', ownStyle: 'grid', violations: [],
+        }, where);
+      }
+      await context.close();
+    }
   }
 });
 

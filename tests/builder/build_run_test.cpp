@@ -648,16 +648,25 @@ TEST_F(BuildRunTest, CancelStopsTheDecodeOfAHugePhoto) {
 TEST(DecodeMemoryBudgetTest, ADecodeWaitsForMemoryOthersHold) {
     DecodeMemoryBudget budget(100);
     budget.Take(70, {});
-    std::atomic<bool> taken{false};
+    enum State { kStarted, kWaiting, kTaken };
+    std::atomic<State> state{kStarted};
+    const auto reach = [&](State reached) {
+        state = reached;
+        state.notify_one();
+    };
     std::thread second([&] {
-        budget.Take(60, {});
-        taken = true;
+        // Take asks whether to stop only while it waits for memory.
+        budget.Take(60, [&] {
+            reach(kWaiting);
+            return false;
+        });
+        reach(kTaken);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(taken);
+    state.wait(kStarted);
+    EXPECT_EQ(state.load(), kWaiting);
     budget.Give(70);
     second.join();
-    EXPECT_TRUE(taken);
+    EXPECT_EQ(state.load(), kTaken);
     // A waiting decode that is asked to stop stops.
     EXPECT_THROW(budget.Take(50, [] { return true; }), DecodeStopped);
 }

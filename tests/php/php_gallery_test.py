@@ -660,8 +660,8 @@ def waits_for_the_lock(test, path, send):
             deadline = time.monotonic() + 20
             while not waiting_on_lock(inode) and not pending.done() and time.monotonic() < deadline:
                 time.sleep(0.01)
-            # Whether queued or not, a request that honours the lock is still pending a moment later.
-            time.sleep(0.3)
+            # A request the kernel shows queued on the lock can neither complete nor write before the lock is
+            # released: the checks need no pause; one that did not queue has ended or been given up on by now.
             test.assertFalse(pending.done(), "the request completed while the discussion file was locked: its "
                              "change is not made under the file's lock")
             test.assertTrue(waiting_on_lock(inode), "no process waits for the discussion file's lock")
