@@ -78,9 +78,7 @@ void RemoveAlbumFiles(const std::filesystem::path& target, const std::string& pa
         start = end + 1;
     }
     // Scratch files and the stage of a killed run: only the program makes names of that form.
-    for (const char* inside : {"", "original", "nahled", "diskuse", kLargeImage2xFolder, kThumbnail2xFolder,
-                               kLookFolder})
-        RemoveScratchFiles(folder / inside);
+    RemoveScratchFilesOfGallery(folder);
     const BuildRecord record = BuildRecord::Read(folder, std::string());
     std::set<std::string> photos = journal_photos;
     for (const auto& [name, photo] : record.photos()) photos.insert(name);

@@ -20,8 +20,7 @@ constexpr const char* kCoverLine = ".obal";
 
 // The folders a gallery writes into: in a folder that is its own album's target they are the gallery's.
 bool IsGalleryFolder(const std::string& name) {
-    for (const char* own :
-         {"original", "nahled", "diskuse", kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
+    for (const char* own : kGalleryFolders)
         if (name == own) return true;
     return false;
 }

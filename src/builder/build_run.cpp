@@ -36,11 +36,6 @@
 namespace lumadrin {
 namespace {
 
-// "<album>/<name>" for what a run tells of a photo of an album below the top.
-std::string InAlbum(const std::string& album_path, const std::string& text) {
-    return album_path.empty() ? text : album_path + "/" + text;
-}
-
 // "<name>: <reason>" of a failure becomes the reason alone, as the list of photos left out shows it.
 std::string ReasonOfFailure(const std::string& message, const std::string& name) {
     const std::string prefix = name + ": ";

@@ -7,6 +7,7 @@
 #include "builder/source_list.h"
 #include "platform/ascii.h"
 #include "platform/regular_file.h"
+#include "platform/text_file.h"
 
 namespace lumadrin {
 namespace {
@@ -36,9 +37,10 @@ std::string PageName(std::size_t number) {
 
 bool IsGalleryName(std::string_view cp1250_name) {
     const std::string name = AsciiLowerCase(std::string(cp1250_name));
+    for (const char* own : kGalleryFolders)
+        if (name == own) return true;
     for (const char* own :
-         {"original", "nahled", "diskuse", kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder, "index.html",
-          "stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php", "vlozit.php",
+         {"index.html", "stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php", "vlozit.php",
           "sprava.php", kPhotoListScript, kViewerDataScript, kAlbumCaptionFile})
         if (name == own) return true;
     if (name.starts_with("strana") && name.ends_with(".html")) return true;
@@ -90,6 +92,11 @@ void RemoveFileOfFolder(const std::filesystem::path& folder, const std::string& 
     }
     if (rest.empty() || rest == "." || rest == "..") return;
     RemoveWrittenFile(PathOfName(path, rest));
+}
+
+void RemoveScratchFilesOfGallery(const std::filesystem::path& folder) {
+    RemoveScratchFiles(folder);
+    for (const char* own : kGalleryFolders) RemoveScratchFiles(folder / own);
 }
 
 }  // namespace lumadrin

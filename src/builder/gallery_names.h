@@ -17,6 +17,10 @@ inline constexpr const char* kPhotoListScript = "fotografie.js";
 // The modern viewer's PHP answer: a photo's views and ratings.
 inline constexpr const char* kViewerDataScript = "udaje.php";
 
+// The folders a gallery writes into.
+inline constexpr const char* kGalleryFolders[] = {"original",          "nahled",           "diskuse",
+                                                  kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder};
+
 // Page `number` of a gallery (from 0): index.html, strana1.html, ...
 std::string PageName(std::size_t number);
 
@@ -47,5 +51,8 @@ namespace lumadrin {
 // any step, or at the file, is not ours and stays (best effort).
 void RemoveFileOfFolder(const std::filesystem::path& folder, const std::string& subfolder,
                         const std::string& name);
+
+// Removes the scratch files and folders a killed run left in a gallery's folder and in its own folders.
+void RemoveScratchFilesOfGallery(const std::filesystem::path& folder);
 
 }  // namespace lumadrin

@@ -36,11 +36,6 @@ void CreateFolderUnlessPresent(const std::filesystem::path& folder) {
                       OpenErrorText(ec.value()));
 }
 
-// "<album>/<name>" for what a run tells of a photo of an album below the top.
-std::string InAlbum(const std::string& album_path, const std::string& text) {
-    return album_path.empty() ? text : album_path + "/" + text;
-}
-
 // The staged record of a run that does not finish, beside the one of a finished run.
 constexpr const char* kUnfinishedRecord = "zaznam-nedokonceny";
 
@@ -88,6 +83,10 @@ void RemoveStage(StagedGallery& staged) {
 }
 
 }  // namespace
+
+std::string InAlbum(const std::string& album_path, const std::string& text) {
+    return album_path.empty() ? text : album_path + "/" + text;
+}
 
 void CommitStagedFiles(const StagedGallery& staged) {
     // A discussion carried over keeps its views and ratings byte for byte under the new name, which the first
@@ -186,9 +185,7 @@ void GalleryWriter::Prepare() {
         for (const char* folder : {kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
             CreateFolderUnlessPresent(plan_.target / folder);
     // Left by a run that was killed.
-    for (const char* folder :
-         {"", "original", "nahled", "diskuse", kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
-        RemoveScratchFiles(plan_.target / folder);
+    RemoveScratchFilesOfGallery(plan_.target);
     prepared_ = true;
 }
 

@@ -19,6 +19,9 @@
 
 namespace lumadrin {
 
+// "<album>/<name>" for what a run tells of a photo of an album below the top.
+std::string InAlbum(const std::string& album_path, const std::string& text);
+
 // A gallery written into its stage, waiting for the run to commit it.
 struct StagedGallery {
     std::filesystem::path target;
