@@ -7,6 +7,7 @@
 
 #include "platform/cp1250.h"
 #include "platform/error.h"
+#include "platform/memory_folder.h"
 #include "platform/regular_file.h"
 
 namespace lumadrin {
@@ -22,6 +23,16 @@ std::string SizeText(std::size_t bytes) {
 
 BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t limit) {
     BoundedRead read;
+    if (const MemoryFolder* memory = MemoryFolder::Holding(path)) {
+        const std::string relative = memory->RelativeOf(path);
+        const std::string* held = memory->Find(relative);
+        read.outcome = held != nullptr             ? BoundedReadOutcome::Read
+                       : memory->IsFolder(relative) ? BoundedReadOutcome::Folder
+                                                    : BoundedReadOutcome::Missing;
+        if (held != nullptr && held->size() > limit) read.outcome = BoundedReadOutcome::TooLarge;
+        if (read.outcome == BoundedReadOutcome::Read) read.data = *held;
+        return read;
+    }
     FileHandle file = OpenRegularFileForReading(path, read.error);
     if (!file) {
         read.outcome = read.error == ENOENT   ? BoundedReadOutcome::Missing

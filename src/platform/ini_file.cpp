@@ -10,6 +10,7 @@
 #include "platform/ascii.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
+#include "platform/memory_folder.h"
 
 namespace lumadrin {
 namespace {
@@ -169,6 +170,10 @@ void IniFile::Save(bool durable) const {
 }
 
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view data, bool durable) {
+    if (MemoryFolder* memory = MemoryFolder::Holding(path)) {
+        memory->Put(memory->RelativeOf(path), data);
+        return;
+    }
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();

@@ -26,6 +26,7 @@
 #include "platform/cp1250.h"
 #include "platform/folder_lock.h"
 #include "platform/regional.h"
+#include "platform/text_file.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
 #include "support/jpeg_fixture.h"
@@ -336,7 +337,7 @@ TEST_F(BuildRunTest, PhpModeReadsEachExifLineOnceForTheLinkAndTheDataFile) {
         return std::string("ISO: 100;");
     };
     environment.write_php_scripts = [&](const std::filesystem::path& where, const GallerySettings&) {
-        WriteFile(where / "zobraz.php", "<?php ?>");
+        WriteBinaryFile(where / "zobraz.php", "<?php ?>");  // as the scripts are written
     };
     ASSERT_EQ(Build(), BuildOutcome::Finished);
     std::sort(exif_read.begin(), exif_read.end());
