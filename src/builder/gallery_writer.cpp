@@ -1,10 +1,8 @@
 #include "builder/gallery_writer.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string_view>
@@ -46,16 +44,6 @@ void CreateFolderUnlessPresent(const std::filesystem::path& folder) {
 
 // The staged record of a run that does not finish, beside the one of a finished run.
 constexpr const char* kUnfinishedRecord = "zaznam-nedokonceny";
-
-// Whether `path` is a regular file (not a link) holding `bytes`.
-bool HoldsBytes(const std::filesystem::path& path, const std::string& bytes) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::uintmax_t>(status.st_size) != bytes.size())
-        return false;
-    const BoundedRead read = ReadBoundedFile(path, bytes.size());
-    return read.outcome == BoundedReadOutcome::Read && read.data == bytes;
-}
 
 // What a gallery's files are written into first: a folder in memory, never on the disk.
 std::filesystem::path MemoryStagePath(const std::filesystem::path& target) {
@@ -173,7 +161,7 @@ std::vector<std::string> GalleryWriter::PhotosToMake() const {
     return names;
 }
 
-void GalleryWriter::Prepare() {
+void GalleryWriter::Prepare(bool after_killed_run) {
     const GallerySettings& settings = plan_.settings;
     if (!plan_.album_path.empty()) CreateFolderUnlessPresent(plan_.target);
     CreateFolderUnlessPresent(plan_.target / "nahled");
@@ -183,7 +171,7 @@ void GalleryWriter::Prepare() {
         for (const char* folder : {kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
             CreateFolderUnlessPresent(plan_.target / folder);
     // Left by a run that was killed.
-    RemoveScratchFilesOfGallery(plan_.target);
+    RemoveScratchFilesOfGallery(plan_.target, after_killed_run);
     prepared_ = true;
 }
 

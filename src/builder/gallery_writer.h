@@ -59,8 +59,9 @@ class GalleryWriter {
     void Inspect(const std::set<std::string>& journal_photos);
     // The derived names of the photos it will make (for the journal of the run).
     std::vector<std::string> PhotosToMake() const;
-    // Makes the folders of the images and removes what a killed run left in them.
-    void Prepare();
+    // Makes the folders of the images and removes what a killed run left in the gallery's folders (in those of
+    // the images only `after_killed_run`, when a journal was found).
+    void Prepare(bool after_killed_run);
 
     // The photos, as the run's photo maker takes them.
     std::size_t PhotoCount() const { return plan_.photos.size(); }

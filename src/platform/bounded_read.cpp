@@ -74,6 +74,12 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t limit
     return read;
 }
 
+bool HoldsBytes(const std::filesystem::path& path, std::string_view bytes) {
+    if (KindOfEntry(path) != EntryKind::Regular) return false;
+    const BoundedRead read = ReadBoundedFile(path, bytes.size());
+    return read.outcome == BoundedReadOutcome::Read && read.data == bytes;
+}
+
 std::string TooLargeMessage(std::string_view what, const std::filesystem::path& path, std::size_t limit) {
     return std::string(what) + " " + PathForMessage(path) + Cz(" je příliš velký (víc než ") +
            SizeText(limit) + Cz(") a nebude načten.");
