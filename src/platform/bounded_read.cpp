@@ -1,8 +1,11 @@
 #include "platform/bounded_read.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/cp1250.h"
@@ -75,9 +78,28 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t limit
 }
 
 bool HoldsBytes(const std::filesystem::path& path, std::string_view bytes) {
-    if (KindOfEntry(path) != EntryKind::Regular) return false;
-    const BoundedRead read = ReadBoundedFile(path, bytes.size());
-    return read.outcome == BoundedReadOutcome::Read && read.data == bytes;
+    if (MemoryFolder::Holding(path) != nullptr) {
+        const BoundedRead read = ReadBoundedFile(path, bytes.size());
+        return read.outcome == BoundedReadOutcome::Read && read.data == bytes;
+    }
+    // Asked for every file of every album on each rebuild: four system calls, the file read in one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    bool same = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                static_cast<std::uintmax_t>(status.st_size) == bytes.size();
+    if (same) {
+        std::string held(bytes.size(), '\0');
+        std::size_t got = 0;
+        for (ssize_t n; got < held.size() && (n = ::read(fd, held.data() + got, held.size() - got)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == bytes.size() && std::string_view(held.data(), got) == bytes;
+    }
+    ::close(fd);
+    return same;
 }
 
 std::string TooLargeMessage(std::string_view what, const std::filesystem::path& path, std::size_t limit) {
