@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "builder/caption_table.h"
 #include "builder/jpeg_codec.h"
 #include "builder/output_guard.h"
 #include "builder/source_list.h"
@@ -462,9 +463,7 @@ namespace {
 std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan,
                                               const std::vector<std::size_t>& gallery,
                                               const std::vector<std::string>& exif_lines) {
-    std::unordered_map<std::string_view, std::string_view> caption_of_name;
-    for (const CaptionRow& row : plan.caption_rows)
-        if (!row.caption.empty()) caption_of_name[row.name] = row.caption;
+    const auto caption_of_name = CaptionsOfNames(plan.caption_rows);
     std::vector<CaptionDataLine> lines;
     lines.reserve(gallery.size());
     for (std::size_t i : gallery) {
