@@ -112,6 +112,9 @@ std::u16string Cp1250ToUtf16(std::string_view cp1250) {
 }
 
 std::optional<std::string> Utf8ToCp1250(std::string_view utf8, Unmappable* bad) {
+    // Most texts (templates, names, numbers) are ASCII, which both encodings write alike.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
     const auto length = static_cast<int32_t>(utf8.size());
     return Encode(
