@@ -18,9 +18,9 @@
 #include "builder/jpeg_codec.h"
 #include "builder/page_writer.h"
 #include "builder/run_journal.h"
-#include "builder/target_locked.h"
 #include "builder/source_list.h"
 #include "builder/style_sheet.h"
+#include "builder/target_locked.h"
 #include "looks/look_files.h"
 #include "php/caption_data_file.h"
 #include "php/discussion_store.h"
@@ -60,8 +60,9 @@ std::string EndOfRunNotice(const RunSummary& summary) {
     }
     if (!summary.foreign_files.empty()) {
         if (!text.empty()) text += "\n\n";
-        text += Cz("Tyto soubory nezapsal tento program nebo jsou poškozené; podle nich se nic nesmazalo a "
-                   "fotografie jejich galerií byly vytvořeny znovu:");
+        text +=
+            Cz("Tyto soubory nezapsal tento program nebo jsou poškozené; podle nich se nic nesmazalo a "
+               "fotografie jejich galerií byly vytvořeny znovu:");
         for (const std::filesystem::path& file : summary.foreign_files) text += "\n" + PathForMessage(file);
     }
     if (!summary.shared_discussions.empty()) {
@@ -152,9 +153,9 @@ struct RunPlans {
 };
 
 // A whole run. Before anything is written: every gallery planned, the target locked, every record read and
-// every file the run would replace shown to be ours. Then the journal names what the run is about to make, the
-// photos of all galleries are made on one pool (their images go into place as they come) and each gallery is
-// staged as soon as its photos are in (the deepest albums first, the top last) and let go. Only when every
+// every file the run would replace shown to be ours. Then the journal names what the run is about to make,
+// the photos of all galleries are made on one pool (their images go into place as they come) and each gallery
+// is staged as soon as its photos are in (the deepest albums first, the top last) and let go. Only when every
 // gallery is staged: one flush to the disk, then the stages are moved into place in that order (a page never
 // links to a page that is not there yet), what the galleries no longer have is removed, the records and the
 // album list are written and the journal goes. A run that fails or is cancelled moves no stage into place.
@@ -199,8 +200,8 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
         }
         if (!planned.left_out.empty()) view.ShowNotice(LeftOutWarning(planned.left_out));
 
-        // Written to the disk before the first image or album folder, so that a run killed at any point leaves
-        // nothing the next run does not know of.
+        // Written to the disk before the first image or album folder, so that a run killed at any point
+        // leaves nothing the next run does not know of.
         RunJournal next = journal;
         bool journal_grows = false;
         bool adds_albums = false;
@@ -218,12 +219,13 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
         if (journal_grows) next.Write(top.target);
 
         // The albums are made the last first, so that an album's albums are staged before it (its pages list
-        // their covers and counts) and the top comes last; each is staged and let go as soon as its photos are
-        // in, so the run holds the images' state of one album at a time.
+        // their covers and counts) and the top comes last; each is staged and let go as soon as its photos
+        // are in, so the run holds the images' state of one album at a time.
         std::unordered_map<const GalleryWriter*, std::size_t> index_of;
         std::vector<GalleryWriter*> order;
         for (std::size_t i = 0; i < count; ++i) index_of[writers[i].get()] = i;
-        for (auto writer = writers.rbegin(); writer != writers.rend(); ++writer) order.push_back(writer->get());
+        for (auto writer = writers.rbegin(); writer != writers.rend(); ++writer)
+            order.push_back(writer->get());
         std::vector<AlbumSummary> summaries(count);
         std::vector<StagedGallery> staged;
         std::size_t made = 0;

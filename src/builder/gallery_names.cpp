@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "builder/album_tree.h"
-#include "looks/look_files.h"
 #include "builder/source_list.h"
+#include "looks/look_files.h"
 #include "platform/ascii.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
@@ -15,8 +15,8 @@ namespace {
 // One path component of ours: not empty, not hidden (so never "." or ".."), no separator of any system, no
 // NUL, no line break.
 bool IsPlainComponent(std::string_view name) {
-    return !name.empty() && name.front() != '.' && name.find_first_of(std::string_view("/\\\0\r\n", 5)) ==
-                                                      std::string_view::npos;
+    return !name.empty() && name.front() != '.' &&
+           name.find_first_of(std::string_view("/\\\0\r\n", 5)) == std::string_view::npos;
 }
 
 // "strana<N>.html" with N a whole number from 1, as the build names its pages.
@@ -40,8 +40,8 @@ bool IsGalleryName(std::string_view cp1250_name) {
     for (const char* own : kGalleryFolders)
         if (name == own) return true;
     for (const char* own :
-         {"index.html", "stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php", "vlozit.php",
-          "sprava.php", kPhotoListScript, kViewerDataScript, kAlbumCaptionFile})
+         {"index.html", "stylzfk.css", "popisky.txt", "nastaveni.ini", "zobrazg.php", "zobraz.php",
+          "vlozit.php", "sprava.php", kPhotoListScript, kViewerDataScript, kAlbumCaptionFile})
         if (name == own) return true;
     if (name.starts_with("strana") && name.ends_with(".html")) return true;
     return name.starts_with(".lumadrin");

@@ -223,7 +223,8 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
         }
         photo.page = plan.pages.size() - 1;
         const auto caption = caption_of_name.find(name);
-        photo.caption = caption != caption_of_name.end() ? std::string(caption->second) : WithoutControlBytes(name);
+        photo.caption =
+            caption != caption_of_name.end() ? std::string(caption->second) : WithoutControlBytes(name);
         photo.label = ThumbnailLabel(photo.caption, plan.derivation.thumbnail_side);
         plan.photos.push_back(std::move(photo));
     }

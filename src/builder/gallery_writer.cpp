@@ -199,7 +199,8 @@ StagedGallery GalleryWriter::Stage() {
         staged.carried_discussions = carried_discussions_;
         FindStaleFiles(staged);
         staged.remove_look_folders = !plan_.modern;
-        staged.remove_admin_page = !plan_.album_path.empty() && environment_.write_tree_admin_script != nullptr;
+        staged.remove_admin_page =
+            !plan_.album_path.empty() && environment_.write_tree_admin_script != nullptr;
         record_.SetPages(RecordedFiles());
         ReplaceFile(stage.path() / BuildRecord::kFileName,
                     std::string(kPrivateFirstLine) + record_.Serialize());
@@ -259,7 +260,8 @@ void GalleryWriter::FindStaleFiles(StagedGallery& staged) const {
 BuildRecord GalleryWriter::UnfinishedRecord() const {
     BuildRecord record = record_;
     for (const auto& [name, recorded] : old_record_.photos())
-        if (record.Find(name) == nullptr) record.Set(name, old_record_.vouches() ? recorded : RecordedPhoto{});
+        if (record.Find(name) == nullptr)
+            record.Set(name, old_record_.vouches() ? recorded : RecordedPhoto{});
     record.SetPages(old_record_.pages());
     return record;
 }
@@ -276,8 +278,8 @@ bool GalleryWriter::SaveUnfinished() {
 }
 
 void GalleryWriter::WriteSettingsCopy(const std::filesystem::path& stage) {
-    // The settings copy keeps what else the earlier one held (comments, keys of newer versions); one too large
-    // to be a settings file of ours is replaced.
+    // The settings copy keeps what else the earlier one held (comments, keys of newer versions); one too
+    // large to be a settings file of ours is replaced.
     const std::filesystem::path earlier = plan_.target / "nastaveni.ini";
     if (KindOfEntry(earlier) == EntryKind::Regular) {
         const BoundedRead read = ReadBoundedFile(earlier, IniFile::kMaxFileSize);

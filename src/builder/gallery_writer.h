@@ -1,9 +1,9 @@
 #pragma once
 // One gallery's part of a run: it reads what the earlier build of its folder left, takes its photos as they
 // are made (their images go into place at once), and makes every other file of the gallery in memory; those
-// whose bytes the gallery does not hold yet go into a scratch folder of its own, the stage. The run moves the stages of all its galleries into place together, once every
-// gallery has been staged, so that a run that fails or is cancelled leaves every earlier page, data file and
-// script as it was.
+// whose bytes the gallery does not hold yet go into a scratch folder of its own, the stage. The run moves the
+// stages of all its galleries into place together, once every gallery has been staged, so that a run that
+// fails or is cancelled leaves every earlier page, data file and script as it was.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -59,8 +59,8 @@ class GalleryWriter {
     void Inspect(const std::set<std::string>& journal_photos);
     // The derived names of the photos it will make (for the journal of the run).
     std::vector<std::string> PhotosToMake() const;
-    // Makes the folders of the images and removes what a killed run left in the gallery's folders (in those of
-    // the images only `after_killed_run`, when a journal was found).
+    // Makes the folders of the images and removes what a killed run left in the gallery's folders (in those
+    // of the images only `after_killed_run`, when a journal was found).
     void Prepare(bool after_killed_run);
 
     // The photos, as the run's photo maker takes them.

@@ -254,11 +254,10 @@ std::string NavigationLinks(const PageLook& look, int pages, int current, int fi
     const TextTemplate current_link(look.current_link), other_link(look.navigation_link);
     for (int k = first; k < pages; ++k) {
         const std::string name = k == 0 ? "index.html" : "strana" + std::to_string(k) + ".html";
-        const std::vector<std::string> line =
-            TextTemplate(k == current ? current_link : other_link)
-                .Set("page", name)
-                .Set("number", std::to_string(k + 1))
-                .Lines();
+        const std::vector<std::string> line = TextTemplate(k == current ? current_link : other_link)
+                                                  .Set("page", name)
+                                                  .Set("number", std::to_string(k + 1))
+                                                  .Lines();
         if (!line.empty()) links += line.front();
     }
     return links;
@@ -299,10 +298,11 @@ std::string AlbumPath(const PageLook& look, const GallerySettings& settings, con
 
 // The albums page `page_index` lists: all on the first page of a single-page gallery; else as many as it
 // holds photos, page after page, so that a tree of thousands of albums has pages of a usual size.
-std::pair<std::size_t, std::size_t> AlbumsOfPage(const GallerySettings& settings, const AlbumNavigation& album,
-                                                 int page_index) {
+std::pair<std::size_t, std::size_t> AlbumsOfPage(const GallerySettings& settings,
+                                                 const AlbumNavigation& album, int page_index) {
     const std::size_t count = album.albums.size();
-    if (!settings.vicestranek) return page_index == 0 ? std::pair{std::size_t{0}, count} : std::pair{count, count};
+    if (!settings.vicestranek)
+        return page_index == 0 ? std::pair{std::size_t{0}, count} : std::pair{count, count};
     const std::size_t per_page = PhotosPerPage(settings);
     const std::size_t first = std::min(count, static_cast<std::size_t>(page_index) * per_page);
     return {first, std::min(count, first + per_page)};
@@ -372,8 +372,8 @@ void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, cons
     if (context.album) {
         head.Set("album path", AlbumPath(look, settings, *context.album));
         if (albums.first < albums.second)
-            head.Set("albums", AlbumList(look, settings, *context.album, ToInteger(settings.velikostnahledu),
-                                         albums));
+            head.Set("albums",
+                     AlbumList(look, settings, *context.album, ToInteger(settings.velikostnahledu), albums));
     }
     WriteLines(page, head);
 }

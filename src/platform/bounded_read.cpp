@@ -29,7 +29,7 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t limit
     if (const MemoryFolder* memory = MemoryFolder::Holding(path)) {
         const std::string relative = memory->RelativeOf(path);
         const std::string* held = memory->Find(relative);
-        read.outcome = held != nullptr             ? BoundedReadOutcome::Read
+        read.outcome = held != nullptr              ? BoundedReadOutcome::Read
                        : memory->IsFolder(relative) ? BoundedReadOutcome::Folder
                                                     : BoundedReadOutcome::Missing;
         if (held != nullptr && held->size() > limit) read.outcome = BoundedReadOutcome::TooLarge;

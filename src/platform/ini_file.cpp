@@ -143,7 +143,8 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const std::string section_name = InFileEncoding(section), key_name = InFileEncoding(key);
     // The value it holds already: the line stays as its author wrote it (spacing, quotes, encoding).
-    if (const auto line = KeyLine(section_name, key_name); line && ValueOf(Text(LineAt(*line))) == value) return;
+    if (const auto line = KeyLine(section_name, key_name); line && ValueOf(Text(LineAt(*line))) == value)
+        return;
     key_lines_.reset();
     const std::string entry = key_name + "=" + InFileEncoding(value) + kLineEnd;
     std::optional<std::size_t> insert_at;  // set once the section is found: after its last non-blank line

@@ -28,7 +28,9 @@ MemoryFolder::MemoryFolder(std::filesystem::path path) : path_(std::move(path)),
     open_folder = this;
 }
 
-MemoryFolder::~MemoryFolder() { open_folder = outer_; }
+MemoryFolder::~MemoryFolder() {
+    open_folder = outer_;
+}
 
 MemoryFolder* MemoryFolder::Holding(const std::filesystem::path& path) {
     std::string relative;

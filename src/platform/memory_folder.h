@@ -2,9 +2,9 @@
 // A folder that lives in memory. While one is open on a thread, the writers of generated files on that thread
 // (TextFileWriter, WriteBinaryFile, ReplaceFile, ReplaceFileAtomically) keep the files they write below its
 // path in memory, and the readers (ReadWholeFile, ReadBoundedFile, KindOfEntry) find them there; nothing
-// below the path touches the disk. A build writes each gallery's files into one first, and only the files whose
-// bytes differ from what the gallery already holds ever reach the disk: a rebuild that changes nothing writes
-// nothing.
+// below the path touches the disk. A build writes each gallery's files into one first, and only the files
+// whose bytes differ from what the gallery already holds ever reach the disk: a rebuild that changes nothing
+// writes nothing.
 #include <filesystem>
 #include <map>
 #include <set>

@@ -757,7 +757,8 @@ TEST_F(BuildRunTest, TwoRealBuildsIntoOneTargetNeverMixTheirPages) {
                 ++finished;
                 break;
             case BuildOutcome::Failed:
-                if (quiet.Called("error " + TargetLockedMessage(target, {HeldFolder::Where::Target, target}))) ++refused;
+                if (quiet.Called("error " + TargetLockedMessage(target, {HeldFolder::Where::Target, target})))
+                    ++refused;
                 break;
             default:
                 break;

@@ -263,7 +263,8 @@ TEST_F(OwnFilesTest, AForgedRecordIsForeignAndNothingIsRemovedOnItsWord) {
                   std::vector<std::filesystem::path>{target / BuildRecord::kFileName})
             << c.what;
         ASSERT_FALSE(view.notices.empty()) << c.what;
-        EXPECT_NE(view.notices.back().find(Cz("nezapsal tento program nebo jsou poškozené")), std::string::npos)
+        EXPECT_NE(view.notices.back().find(Cz("nezapsal tento program nebo jsou poškozené")),
+                  std::string::npos)
             << c.what;
         EXPECT_EQ(Tree(outside), outside_before) << c.what;
         EXPECT_EQ(ReadFile(target / "moje.html"), "the user's page") << c.what;
@@ -367,8 +368,8 @@ TEST_F(OwnFilesTest, WhatAKilledRunMadeIsCleanedUpByTheNext) {
                 if (!c.albums) std::filesystem::remove(source / "d.jpg");
                 settings.vzhled = "klasicky";  // a killed modern run followed by a classic build
                 ExpectSameAsAFreshBuild(reuse, what);
-                for (const char* gone : {"original/a.jpg", "nahled/a.jpg", "original2x/a.jpg", "nahled2x/a.jpg",
-                                         "original2x", "nahled2x", "Nove"})
+                for (const char* gone : {"original/a.jpg", "nahled/a.jpg", "original2x/a.jpg",
+                                         "nahled2x/a.jpg", "original2x", "nahled2x", "Nove"})
                     EXPECT_FALSE(std::filesystem::exists(target / gone)) << gone << ", " << what;
             }
         }
@@ -487,18 +488,19 @@ namespace {
 // A journal naming anything the build never writes is foreign as a whole: nothing in it is believed.
 TEST(RunJournalTest, OnlyNamesTheBuildWritesAreRead) {
     const std::string head = "lumadrin journal 1\n";
-    const RunJournal good = RunJournal::FromText(head + "photo " + LowerHex("kostel.jpg") + "\nalbum " +
-                                                 LowerHex("2025/V\xE1noce") + "\nphoto " + LowerHex("a.jpeg") +
-                                                 "\n");
+    const RunJournal good =
+        RunJournal::FromText(head + "photo " + LowerHex("kostel.jpg") + "\nalbum " +
+                             LowerHex("2025/V\xE1noce") + "\nphoto " + LowerHex("a.jpeg") + "\n");
     ASSERT_FALSE(good.foreign());
     EXPECT_EQ(good.PhotosOf("").size(), 1u);
     EXPECT_EQ(good.Albums(), std::vector<std::string>{"2025/V\xE1noce"});
     EXPECT_EQ(RunJournal::FromText(good.Serialize()).Serialize(), good.Serialize());
     for (const std::string& line :
          {"photo " + LowerHex("../x.jpg"), "photo " + LowerHex("a/b.jpg"), "photo " + LowerHex("/etc/x.jpg"),
-          "photo " + LowerHex("Kostel.jpg"), "photo " + LowerHex("page.html"), "album " + LowerHex("../venku"),
-          "album " + LowerHex("/tmp"), "album " + LowerHex("a//b"), "album " + LowerHex("nahled"),
-          "album " + LowerHex(".skryta"), std::string("photo zz"), std::string("something else")}) {
+          "photo " + LowerHex("Kostel.jpg"), "photo " + LowerHex("page.html"),
+          "album " + LowerHex("../venku"), "album " + LowerHex("/tmp"), "album " + LowerHex("a//b"),
+          "album " + LowerHex("nahled"), "album " + LowerHex(".skryta"), std::string("photo zz"),
+          std::string("something else")}) {
         const RunJournal journal = RunJournal::FromText(head + line + "\n");
         EXPECT_TRUE(journal.foreign()) << line;
         EXPECT_TRUE(journal.empty()) << line;
