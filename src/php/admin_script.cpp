@@ -10,14 +10,18 @@ namespace {
 
 // sprava.php (sprava: administration), the owner's moderation page, written only when the owner set a
 // password; the page holds its bcrypt hash, never the password. A login (a few failed attempts an address
-// per quarter of an hour) opens a session whose cookie is HttpOnly, SameSite=Strict and, on HTTPS, Secure;
+// per quarter of an hour, an IPv6 address counted by its /64 network, which one visitor has whole; some dozens
+// for the whole gallery, however many addresses try) opens a session whose cookie is HttpOnly, SameSite=Strict and, on HTTPS, Secure;
 // then every photo's view count and ratings with their date, address and browser, each with a delete button
 // (a POST carrying the session's token, the rating's position and a digest of its line, done under the
 // discussion file's lock, so the other lines and the counter stay byte for byte). Nothing of the store shows
 // without a login. Names of this page alone: heslo password, prihlasen logged in, akce action, smazat delete,
 // odhlasit log out, otisk digest, radky lines, zprava message. The hash is that of the password in
 // Windows-1250, as the settings keep it; a browser sends it in the page's encoding, so its UTF-8 form is
-// tried as well.
+// tried as well. A session opens this page alone: every PHP script of the host shares the session store, so
+// a session holds the digest of the page's password hash and its folder ($GALERIE) that made it, and is
+// taken only where they are the same; its cookie is named after that digest and sent for the page's folder
+// alone, so two galleries of one host never even share a cookie.
 // The page covers the albums of $ALBA, baked in by the build (a gallery alone is the one album ""): each
 // entry the album's folder below the page's own in the file system's bytes, then its path and its title in
 // the page's encoding. lumadrin_album() makes an album's folder the current one, so the store's functions,
@@ -33,12 +37,14 @@ $slozka=str_replace("\\","/",dirname($_SERVER["SCRIPT_NAME"]));
 if ($slozka=="" || substr($slozka,-1)!="/") $slozka.="/";
 if (PHP_VERSION_ID>=70300) session_set_cookie_params(array("lifetime"=>0,"path"=>$slozka,"secure"=>$https,"httponly"=>true,"samesite"=>"Strict"));
 else session_set_cookie_params(0,$slozka."; samesite=Strict","",$https,true);
-session_name("lumadrin_sprava");
-session_start();
 $HESLO='{{password hash}}';
+$GALERIE=hash("sha256","lumadrin-sprava|".$HESLO."|".__DIR__);
+session_name("lumadrin_sprava_".substr($GALERIE,0,16));
+session_start();
 $ALBA={{albums}};
-$adresa=$_SERVER["REMOTE_ADDR"];
+$adresa=lumadrin_sit($_SERVER["REMOTE_ADDR"]);
 $zprava="";
+function lumadrin_sit($a){$b=@inet_pton($a);return $b!==false && strlen($b)==16 && substr($b,0,12)!=="\0\0\0\0\0\0\0\0\0\0\xff\xff"?bin2hex(substr($b,0,8))."/64":$a;}
 function lumadrin_h($t){return htmlspecialchars((string)$t,ENT_QUOTES,"ISO-8859-1");}
 function lumadrin_album($album){$koren=__DIR__;return @chdir($album===""?$koren:$koren."/".$album);}
 function lumadrin_popisky(){$popisky=@file("./popisky.txt");return is_array($popisky)?$popisky:array();}
@@ -47,14 +53,14 @@ $st=lumadrin_stav_otevrit();
 if (!$st) $zprava="Přihlášení nejde ověřit: server nemůže zapisovat do složky diskuse.";
 else {
 $stav=lumadrin_stav_cist($st);
-if (lumadrin_pocet($stav,"p",$adresa,900)>={{login attempts}}) $zprava="Příliš mnoho neúspěšných pokusů, zkuste to později.";
-elseif (password_verify($_POST["heslo"],$HESLO) || (preg_match('/[\x80-\xff]/',$_POST["heslo"]) && preg_match('//u',$_POST["heslo"]) && password_verify(strtr($_POST["heslo"],{{windows-1250 of utf-8}}),$HESLO))) { session_regenerate_id(true); $_SESSION["prihlasen"]=1; $_SESSION["token"]=bin2hex(random_bytes(16)); }
+if (lumadrin_pocet($stav,"p",$adresa,900)>={{login attempts}} || lumadrin_pocet($stav,"p",null,900)>={{gallery login attempts}}) $zprava="Příliš mnoho neúspěšných pokusů, zkuste to později.";
+elseif (password_verify($_POST["heslo"],$HESLO) || (preg_match('/[\x80-\xff]/',$_POST["heslo"]) && preg_match('//u',$_POST["heslo"]) && password_verify(strtr($_POST["heslo"],{{windows-1250 of utf-8}}),$HESLO))) { session_regenerate_id(true); $_SESSION["prihlasen"]=1; $_SESSION["galerie"]=$GALERIE; $_SESSION["token"]=bin2hex(random_bytes(16)); }
 else { $stav[]=array("p",time(),$adresa); $zprava="Heslo nesouhlasí."; }
 lumadrin_stav_zapsat($st,$stav);
 lumadrin_stav_zavrit($st);
 }
 }
-$prihlasen=!empty($_SESSION["prihlasen"]) && isset($_SESSION["token"]);
+$prihlasen=!empty($_SESSION["prihlasen"]) && isset($_SESSION["token"],$_SESSION["galerie"]) && is_string($_SESSION["galerie"]) && hash_equals($GALERIE,$_SESSION["galerie"]);
 if ($prihlasen && $_SERVER["REQUEST_METHOD"]=="POST" && isset($_POST["akce"])) {
 if (!isset($_POST["token"]) || !is_string($_POST["token"]) || !hash_equals($_SESSION["token"],$_POST["token"])) $zprava="Požadavek nepřišel z této stránky.";
 elseif ($_POST["akce"]==="odhlasit") { $_SESSION=array(); session_destroy(); $prihlasen=false; $zprava="Odhlášeno."; }
@@ -163,6 +169,7 @@ void WriteAdminScript(const std::filesystem::path& target, const GallerySettings
                           .Set("albums", AlbumArray(albums.empty() ? the_gallery : albums, look))
                           .Set("windows-1250 of utf-8", PhpUtf8ToWindows1250Table())
                           .Set("login attempts", std::to_string(kLoginAttempts))
+                          .Set("gallery login attempts", std::to_string(kGalleryLoginAttempts))
                           .Set("nazev", PhpHtmlText(settings.nazev))
                           .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev), look.charset))
                           .Set("barvatextu", ColorToHtml(settings.barvatextu)),

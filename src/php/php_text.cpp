@@ -48,8 +48,8 @@ std::string PhpUtf8ToWindows1250Table() {
 }
 
 ScriptLook ScriptLookOf(const GallerySettings& settings) {
-    if (HasModernLook(settings)) return {TextEncoding::kUtf8, "utf-8", settings.diskuse};
-    return {TextEncoding::kWindows1250, "windows-1250", false};
+    if (HasModernLook(settings)) return {TextEncoding::kUtf8, "utf-8", settings.diskuse, settings.diskuse};
+    return {TextEncoding::kWindows1250, "windows-1250", false, settings.diskuse};
 }
 
 std::string RequestValueLines(const ScriptLook& look) {
@@ -67,8 +67,9 @@ std::string StoreFunctions(const ScriptLook& look) {
                                   : ReplaceAll(std::string(kWindows1250TextFunctions),
                                                "{{windows-1250 of utf-8}}", PhpUtf8ToWindows1250Table());
     return text + "\n" +
-           ReplaceAll(std::string(kStoreFunctions), "{{windows-1250 of name}}",
-                      utf8 ? PhpUtf8ToWindows1250Table() : "array()");
+           ReplaceAll(ReplaceAll(std::string(kStoreFunctions), "{{windows-1250 of name}}",
+                                 utf8 ? PhpUtf8ToWindows1250Table() : "array()"),
+                      "{{discussion on}}", look.discussion ? "true" : "false");
 }
 
 std::string PhotoFileFunction(const ScriptLook& look) {

@@ -23,8 +23,12 @@ namespace {
 // rating. In a gallery that answers JSON, a post with udaje=1 (the modern viewer's fetch) gets the same
 // checks and the same messages as JSON, {"ok":true} or {"ok":false,"zprava":...}, with a status that says
 // why: 405 not posted, 403 not from the gallery's form, 400 empty, 429 too many, 404 no such photo, 500 not
-// written. Its mail takes the gallery's title and the photo's caption when the post carries none. Names of
-// this script alone: ulozeno stored, konec end, kod status, zacatek beginning, komu to, predmet subject, kus
+// written or no secret to check the form by (diskuse/ cannot be written); the page of a refusal has the same
+// status. The form names its photo ("fotka", the name of its discussion file without ".php", which the
+// signature covers), so a rebuild that moved the photo in the order changes nothing, and a photo no longer in
+// the gallery gets no rating. The title, caption and EXIF line of the page and of the owner's mail come from
+// the gallery itself (the baked title, popisky.txt), never from the post; the mail names the photo's file.
+// Names of this script alone: ulozeno stored, konec end, kod status, zacatek beginning, komu to, predmet subject, kus
 // piece, zpet the way back, hostitel host, puvod origin, odkud where from, posta mail, bezposty without mail,
 // udaje data (a JSON answer).
 constexpr std::string_view kRatingScript =
@@ -56,9 +60,14 @@ $nahled=$_GET["nahled"];
 $diskuse=$_GET["diskuse"];
 if (empty($uk)) $uk=0;
 {{discussion file}}
+// The form names its photo: the rating goes to that photo wherever a rebuild has put it since.
+$fotka=$_GET["fotka"];
+$nalezena=false;
+if ($fotka!="") foreach ($popisky as $k=>$radek) if (lumadrin_fotka($popisky,$k)===$fotka) { $uk=$k; $nalezena=true; $cesta=lumadrin_diskuse($popisky,$k); break; }
 $zpet="<a href='zobrazg.php?uk=".$uk."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=$dalsi&diskuse=$diskuse&zpet=1&popis=".rawurlencode(htmlspecialchars_decode($popis,ENT_QUOTES))."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."&exif=".rawurlencode(htmlspecialchars_decode($exif,ENT_QUOTES))."'><img class='nahled' src='./nahled/".lumadrin_soubor($popisky,$uk)."' alt='$popis'></a>\n";
 function lumadrin_konec($zprava,$zpet,$kod){
 {{?json}}if ($GLOBALS["udaje"]) lumadrin_json($kod,array("ok"=>false,"zprava"=>$zprava));
+http_response_code($kod);
 echo "<h3>$zprava</h3>\n".$zpet;echo "</div>\n</center>\n</body>\n</html>\n";exit;}
 
 if ($_SERVER["REQUEST_METHOD"]!="POST") lumadrin_konec("Hodnocení se posílá formulářem pod fotografií.",$zpet,405);
@@ -70,13 +79,15 @@ $odkud=is_array($u) && isset($u["host"])?strtolower($u["host"]).(isset($u["port"
 if ($odkud!==$hostitel) lumadrin_konec("Hodnocení nepřišlo z formuláře této galerie, proto nebylo uloženo.",$zpet,403);
 }
 $cas=$_GET["cas"];
-$podpis=lumadrin_podpis($uk,$cas);
+if (lumadrin_klic()=="") lumadrin_konec("Hodnocení nejde uložit: server nemůže zapisovat do složky diskuse.",$zpet,500);
+$podpis=lumadrin_podpis($fotka,$cas);
 if ($_GET["web"]!="" || $podpis=="" || !preg_match('/^[0-9]{1,12}$/D',$cas) || time()-intval($cas)>{{token lifetime}} || intval($cas)>time()+300 || !hash_equals($podpis,$_GET["podpis"]))
 lumadrin_konec("Hodnocení nepřišlo z formuláře této galerie, proto nebylo uloženo.",$zpet,403);
+if (!$nalezena) lumadrin_konec("Fotografie, ke které hodnocení patří, už v galerii není, proto nebylo uloženo.",$zpet,404);
 if (trim($hodnoceni)=="") lumadrin_konec("Hodnocení je prázdné.",$zpet,400);
 
 $datum=getdate();
-$s=$datum["mday"].".".$datum["mon"].".".$datum["year"]." ".$datum["hours"].":".$datum["minutes"]."~".$REMOTE_ADDR."~".str_replace(array("~","\r","\n"),array("-"," "," "),$HTTP_USER_AGENT);
+$s=$datum["mday"].".".$datum["mon"].".".$datum["year"]." ".$datum["hours"].":".sprintf("%02d",$datum["minutes"])."~".$REMOTE_ADDR."~".str_replace(array("~","\r","\n"),array("-"," "," "),$HTTP_USER_AGENT);
 
 // The rating as typed, its line breaks and "~" as character references: a stored line keeps its four fields.
 $hodnoceni=trim(str_replace("\r","\n",str_replace("\r\n","\n",$hodnoceni)));
@@ -114,20 +125,22 @@ else $stav[]=array("n",$n+1);
 lumadrin_stav_zapsat($st,$stav);
 lumadrin_stav_zavrit($st);
 }
-{{?json}}if ($udaje && $nadpis=="") $nadpis="{{nazev in php}}";
-{{?json}}if ($udaje && $popis=="") { $p=explode("~",isset($popisky[$uk])?$popisky[$uk]:""); $popis=isset($p[1])?htmlspecialchars(rtrim($p[1],"\r\n"),ENT_QUOTES,"ISO-8859-1"):""; }
+$nadpis="{{nazev in php}}";
+$p=explode("~",isset($popisky[$uk])?$popisky[$uk]:"");
+$popis=isset($p[1])?htmlspecialchars(rtrim($p[1],"\r\n"),ENT_QUOTES,"ISO-8859-1"):"";
+$exif=isset($p[2])?htmlspecialchars(rtrim($p[2],"\r\n"),ENT_QUOTES,"ISO-8859-1"):"";
 {{?email}}if ($posta && function_exists("mail")) {
 {{?email}}$komu="{{email}}";
 {{?email}}$from=explode("@",$komu);
 {{?email}}$from="mail@".$from[1];
-{{?email}}$text=htmlspecialchars_decode(str_replace(array("&#126;","&#10;"),array("~","\n"),$hodnoceni)."\n".$nadpis."\n".$popis,ENT_QUOTES)."\n".$s;
+{{?email}}$text=htmlspecialchars_decode(str_replace(array("&#126;","&#10;"),array("~","\n"),$hodnoceni)."\n".$nadpis."\n".$popis,ENT_QUOTES)."\n".rtrim($p[0],"\r\n")."\n".$s;
 {{?email}}if ($bezposty>0) $text.="\n\nOd minulého e-mailu přibylo dalších ".$bezposty." hodnocení, o kterých e-mail nepřišel (nejvýš {{mails an hour}} e-mailů za hodinu).";
 {{?email}}$predmet=array();
 {{?email}}foreach ({{subject pieces}} as $kus) if ($kus!="") $predmet[]="=?{{charset}}?B?".base64_encode($kus)."?=";
 {{?email}}@mail($komu,implode("\r\n ",$predmet),{{wrapped text}},"from: ".$from."\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset={{charset}}\r\nContent-Transfer-Encoding: 8bit");
 {{?email}}}
 {{?email}}
-{{?json}}if ($udaje) lumadrin_json($ulozeno?200:($cesta==""?404:500),$ulozeno?array("ok"=>true):array("ok"=>false,"zprava"=>"Vaše hodnocení se nepodařilo uložit"));
+{{?json}}if ($udaje) lumadrin_json($ulozeno?200:($cesta==""?404:500),$ulozeno?array("ok"=>true,"zprava"=>"Vaše hodnocení bylo odesláno"):array("ok"=>false,"zprava"=>"Vaše hodnocení se nepodařilo uložit"));
 if ($ulozeno) echo "<h3>Vaše hodnocení bylo odesláno</h3>\n";
 else echo "<h3>Vaše hodnocení se nepodařilo uložit</h3>\n";
 ?>
@@ -174,7 +187,7 @@ void WriteRatingScript(const std::filesystem::path& target, const GallerySetting
                           .Set("charset", look.charset)
                           .Set("nazev", PhpHtmlText(settings.nazev))
                           .Set("nazev in php", PhpStringText(PhpHtmlText(settings.nazev)))
-                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev), look.charset))
+                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev), look.charset, "cs"))
                           .Set("photo file function", PhotoFileFunction(look))
                           .Set("barvatextu", ColorToHtml(settings.barvatextu))
                           .Set("request values", RequestValueLines(look))

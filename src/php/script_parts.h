@@ -23,8 +23,10 @@ inline constexpr int kFormLifetimeSeconds = 12 * 3600;
 inline constexpr int kRatingsAMinute = 5;
 inline constexpr int kRatingsADay = 30;
 inline constexpr int kMailsAnHour = 20;
-// Failed logins to the moderation page an address may make in a quarter of an hour.
+// Failed logins to the moderation page an address (an IPv6 /64 network) may make in a quarter of an hour, and
+// all addresses together: past that the page takes no password for the rest of the quarter.
 inline constexpr int kLoginAttempts = 5;
+inline constexpr int kGalleryLoginAttempts = 50;
 
 // The request-value step, before any line reads a query value: every value is made safe in $_GET itself.
 // Values that are not plain strings (x[]=1) are dropped, so no request shape can end a script; uk must be
@@ -40,66 +42,104 @@ if (isset($_GET["nahled"]) && $_GET["nahled"]!=="./nahled") unset($_GET["nahled"
 if (isset($_GET["original"]) && $_GET["original"]!=="./original") unset($_GET["original"]);
 if (!isset($_GET["navrat"]) || !preg_match('/^(index|strana[0-9]+)\.html$/D',$_GET["navrat"])) $_GET["navrat"]="index.html";
 foreach ($_GET as $k=>$v) if ($k!=="uk" && $k!=="nahled" && $k!=="original" && $k!=="navrat") $_GET[$k]=str_replace(array("&","<",">","\"","'"),array("&amp;","&lt;","&gt;","&quot;","&#039;"),$v);
-foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis","diskuse","hodnoceni","popisek","zpet","cas","podpis","web") as $k) if (!isset($_GET[$k])) $_GET[$k]="";)php";
+foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis","diskuse","hodnoceni","popisek","zpet","cas","podpis","web","fotka") as $k) if (!isset($_GET[$k])) $_GET[$k]="";)php";
 
 // The private files of the gallery live in diskuse/ as .php files whose first line, kPrivateFileHeader, ends
 // any request for them before a byte is sent: every server that runs the scripts runs these too, so none
 // serves their content, whatever its rules.
 //   diskuse/<photo>.php  a photo's discussion: the header, the view counter line, then one line per rating,
-//                        "text~date~address~browser"; the photo's name is that of its line of popisky.txt,
-//                        A-Z lower-cased, every byte but a-z, 0-9 and "-" as "_" and two hex digits (a name
-//                        over 240 bytes cut to 200 and ended by "_" and its CRC-32)
-//   diskuse/klic.php     the secret that signs the rating form (drawn by the build, or here when missing)
+//                        "text~date~address~browser"; <photo> is the photo's derived name (that of its line of
+//                        popisky.txt, A-Z lower-cased) with every byte but a-z, 0-9 and "-" as "_" and two hex
+//                        digits (a name over 240 bytes cut to 200 and ended by "_" and its CRC-32)
+//   diskuse/<earlier>.drivejsi.php  a discussion file of the earlier naming (the derived name up to its first
+//                        dot, no header) that no photo alone takes over: kept whole, and private; "-2", "-3"…
+//                        before ".php" when the name is taken. No photo's name holds a dot.
+//   diskuse/klic.php     the secret that signs the rating form (drawn by the build, or here when missing, short
+//                        or unreadable)
 //   diskuse/stav.php     recent ratings and failed logins per address and recent mails, for the limits:
 //                        lines "h <time> <address>", "p <time> <address>", "m <time>", and "n <count>" of
-//                        ratings stored without a mail
+//                        ratings stored without a mail; its lock is the gallery's lock
 // Functions: lumadrin_obsah strips the header; lumadrin_jmeno gives the derived name of a line of popisky.txt
 // in Windows-1250 in either look ({{windows-1250 of name}}: a table from UTF-8 in a UTF-8 gallery, none in a
-// Windows-1250 one), so a photo keeps its discussion file when its gallery changes look; lumadrin_diskuse
-// gives the discussion file of line $k (taking over a file an earlier version named after the photo's name up
-// to its first dot, when that name is this photo's alone); lumadrin_klic, lumadrin_podpis sign;
-// lumadrin_stav_* read and write stav.php under its lock. Names: hlavicka header, cesta path, drivejsi
-// earlier, stejne alike, klic key, podpis signature, cas time, stav state, druh kind, adresa address, za
-// within.
+// Windows-1250 one), so a photo keeps its discussion file when its gallery changes look; lumadrin_nazev the
+// file name of a derived name without ".php", which also names the photo in its rating form; lumadrin_diskuse
+// gives the discussion file of line $k, after lumadrin_drivejsi has made every file of the earlier naming
+// private (the one photo it belongs to takes it over); lumadrin_slozka makes a missing diskuse/ of a gallery
+// built with the discussion on ({{discussion on}}), with the guards the build writes; lumadrin_klic,
+// lumadrin_podpis sign; lumadrin_stav_* read and write stav.php under its lock. A file is written whole or
+// not at all, and no failure to write shows a PHP message. Names: hlavicka header, nazev file name, cesta
+// path, drivejsi earlier, cil target, stare old ones, klic key, podpis signature, cas time, stav state, druh
+// kind, adresa address, za within, slozka folder, docasny temporary, fotka photo.
 inline constexpr std::string_view kStoreFunctions =
     R"php(function lumadrin_hlavicka(){return "<?php http_response_code(404); exit; ?>\n";}
 function lumadrin_obsah($data){$h=lumadrin_hlavicka();return strncmp($data,$h,strlen($h))==0?(string)substr($data,strlen($h)):$data;}
 function lumadrin_jmeno($radek){$p=explode("~",$radek);return strtr(strtr(rtrim($p[0],"\r\n"),"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz"),{{windows-1250 of name}});}
+function lumadrin_nazev($jmeno){
+$jmeno=strtr($jmeno,"ABCDEFGHIJKLMNOPQRSTUVWXYZ","abcdefghijklmnopqrstuvwxyz");
+$nazev=preg_replace_callback('/[^a-z0-9-]/',function($z){return "_".bin2hex($z[0]);},$jmeno);
+return strlen($nazev)>240?substr($nazev,0,200)."_".sprintf("%08x",crc32($jmeno)):$nazev;
+}
+function lumadrin_zapsat($cesta,$text){
+if (!($f=@fopen($cesta,"x"))) return false;
+$ok=@fwrite($f,$text)===strlen($text) && @fflush($f);
+fclose($f);
+if (!$ok) @unlink($cesta);
+return $ok;
+}
+function lumadrin_slozka(){
+if (is_dir("./diskuse")) return true;
+if (!{{discussion on}} || (!@mkdir("./diskuse",0755) && !is_dir("./diskuse"))) return false;
+lumadrin_zapsat("./diskuse/.htaccess","Require all denied\r\n");
+lumadrin_zapsat("./diskuse/index.html","");
+return true;
+}
+function lumadrin_drivejsi($popisky){
+static $hotovo=false;
+if ($hotovo) return;
+$hotovo=true;
+$soubory=@scandir("./diskuse");
+$stare=array();
+if (is_array($soubory)) foreach ($soubory as $s) if (strpos($s,".")===false && !is_link("./diskuse/".$s) && is_file("./diskuse/".$s)) $stare[]=$s;
+if (!$stare || !($st=lumadrin_stav_otevrit())) return;
+$fotky=array();
+foreach ($popisky as $radek) { $jmeno=lumadrin_jmeno($radek); if ($jmeno=="") continue; $q=explode(".",$jmeno); $fotky[$q[0]][]=lumadrin_nazev($jmeno); }
+foreach ($stare as $s) {
+$obsah=@file_get_contents("./diskuse/".$s);
+if ($obsah===false) continue;
+$cile=array();
+if (isset($fotky[$s]) && count($fotky[$s])==1) $cile[]="./diskuse/".$fotky[$s][0].".php";
+for ($n=1;$n<=100;$n++) $cile[]="./diskuse/".lumadrin_nazev($s).".drivejsi".($n>1?"-".$n:"").".php";
+foreach ($cile as $cil) if (!file_exists($cil)) { if (lumadrin_zapsat($cil,lumadrin_hlavicka().$obsah)) @unlink("./diskuse/".$s); break; }
+}
+lumadrin_stav_zavrit($st);
+}
 function lumadrin_diskuse($popisky,$k){
+lumadrin_slozka();
+lumadrin_drivejsi($popisky);
 $jmeno=lumadrin_jmeno(isset($popisky[$k])?$popisky[$k]:"");
-if ($jmeno=="") return "";
-$soubor=preg_replace_callback('/[^a-z0-9-]/',function($z){return "_".bin2hex($z[0]);},$jmeno);
-if (strlen($soubor)>240) $soubor=substr($soubor,0,200)."_".sprintf("%08x",crc32($jmeno));
-$cesta="./diskuse/".$soubor.".php";
-$drivejsi=explode(".",$jmeno);
-$drivejsi=$drivejsi[0];
-if ($drivejsi!="" && !file_exists($cesta) && is_file("./diskuse/".$drivejsi)) {
-$stejne=0;
-foreach ($popisky as $radek) { $q=explode(".",lumadrin_jmeno($radek)); if ($q[0]===$drivejsi) $stejne++; }
-$obsah=@file_get_contents("./diskuse/".$drivejsi);
-if ($stejne==1 && $obsah!==false && ($f=@fopen($cesta,"x"))) {
-$novy=lumadrin_hlavicka().$obsah;
-$ok=@fwrite($f,$novy)===strlen($novy);
-fclose($f);
-if ($ok) @unlink("./diskuse/".$drivejsi); else @unlink($cesta);
+return $jmeno==""?"":"./diskuse/".lumadrin_nazev($jmeno).".php";
 }
-}
-return $cesta;
-}
+function lumadrin_fotka($popisky,$k){$jmeno=lumadrin_jmeno(isset($popisky[$k])?$popisky[$k]:"");return $jmeno==""?"":lumadrin_nazev($jmeno);}
+function lumadrin_klic_cist(){$klic=trim(lumadrin_obsah((string)@file_get_contents("./diskuse/klic.php")));return preg_match('/^[0-9a-f]{64,}$/D',$klic)?$klic:"";}
 function lumadrin_klic(){
-$cesta="./diskuse/klic.php";
-$klic=trim(lumadrin_obsah((string)@file_get_contents($cesta)));
-if (strlen($klic)<64 && is_dir("./diskuse") && ($f=@fopen($cesta,"x"))) {
-$klic=bin2hex(random_bytes(32));
-fwrite($f,lumadrin_hlavicka().$klic."\n");
-fclose($f);
-} elseif (strlen($klic)<64) $klic=trim(lumadrin_obsah((string)@file_get_contents($cesta)));
-return strlen($klic)<64?"":$klic;
+static $klic=null;
+if ($klic!==null) return $klic;
+$klic=lumadrin_klic_cist();
+if ($klic!="" || !lumadrin_slozka() || !($st=lumadrin_stav_otevrit())) return $klic;
+$klic=lumadrin_klic_cist();
+if ($klic=="") {
+$novy=bin2hex(random_bytes(32));
+$docasny="./diskuse/klic.".bin2hex(random_bytes(8)).".php";
+if (lumadrin_zapsat($docasny,lumadrin_hlavicka().$novy."\n") && @rename($docasny,"./diskuse/klic.php")) $klic=$novy;
+else @unlink($docasny);
 }
-function lumadrin_podpis($uk,$cas){$klic=lumadrin_klic();return $klic==""?"":hash_hmac("sha256",$uk."|".$cas,$klic);}
+lumadrin_stav_zavrit($st);
+return $klic;
+}
+function lumadrin_podpis($fotka,$cas){$klic=lumadrin_klic();return $klic=="" || $fotka==""?"":hash_hmac("sha256",$fotka."|".$cas,$klic);}
 function lumadrin_stav_otevrit(){$f=is_dir("./diskuse")?@fopen("./diskuse/stav.php","c+"):false;if ($f) flock($f,LOCK_EX);return $f;}
 function lumadrin_stav_cist($f){rewind($f);$stav=array();foreach (explode("\n",lumadrin_obsah((string)stream_get_contents($f))) as $r) { $p=explode(" ",trim($r)); if (count($p)>=2) $stav[]=$p; } return $stav;}
-function lumadrin_stav_zapsat($f,$stav){$cas=time();$text=lumadrin_hlavicka();foreach ($stav as $p) if ($p[0]=="n" || $cas-intval($p[1])<86400) $text.=implode(" ",$p)."\n";rewind($f);if (@fwrite($f,$text)===strlen($text)) ftruncate($f,strlen($text));fflush($f);}
+function lumadrin_stav_zapsat($f,$stav){$cas=time();$text=lumadrin_hlavicka();foreach ($stav as $p) if ($p[0]=="n" || $cas-intval($p[1])<86400) $text.=implode(" ",$p)."\n";rewind($f);if (@fwrite($f,$text)===strlen($text)) @ftruncate($f,strlen($text));@fflush($f);}
 function lumadrin_stav_zavrit($f){flock($f,LOCK_UN);fclose($f);}
 function lumadrin_pocet($stav,$druh,$adresa,$za){$n=0;$cas=time();foreach ($stav as $p) if ($p[0]===$druh && $cas-intval($p[1])<$za && ($adresa===null || (isset($p[2]) && $p[2]===$adresa))) $n++;return $n;})php";
 
@@ -116,10 +156,16 @@ $cesta=lumadrin_diskuse($popisky,$uk);)php";
 // gets one here, under the lock ("c+" creates and never truncates). The file is cut to its new length only
 // after the new text is written whole; a text written only in part (a full disk) is replaced by the old one,
 // which fits where it stood, so a full disk cannot wipe the ratings. Leaves the new count in $pocet (1 when
-// there is no file). A file that cannot be made or changed (the usual upload mistake: owned by another user
+// there is no file); a request that does not count leaves the stored count (0 when there is no file). A file that cannot be made or changed (the usual upload mistake: owned by another user
 // than the web server's) leaves $zapsano false, without a PHP warning, so the page can say so.
-inline constexpr std::string_view kViewCounterLines = R"php($pocet=1;
+inline constexpr std::string_view kViewCounterLines = R"php($pocet=$pocitat?1:0;
 $zapsano=true;
+if (!$pocitat && $cesta!="" && ($f=@fopen($cesta,"r"))) {
+flock($f,LOCK_SH);
+$pocet=intval(lumadrin_obsah((string)stream_get_contents($f)));
+flock($f,LOCK_UN);
+fclose($f);
+}
 if ($pocitat && $cesta!="") {
 $zapsano=false;
 if ($f=@fopen($cesta,"c+")) {
@@ -172,6 +218,7 @@ struct ScriptLook {
     TextEncoding encoding;
     std::string charset;  // as the pages and the mails declare it
     bool json_answers;
+    bool discussion;  // the gallery was built with the discussion on: a missing diskuse/ may be made
 };
 ScriptLook ScriptLookOf(const GallerySettings& settings);
 

@@ -15,54 +15,56 @@ namespace {
 
 // Line $uk of popisky.txt names the photo, and its derived name (A-Z lower-cased) gives its files in
 // original/ and nahled/, and those of its neighbours: nothing depends on a listing of the folders, so
-// leftover files and the server's sort order cannot shift a photo. A line popisky.txt lacks (or a gallery
-// without one) shows no photo and links with empty captions. An index past the last photo, of any length, is
-// only ever compared.
+// leftover files and the server's sort order cannot shift a photo. The heading is the gallery's title as the
+// build baked it, the caption and the EXIF line those of the photo's line: nothing a link carries is shown
+// (links of earlier versions still carry "popis", "exif" and "nadpis", which are ignored). A line popisky.txt
+// lacks (or a gallery without one) shows no photo and empty texts. An index past the last photo, of any
+// length, is only ever compared. The photo's alt text is its caption, or its file name.
 constexpr std::string_view kViewerCoreScript = R"php(<?php
 {{request values}}
 $SCRIPT_NAME=$_SERVER["SCRIPT_NAME"];
-function lumadrin_pole($popisek,$k){return rawurlencode(rtrim(isset($popisek[$k])?$popisek[$k]:"","\r\n"));}
+function lumadrin_pole($popisek,$k){return htmlspecialchars(rtrim(isset($popisek[$k])?$popisek[$k]:"","\r\n"),ENT_QUOTES,"ISO-8859-1");}
 {{photo file function}}
-$uk=$_GET["uk"];$exif=$_GET["exif"];$nahled=$_GET["nahled"];$original=$_GET["original"];$dalsi=$_GET["dalsi"];$navrat=$_GET["navrat"];$nadpis=$_GET["nadpis"];$popis=$_GET["popis"];$diskuse=$_GET["diskuse"];
+$uk=$_GET["uk"];$nahled=$_GET["nahled"];$original=$_GET["original"];$dalsi=$_GET["dalsi"];$navrat=$_GET["navrat"];$diskuse=$_GET["diskuse"];
 if (empty($uk)) $uk=0;
 if (empty($nahled)) $nahled="./nahled";
 if (empty($original)) $original="./original";
 if (empty($dalsi)) $dalsi=false; 
-{{?bez nazvu galerie}}$nadpis="";
-{{?bez nazvu obrazku}}$popis="";
-$exif=explode(";",$exif);
-$exif=implode(" ",$exif);
 
 $popisky=@file("./popisky.txt");
 if (!is_array($popisky)) $popisky=array();
 $i=count($popisky);
+$popisek=explode("~",isset($popisky[$uk])?$popisky[$uk]:"");
+$nadpis="{{nazev}}";
+$popis=lumadrin_pole($popisek,1);
+$alt=$popis!=""?$popis:lumadrin_pole($popisek,0);
+{{?bez nazvu galerie}}$nadpis="";
+{{?bez nazvu obrazku}}$popis="";
+$exif=explode(";",lumadrin_pole($popisek,2));
+$exif=implode(" ",$exif);
 echo "<center>\n";
 echo "<h2>$nadpis</h2>";
 echo "<h3>$popis</h3>\n";
 echo "<table border='0' width='{{velikostobrazku}}' class='strankasobrazkem'>\n";
 if (($uk>0)&&($uk<=$i)&&($dalsi==true)):
-$popisek=explode("~",$popisky[$uk-1]);
 echo "<tr>\n<td align='left'>\n";
-echo"<a href='$SCRIPT_NAME?uk=".($uk-1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>{{predchozi}}</a></td>\n";
+echo"<a href='$SCRIPT_NAME?uk=".($uk-1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse'>{{predchozi}}</a></td>\n";
 endif;
 echo "<td align='center'><a href='$navrat'>{{zpet}}</a></td>\n";
 if (($uk>=0)&&($uk<$i-1)&&($dalsi==true)):
-$popisek=explode("~",$popisky[$uk+1]);
 echo "<td align='right'>\n";
-echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>{{dalsi}}</a></td></tr>\n";
+echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse'>{{dalsi}}</a></td></tr>\n";
 endif;
 echo "<tr>\n<td colspan='3' align='center'>\n<span>$exif</span>\n</td>\n</tr>\n";
-if (($uk>=0)&&($uk<$i)&&lumadrin_soubor($popisky,$uk)!="") echo "<tr>\n<td colspan='3' align='center'>\n<img src='$original/".lumadrin_soubor($popisky,$uk)."'>\n</td>\n</tr>\n";
+if (($uk>=0)&&($uk<$i)&&lumadrin_soubor($popisky,$uk)!="") echo "<tr>\n<td colspan='3' align='center'>\n<img src='$original/".lumadrin_soubor($popisky,$uk)."' alt='$alt'>\n</td>\n</tr>\n";
 {{?nahledy}}if (($uk>0)&&($uk<=$i)&&($dalsi==true)):
-{{?nahledy}}$popisek=explode("~",$popisky[$uk-1]);
 {{?nahledy}}echo "<tr>\n<td align='left'>\n";
-{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk-1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>\n<img class='nahled' src='$nahled/".lumadrin_soubor($popisky,$uk-1)."'></a></td>\n";
+{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk-1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse'>\n<img class='nahled' src='$nahled/".lumadrin_soubor($popisky,$uk-1)."'></a></td>\n";
 {{?nahledy}}endif;
 {{?nahledy}}echo "<td align='center'></td>\n";
 {{?nahledy}}if (($uk>=0)&&($uk<$i-1)&&($dalsi==true)):
-{{?nahledy}}$popisek=explode("~",$popisky[$uk+1]);
 {{?nahledy}}echo "<td align='right'>\n";
-{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse&popis=".lumadrin_pole($popisek,1)."&exif=".lumadrin_pole($popisek,2)."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."'>\n<img class='nahled' src='$nahled/".lumadrin_soubor($popisky,$uk+1)."'></a></td></tr>\n";
+{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse'>\n<img class='nahled' src='$nahled/".lumadrin_soubor($popisky,$uk+1)."'></a></td></tr>\n";
 {{?nahledy}}endif;
 
 echo"</table>\n</center>\n"
@@ -71,8 +73,9 @@ echo"</table>\n</center>\n"
 )php";
 
 // Only a GET is a view (link checkers send HEAD), and not the return from the rating page ("zpet"), whose
-// viewer page the visitor has seen. The form carries its time and their signature ("cas", "podpis") and a
-// field people never see and so never fill ("web"), which vlozit.php checks. The rating form posts, so a long
+// viewer page the visitor has seen; a request that does not count shows the stored count. The form carries
+// its photo's name ("fotka"), its time and their signature ("cas", "podpis") and a field people never see and
+// so never fill ("web"), which vlozit.php checks. The rating form posts, so a long
 // rating meets no limit of the request line. Visitors see the date and the text of each rating; the address
 // and the browser stay in the file.
 constexpr std::string_view kViewerPageScript =
@@ -121,7 +124,7 @@ endif;
 $pocitat=$_SERVER["REQUEST_METHOD"]=="GET" && $_GET["zpet"]=="";
 {{view counter}}
 $cas=time();
-echo "<span class='ndiskuse'>{{hodnoceni}}</span>\n";
+echo "<label for='hodnoceni' class='ndiskuse'>{{hodnoceni}}</label>\n";
 echo "</td>\n<td>\n";
 if ($zapsano) echo "<span class='ndiskuse'>{{zobrazeno}}".$pocet."x</span>\n";
 else echo "<span class='ndiskuse'>zobrazení nejde započítat: server nemůže zapisovat do složky diskuse</span>\n";
@@ -130,7 +133,7 @@ else echo "<span class='ndiskuse'>zobrazení nejde započítat: server nemůže 
 </tr>
 <tr>
 <td colspan="2" align="center">
-<textarea name="hodnoceni" rows=4 cols=60 maxlength="{{longest rating}}"></textarea>
+<textarea name="hodnoceni" id="hodnoceni" rows=4 cols=60 maxlength="{{longest rating}}"></textarea>
 </td>
 </tr>
 <tr>
@@ -141,7 +144,8 @@ else echo "<span class='ndiskuse'>zobrazení nejde započítat: server nemůže 
 </table>
 {{hidden fields}}
 <input type="hidden" name="cas" value="<?=$cas?>">
-<input type="hidden" name="podpis" value="<?=lumadrin_podpis($uk,$cas)?>">
+<input type="hidden" name="fotka" value="<?=lumadrin_fotka($popisky,$uk)?>">
+<input type="hidden" name="podpis" value="<?=lumadrin_podpis(lumadrin_fotka($popisky,$uk),$cas)?>">
 <div style="display:none"><input type="text" name="web" value="" tabindex="-1" autocomplete="off"></div>
 </form>
 
@@ -184,6 +188,7 @@ void WriteViewerCoreScript(const std::filesystem::path& target, const GallerySet
                           .Set("request values", RequestValueLines(look))
                           .Set("photo file function", PhotoFileFunction(look))
                           .Set("velikostobrazku", PhpStringText(PhpHtmlAttribute(settings.velikostobrazku)))
+                          .Set("nazev", PhpStringText(PhpHtmlText(settings.nazev)))
                           .Set("predchozi", Word("predchozi", vocabulary_path))
                           .Set("zpet", Word("zpet", vocabulary_path))
                           .Set("dalsi", Word("dalsi", vocabulary_path))
@@ -200,7 +205,7 @@ void WriteViewerPageScript(const std::filesystem::path& target, const GallerySet
                       TextTemplate(kViewerPageScript)
                           .Set("charset", look.charset)
                           .Set("nazev", PhpHtmlText(settings.nazev))
-                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev), look.charset))
+                          .Set("html head", HtmlHead(PhpHtmlAttribute(settings.nazev), look.charset, "cs"))
                           .Set("barvatextu", ColorToHtml(settings.barvatextu))
                           .Set("store functions", StoreFunctions(look))
                           .Set("discussion file", std::string(kDiscussionFileLines))

@@ -171,7 +171,7 @@ class AlbumTreeTests:
                 for uk in range(len(names) + 1):
                     with self.subTest(look=look, album=album, uk=uk):
                         _, page = self.get(look, album, "zobrazg.php?zpet=1&uk=%d" % uk)
-                        shown = re.findall(rb"<img src='\./original/([^']*)'>", page)
+                        shown = re.findall(rb"<img src='\./original/([^']*)' alt=", page)
                         if uk == len(names):
                             self.assertEqual(shown, [])
                             continue

@@ -128,12 +128,17 @@ class Server:
             stop(process, getattr(self, "stop_signal", signal.SIGTERM))
 
     def request(self, method, path, body=None, headers=None, source=None):
+        status, _, page = self.exchange(method, path, body, headers, source)
+        return status, page
+
+    def exchange(self, method, path, body=None, headers=None, source=None):
+        """(status, headers as a list of pairs, body)."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30,
                                                 source_address=(source, 0) if source else None)
         try:
             connection.request(method, "/" + path, body=body, headers=headers or {})
             response = connection.getresponse()
-            return response.status, response.read()
+            return response.status, response.getheaders(), response.read()
         finally:
             connection.close()
 
@@ -311,6 +316,8 @@ http {{
 
 
 GALLERIES = {"galerie": "galerie", "pevna": "pevna/galerie", "bez": "bez/galerie", "omezene": "omezene/galerie"}
+# Two galleries of one owner each, side by side on the host, each with a moderation password of its own.
+MODERATED = {"sprava-a/galerie": "Heslo první galerie", "sprava-b/galerie": "Heslo druhé galerie"}
 BUILT = {}
 
 
@@ -322,6 +329,8 @@ def setUpModule():
     try:
         build_gallery(BUILT["gallery"], "php=1", "dalsi=1", "exif=1", "diskuse=1", "email=" + OWNER,
                       "nazev=" + TITLE)
+        for relative, password in MODERATED.items():
+            build_gallery(os.path.join(BUILT["work"], "built", relative), "php=1", "diskuse=1", password=password)
     except Exception:
         tearDownModule()
         raise
@@ -336,7 +345,15 @@ def tearDownModule():
 
 def lay_out(www):
     """The built gallery copied under every name of GALLERIES: diskuse/ writable by the server's user in
-    "galerie" and the other two, not writable in "pevna"."""
+    "galerie" and the other two, not writable in "pevna"; and the galleries of MODERATED."""
+    for relative in MODERATED:
+        gallery = os.path.join(www, relative)
+        shutil.copytree(os.path.join(BUILT["work"], "built", relative), gallery)
+        for folder, _, _ in os.walk(os.path.dirname(gallery)):
+            os.chmod(folder, 0o755)
+            if AS_ROOT and os.path.basename(folder) == "diskuse":
+                for path in [folder, *pathlib.Path(folder).iterdir()]:
+                    shutil.chown(path, SERVER_USER, SERVER_USER)
     for key, relative in GALLERIES.items():
         gallery = os.path.join(www, relative)
         shutil.copytree(BUILT["gallery"], gallery)
@@ -486,11 +503,46 @@ class HostingTests:
         self.assertIn(STORED, self.post_rating(3, long))
         self.assertEqual(self.ratings(3)[-1].split(b"~")[0], cp(long[:2000]))
 
+    # -- moderation ----------------------------------------------------------------------------------------------
+
+    def moderation(self, relative, fields=None, cookie=None):
+        """sprava.php of a gallery of MODERATED: (Set-Cookie, page); posted when `fields` are given."""
+        headers = {"Cookie": cookie} if cookie else {}
+        body = None
+        if fields is not None:
+            headers["Content-Type"] = "application/x-www-form-urlencoded"
+            body = urllib.parse.urlencode(fields, encoding="cp1250")
+        status, answer, page = self.server.exchange("POST" if fields is not None else "GET",
+                                                    relative + "/sprava.php", body, headers, source=next_source())
+        self.assertEqual(status, 200, (self.server.name, relative, page[:300]))
+        self.assertNotRegex(page, PHP_MESSAGE)
+        return dict((k.lower(), v) for k, v in answer).get("set-cookie", ""), page
+
+    def test_a_moderation_login_opens_its_own_gallery_alone(self):
+        logged_in, login_form = cp("odhlásit"), b'name="heslo"'
+        sessions = {}
+        for relative, password in MODERATED.items():
+            cookie, page = self.moderation(relative, {"heslo": password})
+            self.assertIn(logged_in, page, (self.server.name, relative))
+            self.assertRegex(cookie, r"(?i)^lumadrin_sprava_[0-9a-f]{16}=[^;]+;.*path=/%s/;" % relative)
+            sessions[relative] = cookie.split(";")[0].split("=")
+            name, value = sessions[relative]
+            self.assertIn(logged_in, self.moderation(relative, cookie="%s=%s" % (name, value))[1])
+        first, second = MODERATED
+        self.assertNotEqual(sessions[first][0], sessions[second][0])
+        # The session of one gallery, sent to the other under either name, opens nothing there.
+        for here, there in ((first, second), (second, first)):
+            value = sessions[here][1]
+            for name in (sessions[here][0], sessions[there][0]):
+                page = self.moderation(there, cookie="%s=%s" % (name, value))[1]
+                self.assertNotIn(logged_in, page, (self.server.name, here, there, name))
+                self.assertIn(login_form, page)
+
     # -- mail --------------------------------------------------------------------------------------------------
 
     def test_owner_mail_is_plain_windows_1250_text(self):
         self.post_rating(4, "Pěkný \"výhled\" & <moře>\r\nmoc", nadpis=TITLE + "\r\nBcc: x@evil.test")
-        mails = [m for m in self.server.mails() if b"Bcc" in m]
+        mails = [m for m in self.server.mails() if cp("Pěkný \"výhled\"") in m]
         self.assertEqual(len(mails), 1)
         raw = mails[0]
         head = raw.partition(b"\r\n\r\n")[0]
@@ -503,11 +555,11 @@ class HostingTests:
         self.assertEqual(message["Content-Type"], "text/plain; charset=windows-1250")
         self.assertEqual(message["Content-Transfer-Encoding"], "8bit")
         subject = str(email.header.make_header(email.header.decode_header(message["Subject"])))
-        self.assertEqual(subject, TITLE + "Bcc: x@evil.test")
+        self.assertEqual(subject, TITLE)  # the gallery's own, not the post's
         body = message.get_payload(decode=True).decode("cp1250").replace("\r\n", "\n").split("\n")
-        self.assertEqual(body[:4], ["Pěkný \"výhled\" & <moře>", "moc", TITLE + "Bcc: x@evil.test",
-                                    CAPTIONS[ORDER[4]]])  # the rating's lines as typed
-        self.assertRegex(body[4], r"^\d+\.\d+\.\d{4} \d+:\d+~127\.0\.\d+\.\d+~Lumadrin-test/1\.0$")
+        self.assertEqual(body[:5], ["Pěkný \"výhled\" & <moře>", "moc", TITLE, CAPTIONS[ORDER[4]],
+                                    ORDER[4]])  # the rating's lines as typed, then the photo
+        self.assertRegex(body[5], r"^\d+\.\d+\.\d{4} \d+:\d{2}~127\.0\.\d+\.\d+~Lumadrin-test/1\.0$")
 
     def test_rating_is_stored_where_mail_is_disabled(self):
         before = len(self.ratings(5))

@@ -62,7 +62,7 @@ TEST_F(PhpScriptsTest, ViewerCoreLinesFollowTheSettings) {
     EXPECT_TRUE(Has(all, "$nadpis=\"\";"));
     EXPECT_TRUE(Has(all, "$popis=\"\";"));
     EXPECT_EQ(std::count(all.begin(), all.end(), "endif;"), 4);
-    EXPECT_EQ(all.size(), lines.size() + 2 + 11);
+    EXPECT_EQ(all.size(), lines.size() + 2 + 9);
 }
 
 // Every value the build writes into a script is escaped for its place: it adds neither PHP code nor a tag.
@@ -79,6 +79,9 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCodeOrMarkup) {
     EXPECT_TRUE(Has(viewer_core,
                     "echo \"<td align='center'><a href='$navrat'>; system(&quot;id&quot;); "
                     "\\$x=</a></td>\\n\";"));
+    EXPECT_TRUE(Has(viewer_core,
+                    "$nadpis=\"&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; &lt;SCRIPT "
+                    "language=&quot;php&quot;&gt;x&lt;/script&gt;\";"));
     auto viewer_page = ViewerPage();
     EXPECT_TRUE(Has(viewer_page,
                     "<title>&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; &lt;SCRIPT "
@@ -88,7 +91,7 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCodeOrMarkup) {
             "<meta name=\"description\" content=\"&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; "
             "&lt;SCRIPT language=&quot;php&quot;&gt;x&lt;/script&gt;\">"));
     EXPECT_TRUE(Has(viewer_page, "<input type=\"submit\" value=\"&lt;?= 1 ?&gt;&quot;\">"));
-    EXPECT_TRUE(Has(viewer_page, "echo \"<span class='ndiskuse'>\\$_GET</span>\\n\";"));
+    EXPECT_TRUE(Has(viewer_page, "echo \"<label for='hodnoceni' class='ndiskuse'>\\$_GET</label>\\n\";"));
     auto rating_script = RatingScript();
     EXPECT_TRUE(Has(rating_script, "$komu=\"a\\\"@b.cz\\\";system(\\\"id\\\");\\$x=\\\"\";"));
 }

@@ -18,7 +18,7 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
 from php_gallery_test import (CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, cp, discussion_file, discussion_text,
-                              main, signed_fields)
+                              main, photo_of_line, signed_fields)
 
 NAMES = ["Beta.jpg", "Čaj.jpg", "chata.jpg", "Dum.jpg", "hrad.jpg", "Zahrada.jpg", "Ábel.jpg", "Čáp.jpg"]
 
@@ -74,7 +74,7 @@ class VisitorsDataTest(unittest.TestCase):
     def shown(self, server, uk):
         status, _, body = server.get("zobrazg.php?uk=%d&diskuse=1&dalsi=1" % uk)
         self.assertEqual(status, 200)
-        found = re.findall(rb"<img src='\./original/([^']*)'>", body)
+        found = re.findall(rb"<img src='\./original/([^']*)' alt=", body)
         return urllib.parse.unquote(found[0].decode()) if found else None
 
     def discussion_bytes(self, gallery):
@@ -84,6 +84,35 @@ class VisitorsDataTest(unittest.TestCase):
             with open(os.path.join(folder, name), "rb") as f:
                 files[name] = f.read()
         return files
+
+    def test_a_rating_lands_on_the_photo_of_its_form_or_nowhere(self):
+        photos = os.path.join(self.work, "fotky")
+        photo_folder(photos, ["Beta.jpg", "Dum.jpg"])
+        gallery = os.path.join(self.work, "galerie")
+        build(photos, gallery)
+        server = self.serve(gallery)
+        form = signed_fields(gallery, 1)  # the form of Dum.jpg, loaded before the rebuild
+        # A rebuild puts a photo before it: index 1 is now Beta.jpg.
+        photo_folder(photos, ["Alfa.jpg"])
+        build(photos, gallery)
+        status, _, body = server.rate(1, "pro dům", **form)
+        self.assertEqual(status, 200)
+        self.assertIn(cp("Vaše hodnocení bylo odesláno"), body)
+        for name, texts in (("Dum.jpg", [cp("pro dům")]), ("Beta.jpg", []), ("Alfa.jpg", [])):
+            with open(discussion_file(gallery, name), "rb") as f:
+                lines = discussion_text(f.read()).split(b"\n")[1:-1]
+            self.assertEqual([line.split(b"~")[0] for line in lines], texts, name)
+        # The way back leads to the photo rated.
+        self.assertIn(b"name=\"uk\" value=\"2\"", body)
+        # The photo gone from the gallery: the rating is refused, and stored nowhere.
+        form = signed_fields(gallery, 2)
+        os.remove(os.path.join(photos, "Dum.jpg"))
+        build(photos, gallery)
+        before = self.discussion_bytes(gallery)
+        status, _, body = server.rate(2, "pro dům znovu", **form)
+        self.assertEqual(status, 404)
+        self.assertIn(cp("Fotografie, ke které hodnocení patří, už v galerii není, proto nebylo uloženo."), body)
+        self.assertEqual(self.discussion_bytes(gallery), before)
 
     def test_the_viewer_shows_the_photo_of_its_cell_for_any_names_locale_and_leftovers(self):
         photos = os.path.join(self.work, "fotky")
@@ -201,7 +230,8 @@ class RatingsFromTheFormOnlyTest(unittest.TestCase):
             ("a GET", lambda: self.server.get("vlozit.php?uk=1&diskuse=1&hodnoceni=spam")),
             ("no signature", lambda: self.server.rate(1, "spam", cas="", podpis="")),
             ("a wrong signature", lambda: self.server.rate(1, "spam", podpis="0" * 64)),
-            ("another photo's signature", lambda: self.server.rate(1, "spam", **signed_fields(self.gallery, 2))),
+            ("another photo's signature", lambda: self.server.rate(
+                1, "spam", **dict(signed_fields(self.gallery, 2), fotka=photo_of_line(self.gallery, 1)))),
             ("an expired form", lambda: self.server.rate(1, "spam", **signed_fields(self.gallery, 1, stale))),
             ("the hidden field filled", lambda: self.server.rate(1, "spam", web="http://spam.test")),
             ("a foreign Origin", lambda: self.server.rate(1, "spam", headers={"Origin": "http://evil.test"})),
@@ -211,7 +241,7 @@ class RatingsFromTheFormOnlyTest(unittest.TestCase):
         ]
         for what, send in refused:
             status, _, body = send()
-            self.assertIn(status, (200, 405), what)
+            self.assertEqual(status, 405 if what == "a GET" else 403, what)
             self.assertNotIn(cp("bylo odesláno"), body, what)
         self.assertEqual(self.ratings(), before)
         self.assertEqual(len(self.server.mails()), mails)
@@ -224,7 +254,7 @@ class RatingsFromTheFormOnlyTest(unittest.TestCase):
         # A forged index stores nothing and mails nothing.
         mails = len(self.server.mails())
         status, _, body = self.server.rate(12345, "nikam")
-        self.assertIn(cp("se nepodařilo uložit"), body)
+        self.assertIn(cp("nebylo uloženo"), body)
         self.assertEqual(len(self.server.mails()), mails)
 
     def test_an_address_may_rate_a_few_times_a_minute(self):
@@ -351,7 +381,7 @@ class ModerationTest(unittest.TestCase):
         with open(path, "rb") as f:
             before = f.read()
         status, cookie, body = self.login(self.PASSWORD)
-        self.assertRegex(cookie, r"(?i)lumadrin_sprava=[^;]+;.*httponly")
+        self.assertRegex(cookie, r"(?i)lumadrin_sprava_[0-9a-f]{16}=[^;]+;.*httponly")
         self.assertRegex(cookie, r"(?i)samesite=strict")
         session = cookie.split(";")[0]
         status, _, page = self.request("GET", "sprava.php", cookie=session)
