@@ -58,7 +58,8 @@ foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis"
 //                        or unreadable)
 //   diskuse/stav.php     recent ratings and failed logins per address and recent mails, for the limits:
 //                        lines "h <time> <address>", "p <time> <address>", "m <time>", and "n <count>" of
-//                        ratings stored without a mail; its lock is the gallery's lock
+//                        ratings stored without a mail; its lock is the gallery's lock, and it has the header
+//                        from the moment it is made
 // Functions: lumadrin_obsah strips the header; lumadrin_jmeno gives the derived name of a line of popisky.txt
 // in Windows-1250 in either look ({{windows-1250 of name}}: a table from UTF-8 in a UTF-8 gallery, none in a
 // Windows-1250 one), so a photo keeps its discussion file when its gallery changes look; lumadrin_nazev the
@@ -137,7 +138,7 @@ lumadrin_stav_zavrit($st);
 return $klic;
 }
 function lumadrin_podpis($fotka,$cas){$klic=lumadrin_klic();return $klic=="" || $fotka==""?"":hash_hmac("sha256",$fotka."|".$cas,$klic);}
-function lumadrin_stav_otevrit(){$f=is_dir("./diskuse")?@fopen("./diskuse/stav.php","c+"):false;if ($f) flock($f,LOCK_EX);return $f;}
+function lumadrin_stav_otevrit(){$f=is_dir("./diskuse")?@fopen("./diskuse/stav.php","c+"):false;if ($f) { flock($f,LOCK_EX); $o=fstat($f); if ($o["size"]==0) { @fwrite($f,lumadrin_hlavicka()); @fflush($f); } } return $f;}
 function lumadrin_stav_cist($f){rewind($f);$stav=array();foreach (explode("\n",lumadrin_obsah((string)stream_get_contents($f))) as $r) { $p=explode(" ",trim($r)); if (count($p)>=2) $stav[]=$p; } return $stav;}
 function lumadrin_stav_zapsat($f,$stav){$cas=time();$text=lumadrin_hlavicka();foreach ($stav as $p) if ($p[0]=="n" || $cas-intval($p[1])<86400) $text.=implode(" ",$p)."\n";rewind($f);if (@fwrite($f,$text)===strlen($text)) @ftruncate($f,strlen($text));@fflush($f);}
 function lumadrin_stav_zavrit($f){flock($f,LOCK_UN);fclose($f);}

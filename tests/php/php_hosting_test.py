@@ -631,6 +631,25 @@ class PrivateFilesTests:
                 self.assertNotIn(b"127.0.3.3", body, (key, relative))
 
 
+    def test_discussion_files_of_the_earlier_naming_are_not_served(self):
+        # The server's diskuse/ of an earlier version, kept by an owner who uploads everything else: a file two
+        # photos shared, and one of a photo that has a file of the new naming. The first request of any script
+        # makes them private.
+        planted = {"2024": b"3\r\nspolu~1.1.2020 1:02~10.9.8.7~Stary-prohlizec\n",
+                   "kostel": b"7\r\nstare~1.1.2020 1:01~10.9.8.7~Stary-prohlizec\n"}
+        for key in self.private_keys:
+            folder = pathlib.Path(self.gallery(key), "diskuse")
+            for name, data in planted.items():
+                (folder / name).write_bytes(data)
+            self.view(0, key=key)
+            for name, data in planted.items():
+                self.assertFalse((folder / name).exists(), (self.server.name, key, name))
+                self.assertEqual((folder / (name + ".drivejsi.php")).read_bytes(), PRIVATE_FIRST_LINE + data)
+                for relative in (name, name + ".drivejsi.php"):
+                    status, body = self.server.request("GET", GALLERIES[key] + "/diskuse/" + relative)
+                    self.assertNotIn(b"10.9.8.7", body, (self.server.name, key, relative))
+
+
 class WebServerTests(HostingTests):
     """What only a real web server decides: which files of the gallery it hands out."""
 

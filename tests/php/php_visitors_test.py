@@ -179,9 +179,12 @@ class VisitorsDataTest(unittest.TestCase):
         with open(discussion_file(gallery, "Kostel.jpg"), "rb") as f:
             self.assertEqual(f.read(), PRIVATE_FIRST_LINE + earlier["kostel"])  # carried over, every byte
         self.assertFalse(os.path.exists(os.path.join(folder, "kostel")))
-        with open(os.path.join(folder, "2024"), "rb") as f:
-            self.assertEqual(f.read(), earlier["2024"])  # shared: left as it was, and named
-        self.assertIn("diskuse/2024: 2024.07.01 Praha.jpg, 2024.08.15 Brno.jpg", result.stderr.decode())
+        # Shared: kept whole under a private name no photo has, and named for the owner.
+        self.assertFalse(os.path.exists(os.path.join(folder, "2024")))
+        with open(os.path.join(folder, "2024.drivejsi.php"), "rb") as f:
+            self.assertEqual(f.read(), PRIVATE_FIRST_LINE + earlier["2024"])
+        self.assertIn("diskuse/2024 -> diskuse/2024.drivejsi.php (2024.07.01 Praha.jpg, 2024.08.15 Brno.jpg)",
+                      result.stderr.decode())
         server = self.serve(gallery)
         # The scripts carry an earlier file over by themselves, for a server whose diskuse/ was not uploaded.
         os.remove(discussion_file(gallery, "Kostel.jpg"))
@@ -198,6 +201,20 @@ class VisitorsDataTest(unittest.TestCase):
         self.assertIn(b"jen Praha", pages[0])
         self.assertNotIn(b"jen Praha", pages[1])
         self.assertIn(cp("staré"), pages[2])
+        # On the server the scripts make every other file of the earlier naming private before they read the
+        # folder: one shared, one of a photo that has its file, one of a photo no longer in the gallery.
+        leftovers = {"2024": earlier["2024"], "kostel": earlier["kostel"], "hrad": b"1\r\nhrad~1.1.2020 1:3~1.2.3.4~ua\n"}
+        for name, data in leftovers.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        server.get("zobrazg.php?uk=1&diskuse=1")
+        for name, kept in (("2024", "2024.drivejsi-2.php"), ("kostel", "kostel.drivejsi.php"),
+                           ("hrad", "hrad.drivejsi.php")):
+            self.assertFalse(os.path.exists(os.path.join(folder, name)), name)
+            with open(os.path.join(folder, kept), "rb") as f:
+                self.assertEqual(f.read(), PRIVATE_FIRST_LINE + leftovers[name], name)
+        # A rebuild finds nothing of the earlier naming left, and names nothing.
+        self.assertNotIn("drivejsi", build(photos, gallery).stderr.decode())
 
 
 
