@@ -12,7 +12,8 @@ std::vector<EarlierDiscussion> EarlierDiscussionsToHide(const std::filesystem::p
                                                         const std::unordered_set<std::string>& carried_over) {
     std::vector<std::string> disk_names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end;
+         entry.increment(ec)) {
         const std::string name = entry->path().filename().string();
         if (name.find('.') == std::string::npos && KindOfEntry(entry->path()) == EntryKind::Regular)
             disk_names.push_back(name);

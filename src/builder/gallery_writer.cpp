@@ -542,9 +542,11 @@ void GalleryWriter::HideEarlierDiscussions(
         carried_discussions_.emplace_back(hidden.earlier, hidden.private_name);
         std::string line = "diskuse/" + hidden.earlier + " -> diskuse/" + hidden.private_name;
         const auto sharing = photos_of_earlier_name.find(hidden.earlier);
-        if (sharing != photos_of_earlier_name.end())
+        if (sharing != photos_of_earlier_name.end()) {
             for (std::size_t k = 0; k < sharing->second.size(); ++k)
-                line += (k == 0 ? " (" : ", ") + sharing->second[k] + (k + 1 == sharing->second.size() ? ")" : "");
+                line += (k == 0 ? " (" : ", ") + sharing->second[k];
+            line += ")";
+        }
         shared_discussions_.push_back(std::move(line));
     }
 }

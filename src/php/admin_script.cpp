@@ -10,22 +10,21 @@ namespace {
 
 // sprava.php (sprava: administration), the owner's moderation page, written only when the owner set a
 // password; the page holds its bcrypt hash, never the password. A login (a few failed attempts an address
-// per quarter of an hour, an IPv6 address counted by its /64 network, which one visitor has whole; some dozens
-// for the whole gallery, however many addresses try) opens a session whose cookie is HttpOnly, SameSite=Strict and, on HTTPS, Secure;
-// then every photo's view count and ratings with their date, address and browser, each with a delete button
-// (a POST carrying the session's token, the rating's position and a digest of its line, done under the
-// discussion file's lock, so the other lines and the counter stay byte for byte). Nothing of the store shows
-// without a login. Names of this page alone: heslo password, prihlasen logged in, akce action, smazat delete,
-// odhlasit log out, otisk digest, radky lines, zprava message. The hash is that of the password in
-// Windows-1250, as the settings keep it; a browser sends it in the page's encoding, so its UTF-8 form is
-// tried as well. A session opens this page alone: every PHP script of the host shares the session store, so
-// a session holds the digest of the page's password hash and its folder ($GALERIE) that made it, and is
-// taken only where they are the same; its cookie is named after that digest and sent for the page's folder
-// alone, so two galleries of one host never even share a cookie.
-// The page covers the albums of $ALBA, baked in by the build (a gallery alone is the one album ""): each
-// entry the album's folder below the page's own in the file system's bytes, then its path and its title in
-// the page's encoding. lumadrin_album() makes an album's folder the current one, so the store's functions,
-// which work in
+// per quarter of an hour, an IPv6 address counted by its /64 network, which one visitor has whole; some
+// dozens for the whole gallery, however many addresses try) opens a session whose cookie is HttpOnly,
+// SameSite=Strict and, on HTTPS, Secure; then every photo's view count and ratings with their date, address
+// and browser, each with a delete button (a POST carrying the session's token, the rating's position and a
+// digest of its line, done under the discussion file's lock, so the other lines and the counter stay byte for
+// byte). Nothing of the store shows without a login. Names of this page alone: heslo password, prihlasen
+// logged in, akce action, smazat delete, odhlasit log out, otisk digest, radky lines, zprava message. The
+// hash is that of the password in Windows-1250, as the settings keep it; a browser sends it in the page's
+// encoding, so its UTF-8 form is tried as well. A session opens this page alone: every PHP script of the host
+// shares the session store, so a session holds the digest of the page's password hash and its folder
+// ($GALERIE) that made it, and is taken only where they are the same; its cookie is named after that digest
+// and sent for the page's folder alone, so two galleries of one host never even share a cookie. The page
+// covers the albums of $ALBA, baked in by the build (a gallery alone is the one album ""): each entry the
+// album's folder below the page's own in the file system's bytes, then its path and its title in the page's
+// encoding. lumadrin_album() makes an album's folder the current one, so the store's functions, which work in
 // "./", work on that album's files; a request only ever picks one of these folders, never names one. The
 // login attempts are counted in the top's diskuse/ alone. Names: alba albums, koren root, kde where (an
 // album's folder in hex, as the delete form names it).

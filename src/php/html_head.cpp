@@ -18,15 +18,17 @@ constexpr std::string_view kHtmlHead =
 
 }  // namespace
 
-std::string HtmlHead(const std::string& title_attribute, std::string_view charset, std::string_view language) {
+std::string HtmlHead(const std::string& title_attribute, std::string_view charset,
+                     std::string_view language) {
     std::string head;
-    for (const auto& line : TextTemplate(kHtmlHead)
-                                .Set("dtd", kHtml401LooseDtdUrl)
-                                .Set("title attribute", title_attribute)
-                                .Set("charset", std::string(charset))
-                                .Set("home page host", kHomePageHost)
-                                .Set("lang", language.empty() ? "" : " lang=\"" + std::string(language) + "\"")
-                                .Lines())
+    for (const auto& line :
+         TextTemplate(kHtmlHead)
+             .Set("dtd", kHtml401LooseDtdUrl)
+             .Set("title attribute", title_attribute)
+             .Set("charset", std::string(charset))
+             .Set("home page host", kHomePageHost)
+             .Set("lang", language.empty() ? "" : " lang=\"" + std::string(language) + "\"")
+             .Lines())
         head += (head.empty() ? "" : "\n") + line;
     return head;
 }

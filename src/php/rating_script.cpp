@@ -21,19 +21,20 @@ namespace {
 // the next mail says how many ratings came without one. It is plain text in the gallery's encoding with an
 // encoded subject, cut into encoded words on character boundaries; a host without mail() still stores the
 // rating. In a gallery that answers JSON, a post with udaje=1 (the modern viewer's fetch) gets the same
-// checks and the same messages as JSON, {"ok":true} or {"ok":false,"zprava":...}, with a status that says
-// why: 405 not posted, 403 not from the gallery's form, 400 empty, 429 too many, 404 no such photo, 500 not
-// written or no secret to check the form by (diskuse/ cannot be written); the page of a refusal has the same
-// status. The form names its photo ("fotka", the name of its discussion file without ".php", which the
-// signature covers), so a rebuild that moved the photo in the order changes nothing, and a photo no longer in
-// the gallery gets no rating. The title, caption and EXIF line of the page and of the owner's mail come from
-// the gallery itself (the baked title, popisky.txt), never from the post; the mail names the photo's file.
-// Names of this script alone: ulozeno stored, konec end, kod status, zacatek beginning, komu to, predmet subject, kus
-// piece, zpet the way back, hostitel host, puvod origin, odkud where from, posta mail, bezposty without mail,
-// udaje data (a JSON answer).
+// checks and the same messages as JSON, {"ok":true,"zprava":...} or {"ok":false,"zprava":...}, with a status
+// that says why: 405 not posted, 403 not from the gallery's form, 400 empty, 429 too many, 404 no such photo,
+// 500 not written or no secret to check the form by (diskuse/ cannot be written); the page of a refusal has
+// the same status (the page is buffered, so that a refusal found further down still sets it). The form names
+// its photo ("fotka", the name of its discussion file without ".php", which the signature covers), so a
+// rebuild that moved the photo in the order changes nothing, and a photo no longer in the gallery gets no
+// rating. The title, caption and EXIF line of the page and of the owner's mail come from the gallery itself
+// (the baked title, popisky.txt), never from the post; the mail names the photo's file. Names of this script
+// alone: ulozeno stored, konec end, kod status, zacatek beginning, komu to, predmet subject, kus piece, zpet
+// the way back, hostitel host, puvod origin, odkud where from, posta mail, bezposty without mail, udaje data
+// (a JSON answer).
 constexpr std::string_view kRatingScript =
     R"php({{?json}}<?php $udaje=$_POST+$_GET; $udaje=isset($udaje["udaje"]) && $udaje["udaje"]==="1"; if ($udaje) ob_start(); ?>
-<?php header("Content-Type: text/html; charset={{charset}}"); if ($_SERVER["REQUEST_METHOD"]!="POST") { header("HTTP/1.1 405 Method Not Allowed"); header("Allow: POST"); } ?>
+<?php ob_start(); header("Content-Type: text/html; charset={{charset}}"); if ($_SERVER["REQUEST_METHOD"]!="POST") { header("HTTP/1.1 405 Method Not Allowed"); header("Allow: POST"); } ?>
 {{html head}}
 <link rel="stylesheet" type="text/css" href="stylzfk.css"/>
 <title>{{nazev}}</title>

@@ -48,14 +48,14 @@ foreach (array("uk","exif","nahled","original","dalsi","navrat","nadpis","popis"
 // any request for them before a byte is sent: every server that runs the scripts runs these too, so none
 // serves their content, whatever its rules.
 //   diskuse/<photo>.php  a photo's discussion: the header, the view counter line, then one line per rating,
-//                        "text~date~address~browser"; <photo> is the photo's derived name (that of its line of
-//                        popisky.txt, A-Z lower-cased) with every byte but a-z, 0-9 and "-" as "_" and two hex
-//                        digits (a name over 240 bytes cut to 200 and ended by "_" and its CRC-32)
+//                        "text~date~address~browser"; <photo> is the photo's derived name (that of its line
+//                        of popisky.txt, A-Z lower-cased) with every byte but a-z, 0-9 and "-" as "_" and two
+//                        hex digits (a name over 240 bytes cut to 200 and ended by "_" and its CRC-32)
 //   diskuse/<earlier>.drivejsi.php  a discussion file of the earlier naming (the derived name up to its first
 //                        dot, no header) that no photo alone takes over: kept whole, and private; "-2", "-3"…
 //                        before ".php" when the name is taken. No photo's name holds a dot.
-//   diskuse/klic.php     the secret that signs the rating form (drawn by the build, or here when missing, short
-//                        or unreadable)
+//   diskuse/klic.php     the secret that signs the rating form (drawn by the build, or here when missing,
+//                        short or unreadable)
 //   diskuse/stav.php     recent ratings and failed logins per address and recent mails, for the limits:
 //                        lines "h <time> <address>", "p <time> <address>", "m <time>", and "n <count>" of
 //                        ratings stored without a mail; its lock is the gallery's lock, and it has the header
@@ -157,8 +157,9 @@ $cesta=lumadrin_diskuse($popisky,$uk);)php";
 // gets one here, under the lock ("c+" creates and never truncates). The file is cut to its new length only
 // after the new text is written whole; a text written only in part (a full disk) is replaced by the old one,
 // which fits where it stood, so a full disk cannot wipe the ratings. Leaves the new count in $pocet (1 when
-// there is no file); a request that does not count leaves the stored count (0 when there is no file). A file that cannot be made or changed (the usual upload mistake: owned by another user
-// than the web server's) leaves $zapsano false, without a PHP warning, so the page can say so.
+// there is no file); a request that does not count leaves the stored count (0 when there is no file). A file
+// that cannot be made or changed (the usual upload mistake: owned by another user than the web server's)
+// leaves $zapsano false, without a PHP warning, so the page can say so.
 inline constexpr std::string_view kViewCounterLines = R"php($pocet=$pocitat?1:0;
 $zapsano=true;
 if (!$pocitat && $cesta!="" && ($f=@fopen($cesta,"r"))) {

@@ -429,7 +429,7 @@ class HostingTests:
         return self.fetch("%s/zobrazg.php?uk=%d&dalsi=1&diskuse=1&navrat=index.html" % (GALLERIES[key], index),
                           method=method)
 
-    def post_rating(self, index, text, key="galerie", server=None, source=None, headers=None, **values):
+    def post_rating(self, index, text, key="galerie", server=None, source=None, headers=None, status=200, **values):
         """The rating form of the viewer page as a browser sends it: posted, windows-1250, form-encoded, signed,
         from a visitor's own loopback address (the gallery limits ratings per address)."""
         fields = dict(uk=str(index), navrat="index.html", nahled="./nahled", original="./original", dalsi="1",
@@ -441,7 +441,7 @@ class HostingTests:
             "POST", GALLERIES[key] + "/vlozit.php", body,
             dict({"Content-Type": "application/x-www-form-urlencoded", "User-Agent": "Lumadrin-test/1.0"},
                  **(headers or {})), source=source or next_source())
-        self.assertEqual(got, 200, (self.server.name, page[:500]))
+        self.assertEqual(got, status, (self.server.name, page[:500]))
         self.assertNotRegex(page, PHP_MESSAGE)
         return page
 
@@ -648,6 +648,69 @@ class PrivateFilesTests:
                 for relative in (name, name + ".drivejsi.php"):
                     status, body = self.server.request("GET", GALLERIES[key] + "/diskuse/" + relative)
                     self.assertNotIn(b"10.9.8.7", body, (self.server.name, key, relative))
+
+
+    def test_refused_ratings_answer_with_their_status(self):
+        gallery = self.gallery()
+        refused = [
+            ("not from the form", 403, "Hodnocení nepřišlo z formuláře této galerie, proto nebylo uloženo.",
+             dict(podpis="0" * 64)),
+            ("empty", 400, "Hodnocení je prázdné.", dict(hodnoceni=" ")),
+            ("a photo no longer in the gallery", 404,
+             "Fotografie, ke které hodnocení patří, už v galerii není, proto nebylo uloženo.",
+             signed_fields(gallery, 5, fotka="zmizela_2ejpg")),
+        ]
+        before = self.ratings(5)
+        for what, status, message, values in refused:
+            page = self.post_rating(5, "odmítnuté", status=status, **values)
+            self.assertIn(cp(message), page, what)
+            self.assertTrue(page.rstrip().endswith(b"</html>"), what)
+        self.assertEqual(self.ratings(5), before)
+        # One address, a few ratings a minute.
+        source = "127.0.5.5"
+        for i in range(5):
+            self.assertIn(STORED, self.post_rating(5, "po minutě %d" % i, source=source))
+        page = self.post_rating(5, "příliš", source=source, status=429)
+        self.assertIn(cp("Příliš mnoho hodnocení, zkuste to později."), page)
+
+    def test_a_lost_or_damaged_secret_is_made_again(self):
+        def form_of(page):
+            return {k.decode(): v.decode() for k, v in
+                    re.findall(rb'<input type="hidden" name="(fotka|cas|podpis)" value="([^"]*)">', page)}
+
+        klic = pathlib.Path(self.gallery(), "diskuse", "klic.php")
+        # A full disk while it was made, a cut upload, a file the server cannot read.
+        cases = [("missing", None), ("empty", b""), ("the first line alone", PRIVATE_FIRST_LINE),
+                 ("short", PRIVATE_FIRST_LINE + b"0123456789abcdef\n"),
+                 ("unreadable", PRIVATE_FIRST_LINE + b"ab" * 32 + b"\n")]
+        for what, data in cases:
+            klic.unlink(missing_ok=True)
+            if data is not None:
+                klic.write_bytes(data)
+                if AS_ROOT:
+                    shutil.chown(klic, SERVER_USER, SERVER_USER)
+                if what == "unreadable":
+                    klic.chmod(0)
+            form = form_of(self.view(2))
+            key = klic.read_bytes()[len(PRIVATE_FIRST_LINE):]
+            self.assertRegex(key, rb"^[0-9a-f]{64}\n$", (self.server.name, what))
+            self.assertNotEqual(form["podpis"], "", what)
+            self.assertIn(STORED, self.post_rating(2, "nový klíč: " + what, **form), what)
+        # Where diskuse/ cannot be written the secret cannot be made: the rating is refused for what it is.
+        fixed = pathlib.Path(self.gallery("pevna"), "diskuse", "klic.php")
+        kept = fixed.read_bytes()
+        fixed.chmod(0o644)
+        fixed.write_bytes(PRIVATE_FIRST_LINE)
+        fixed.chmod(0o444)
+        try:
+            form = form_of(self.view(1, key="pevna"))
+            self.assertEqual(form["podpis"], "")
+            page = self.post_rating(1, "bez klíče", key="pevna", status=500, **form)
+            self.assertIn(cp("Hodnocení nejde uložit: server nemůže zapisovat do složky diskuse."), page)
+        finally:
+            fixed.chmod(0o644)
+            fixed.write_bytes(kept)
+            fixed.chmod(0o444)
 
 
 class WebServerTests(HostingTests):

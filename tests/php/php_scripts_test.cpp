@@ -123,7 +123,11 @@ TEST_F(PhpScriptsTest, TheTreeModerationPageBakesItsAlbumsInEscapes) {
 
 TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
     for (const auto& lines : {ViewerPage(), RatingScript()}) {
-        EXPECT_TRUE(lines[0].starts_with("<?php header(\"Content-Type: text/html; charset=windows-1250\");"));
+        // (vlozit.php buffers its page first, so that a refusal found further down still sets the status.)
+        EXPECT_TRUE(
+            lines[0].starts_with("<?php header(\"Content-Type: text/html; charset=windows-1250\");") ||
+            lines[0].starts_with(
+                "<?php ob_start(); header(\"Content-Type: text/html; charset=windows-1250\");"));
         EXPECT_TRUE(lines[0].ends_with("?>"));
         EXPECT_EQ(lines[1].rfind("<!DOCTYPE HTML PUBLIC", 0), 0u);
     }
