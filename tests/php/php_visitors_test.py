@@ -18,7 +18,7 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
 from php_gallery_test import (CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, cp, discussion_file, discussion_text,
-                              main, photo_of_line, signed_fields)
+                              main, photo_of_line, post_form, signed_fields)
 
 NAMES = ["Beta.jpg", "Čaj.jpg", "chata.jpg", "Dum.jpg", "hrad.jpg", "Zahrada.jpg", "Ábel.jpg", "Čáp.jpg"]
 
@@ -84,6 +84,17 @@ class VisitorsDataTest(unittest.TestCase):
             with open(os.path.join(folder, name), "rb") as f:
                 files[name] = f.read()
         return files
+
+    def test_a_link_makes_no_discussion_in_a_gallery_built_without_one(self):
+        photos = os.path.join(self.work, "fotky")
+        photo_folder(photos, ["Kostel.jpg"])
+        gallery = os.path.join(self.work, "galerie")
+        build(photos, gallery, "diskuse=0")
+        server = self.serve(gallery)
+        self.assertEqual(server.get("zobrazg.php?uk=0&diskuse=1")[0], 200)
+        fields = dict(uk="0", diskuse="1", hodnoceni="bez diskuse", fotka="kostel_2ejpg", cas=str(int(time.time())))
+        self.assertEqual(post_form(server.port, "vlozit.php", fields)[0], 500)
+        self.assertFalse(os.path.exists(os.path.join(gallery, "diskuse")))
 
     def test_a_rating_lands_on_the_photo_of_its_form_or_nowhere(self):
         photos = os.path.join(self.work, "fotky")
