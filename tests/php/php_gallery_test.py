@@ -440,6 +440,28 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertNotIn(b"127.0.9.1", body)
         self.assertNotIn(agent.encode(), body)
 
+    def test_a_request_that_does_not_count_shows_the_stored_count(self):
+        for _ in range(2):
+            self.fetch(self.gallery_link(3))
+        count = int(self.counter(ORDER[3]).split(b"\r\n")[0])
+        self.assertGreater(count, 1)
+        # The return from the rating page, and a POST, count nothing and show the count as it stands.
+        _, body = self.fetch(self.gallery_link(3) + "&zpet=1")
+        self.assertIn(cp("zobrazeno%dx" % count), body)
+        status, _, body = post_form(self.server.port, self.gallery_link(3), {})
+        self.assertEqual(status, 200)
+        self.assertIn(cp("zobrazeno%dx" % count), body)
+        self.assertEqual(int(self.counter(ORDER[3]).split(b"\r\n")[0]), count)
+
+    def test_a_rating_line_has_two_digit_minutes(self):
+        # The line vlozit.php stores its date and time with, run on a fixed date: 21:05, never 21:5.
+        with open(os.path.join(self.gallery, "vlozit.php"), "rb") as f:
+            line = re.search(rb"(?m)^\$s=\$datum\[.*$", f.read()).group(0).strip()
+        code = (b'$datum=array("mday"=>1,"mon"=>2,"year"=>2026,"hours"=>21,"minutes"=>5);'
+                b'$REMOTE_ADDR="1.2.3.4";$HTTP_USER_AGENT="ua";' + line + b'echo $s;')
+        run = subprocess.run(["php", "-r", code], capture_output=True, check=True)
+        self.assertEqual(run.stdout, b"1.2.2026 21:05~1.2.3.4~ua")
+
     def test_empty_rating_stores_nothing_and_links_back(self):
         before = self.counter(ORDER[4])
         body = self.rate(4, "", navrat="strana1.html", nadpis=TITLE, status=400)

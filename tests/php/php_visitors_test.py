@@ -7,6 +7,7 @@ Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR (see php_gallery_test.py).
 """
 import http.client
 import os
+import pathlib
 import re
 import shutil
 import subprocess
@@ -398,6 +399,37 @@ class ModerationTest(unittest.TestCase):
         # Another address still logs in.
         status, cookie, body = self.login(self.PASSWORD, "127.0.88.10")
         self.assertIn(b"odhl", body)
+
+    def test_logins_are_limited_per_ipv6_network_and_for_the_whole_gallery(self):
+        # A test server cannot take requests from addresses of the test's choice, IPv6 networks least of all:
+        # the page runs on PHP's command line in a copy of the gallery, given the address and the password.
+        gallery = os.path.join(self.work, "limity")
+        shutil.copytree(self.gallery, gallery)
+        pathlib.Path(gallery, "diskuse", "stav.php").unlink(missing_ok=True)  # no failure of the other tests
+        sessions = os.path.join(self.work, "limity-sessions")
+        os.makedirs(sessions)
+
+        def login(address, password):
+            code = ('$_SERVER["REMOTE_ADDR"]=getenv("ADRESA");$_SERVER["REQUEST_METHOD"]="POST";'
+                    '$_SERVER["SCRIPT_NAME"]="/sprava.php";$_POST=array("heslo"=>getenv("HESLO"));'
+                    'include "sprava.php";')
+            env = dict(os.environb, ADRESA=address.encode(), HESLO=cp(password))
+            run = subprocess.run(["php", "-d", "session.save_path=" + sessions, "-d", "display_errors=1",
+                                  "-r", code], cwd=gallery, env=env, capture_output=True, check=True)
+            self.assertNotRegex(run.stdout, rb"Warning|Notice|Deprecated|Fatal")
+            return run.stdout
+
+        wrong, refused, logged_in = cp("Heslo nesouhlasí."), cp("Příliš mnoho neúspěšných pokusů"), cp("odhlásit")
+        # One visitor holds a whole /64: five failures from five of its addresses close it.
+        for i in range(5):
+            self.assertIn(wrong, login("2001:db8:1:2::%x" % (i + 1), "špatné"), i)
+        self.assertIn(refused, login("2001:db8:1:2:ffff::1", self.PASSWORD))
+        self.assertIn(logged_in, login("2001:db8:1:3::1", self.PASSWORD))  # the next network is another's
+        # Fifty failures in a quarter of an hour, from however many networks, close the page to everyone.
+        for i in range(45):
+            self.assertIn(wrong, login("2001:db8:%x::1" % (0x100 + i), "špatné"), i)
+        for address in ("198.51.100.7", "2001:db8:ffff::1"):
+            self.assertIn(refused, login(address, self.PASSWORD), address)
 
     def test_a_deleted_rating_leaves_the_others_and_the_counter_byte_for_byte(self):
         for i, source in enumerate(("127.0.89.1", "127.0.89.2", "127.0.89.3")):
