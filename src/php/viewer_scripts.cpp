@@ -19,11 +19,13 @@ namespace {
 // build baked it, the caption and the EXIF line those of the photo's line: nothing a link carries is shown
 // (links of earlier versions still carry "popis", "exif" and "nadpis", which are ignored). A line popisky.txt
 // lacks (or a gallery without one) shows no photo and empty texts. An index past the last photo, of any
-// length, is only ever compared. The photo's alt text is its caption, or its file name.
+// length, is only ever compared. A photo's alt text (the neighbours' thumbnails' too) is its caption, or its
+// file name.
 constexpr std::string_view kViewerCoreScript = R"php(<?php
 {{request values}}
 $SCRIPT_NAME=$_SERVER["SCRIPT_NAME"];
 function lumadrin_pole($popisek,$k){return htmlspecialchars(rtrim(isset($popisek[$k])?$popisek[$k]:"","\r\n"),ENT_QUOTES,"ISO-8859-1");}
+function lumadrin_alt($popisky,$k){$popisek=explode("~",isset($popisky[$k])?$popisky[$k]:"");$alt=lumadrin_pole($popisek,1);return $alt!=""?$alt:lumadrin_pole($popisek,0);}
 {{photo file function}}
 $uk=$_GET["uk"];$nahled=$_GET["nahled"];$original=$_GET["original"];$dalsi=$_GET["dalsi"];$navrat=$_GET["navrat"];$diskuse=$_GET["diskuse"];
 if (empty($uk)) $uk=0;
@@ -37,7 +39,6 @@ $i=count($popisky);
 $popisek=explode("~",isset($popisky[$uk])?$popisky[$uk]:"");
 $nadpis="{{nazev}}";
 $popis=lumadrin_pole($popisek,1);
-$alt=$popis!=""?$popis:lumadrin_pole($popisek,0);
 {{?bez nazvu galerie}}$nadpis="";
 {{?bez nazvu obrazku}}$popis="";
 $exif=explode(";",lumadrin_pole($popisek,2));
@@ -56,15 +57,15 @@ echo "<td align='right'>\n";
 echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse'>{{dalsi}}</a></td></tr>\n";
 endif;
 echo "<tr>\n<td colspan='3' align='center'>\n<span>$exif</span>\n</td>\n</tr>\n";
-if (($uk>=0)&&($uk<$i)&&lumadrin_soubor($popisky,$uk)!="") echo "<tr>\n<td colspan='3' align='center'>\n<img src='$original/".lumadrin_soubor($popisky,$uk)."' alt='$alt'>\n</td>\n</tr>\n";
+if (($uk>=0)&&($uk<$i)&&lumadrin_soubor($popisky,$uk)!="") echo "<tr>\n<td colspan='3' align='center'>\n<img src='$original/".lumadrin_soubor($popisky,$uk)."' alt='".lumadrin_alt($popisky,$uk)."'>\n</td>\n</tr>\n";
 {{?nahledy}}if (($uk>0)&&($uk<=$i)&&($dalsi==true)):
 {{?nahledy}}echo "<tr>\n<td align='left'>\n";
-{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk-1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse'>\n<img class='nahled' src='$nahled/".lumadrin_soubor($popisky,$uk-1)."'></a></td>\n";
+{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk-1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse'>\n<img class='nahled' src='$nahled/".lumadrin_soubor($popisky,$uk-1)."' alt='".lumadrin_alt($popisky,$uk-1)."'></a></td>\n";
 {{?nahledy}}endif;
 {{?nahledy}}echo "<td align='center'></td>\n";
 {{?nahledy}}if (($uk>=0)&&($uk<$i-1)&&($dalsi==true)):
 {{?nahledy}}echo "<td align='right'>\n";
-{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse'>\n<img class='nahled' src='$nahled/".lumadrin_soubor($popisky,$uk+1)."'></a></td></tr>\n";
+{{?nahledy}}echo"<a href='$SCRIPT_NAME?uk=".($uk+1)."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=1&diskuse=$diskuse'>\n<img class='nahled' src='$nahled/".lumadrin_soubor($popisky,$uk+1)."' alt='".lumadrin_alt($popisky,$uk+1)."'></a></td></tr>\n";
 {{?nahledy}}endif;
 
 echo"</table>\n</center>\n"
@@ -124,7 +125,7 @@ endif;
 $pocitat=$_SERVER["REQUEST_METHOD"]=="GET" && $_GET["zpet"]=="";
 {{view counter}}
 $cas=time();
-echo "<label for='hodnoceni' class='ndiskuse'>{{hodnoceni}}</label>\n";
+echo "<label for='hodnoceni'><span class='ndiskuse'>{{hodnoceni}}</span></label>\n";
 echo "</td>\n<td>\n";
 if ($zapsano) echo "<span class='ndiskuse'>{{zobrazeno}}".$pocet."x</span>\n";
 else echo "<span class='ndiskuse'>zobrazení nejde započítat: server nemůže zapisovat do složky diskuse</span>\n";

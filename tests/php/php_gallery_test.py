@@ -365,7 +365,7 @@ class PhpGalleryTest(unittest.TestCase):
             self.assertIn("<a href='index.html'>zpět na přehled</a>", text)
             large = urllib.parse.quote(ORDER[index].lower().encode("utf-8"), safe="")
             self.assertIn("<img src='./original/%s' alt='%s'>" % (large, caption), text)
-            thumbnails = re.findall(r"<img class='nahled' src='\./nahled/([^']*)'>", text)
+            thumbnails = re.findall(r"<img class='nahled' src='\./nahled/([^']*)' alt='[^']+'>", text)
             expected = [ORDER[i] for i in (index - 1, index + 1) if 0 <= i < len(ORDER)]
             self.assertEqual([urllib.parse.unquote(t) for t in thumbnails], [n.lower() for n in expected])
             # Every picture the page names is really there.
