@@ -16,7 +16,8 @@ namespace {
 // SameSite=Strict and, on HTTPS, Secure; then every photo's view count and ratings with their date, address
 // and browser, each with a delete button (a POST carrying the session's token, the rating's position and a
 // digest of its line, done under the discussion file's lock, so the other lines and the counter stay byte for
-// byte). Nothing of the store shows without a login. Names of this page alone: heslo password, prihlasen
+// byte), and the discussion files of an earlier version that the scripts made private, with what to do with
+// them. Nothing of the store shows without a login. Names of this page alone: heslo password, prihlasen
 // logged in, akce action, smazat delete, odhlasit log out, otisk digest, radky lines, zprava message. The
 // hash is that of the password in Windows-1250, as the settings keep it; a browser sends it in the page's
 // encoding, so its UTF-8 form is tried as well. A session opens this page alone: every PHP script of the host

@@ -400,6 +400,13 @@ class ModerationTest(unittest.TestCase):
         status, cookie, body = self.login(self.PASSWORD, "127.0.88.10")
         self.assertIn(b"odhl", body)
 
+    def test_the_page_lists_the_discussion_files_of_an_earlier_version(self):
+        with open(os.path.join(self.gallery, "diskuse", "stara"), "wb") as f:
+            f.write(b"2\r\nstar\xe1~1.1.2020 1:01~1.2.3.4~ua\n")
+        status, _, page = self.login(self.PASSWORD, "127.0.88.20")
+        self.assertIn(cp("Soubory diskuse z dřívější verze programu"), page)
+        self.assertIn(b"<div class='hr1'>diskuse/stara.drivejsi.php</div>", page)
+
     def test_logins_are_limited_per_ipv6_network_and_for_the_whole_gallery(self):
         # A test server cannot take requests from addresses of the test's choice, IPv6 networks least of all:
         # the page runs on PHP's command line in a copy of the gallery, given the address and the password.

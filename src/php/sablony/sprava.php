@@ -97,6 +97,11 @@ echo "<div class='hr2'>".str_replace("&#10;","<br>\n",$r[0])."</div>\n";
 echo "<form method='post' action='sprava.php'><input type='hidden' name='akce' value='smazat'><input type='hidden' name='token' value='$token'><input type='hidden' name='album' value='$kde'><input type='hidden' name='uk' value='$k'><input type='hidden' name='radek' value='$i'><input type='hidden' name='otisk' value='".md5($radky[$i])."'><input type='submit' value='smazat'></form>\n";
 }
 }
+$drivejsi=@glob("./diskuse/*.drivejsi*.php");
+if ($drivejsi) {
+echo "<h3>Soubory diskuse z dřívější verze programu</h3>\n<div class='hr2'>Nepatří jediné fotografii galerie, proto je skripty uložily pod novým jménem a návštěvníci je nedostanou. Hodnocení z nich můžete ručně přenést do souboru diskuse fotografie, nebo soubor smazat.</div>\n";
+foreach ($drivejsi as $soubor) echo "<div class='hr1'>".lumadrin_h(($album[0]===""?"":$album[1]."/")."diskuse/".basename($soubor))."</div>\n";
+}
 }
 lumadrin_album("");
 endif;

@@ -30,7 +30,9 @@ if (empty($uk)) $uk=0;
 $fotka=$_GET["fotka"];
 $nalezena=false;
 if ($fotka!="") foreach ($popisky as $k=>$radek) if (lumadrin_fotka($popisky,$k)===$fotka) { $uk=$k; $nalezena=true; $cesta=lumadrin_diskuse($popisky,$k); break; }
-$zpet="<a href='zobrazg.php?uk=".$uk."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=$dalsi&diskuse=$diskuse&zpet=1&popis=".rawurlencode(htmlspecialchars_decode($popis,ENT_QUOTES))."&nadpis=".rawurlencode(htmlspecialchars_decode($nadpis,ENT_QUOTES))."&exif=".rawurlencode(htmlspecialchars_decode($exif,ENT_QUOTES))."'><img class='nahled' src='./nahled/".lumadrin_soubor($popisky,$uk)."' alt='$popis'></a>\n";
+$p=explode("~",isset($popisky[$uk])?$popisky[$uk]:"");
+$alt=htmlspecialchars(rtrim(isset($p[1]) && trim($p[1])!=""?$p[1]:$p[0],"\r\n"),ENT_QUOTES,"ISO-8859-1");
+$zpet="<a href='zobrazg.php?uk=".$uk."&navrat=$navrat&nahled=$nahled&original=$original&dalsi=$dalsi&diskuse=$diskuse&zpet=1'><img class='nahled' src='./nahled/".lumadrin_soubor($popisky,$uk)."' alt='$alt'></a>\n";
 function lumadrin_konec($zprava,$zpet,$kod){
 {{?json}}if ($GLOBALS["udaje"]) lumadrin_json($kod,array("ok"=>false,"zprava"=>$zprava));
 http_response_code($kod);
