@@ -35,7 +35,9 @@ inline constexpr int kGalleryLoginAttempts = 50;
 // folders, navrat a gallery page; every other value has & < > " ' as HTML references; a missing or removed
 // value reads as empty. $pole starts empty. A UTF-8 gallery then reads a value that is not UTF-8 (a link or
 // form of the gallery's earlier, Windows-1250 build) as Windows-1250: see RequestValueLines.
-inline std::string_view RequestValueTemplate() { return PhpScriptTemplate("hodnoty-pozadavku.php"); }
+inline std::string_view RequestValueTemplate() {
+    return PhpScriptTemplate("hodnoty-pozadavku.php");
+}
 
 // The private files of the gallery live in diskuse/ as .php files whose first line, kPrivateFileHeader, ends
 // any request for them before a byte is sent: every server that runs the scripts runs these too, so none
@@ -64,12 +66,16 @@ inline std::string_view RequestValueTemplate() { return PhpScriptTemplate("hodno
 // not at all, and no failure to write shows a PHP message. Names: hlavicka header, nazev file name, cesta
 // path, drivejsi earlier, cil target, stare old ones, klic key, podpis signature, cas time, stav state, druh
 // kind, adresa address, za within, slozka folder, docasny temporary, fotka photo.
-inline std::string_view StoreFunctionsTemplate() { return PhpScriptTemplate("funkce-ulozeni.php"); }
+inline std::string_view StoreFunctionsTemplate() {
+    return PhpScriptTemplate("funkce-ulozeni.php");
+}
 
 // The photo's discussion file $cesta, from line $uk of popisky.txt. An index past the last line (a digit
 // string of any length is looked up as a key, never turned into a number) or a missing popisky.txt leaves
 // $cesta empty: no file.
-inline std::string_view DiscussionFileLines() { return PhpScriptTemplate("soubor-diskuse.php"); }
+inline std::string_view DiscussionFileLines() {
+    return PhpScriptTemplate("soubor-diskuse.php");
+}
 
 // The view counter of the photo's discussion file $cesta, when $pocitat says the request counts: an exclusive
 // lock over the whole read-modify-write, the leading digits of the counter line replaced by the count plus
@@ -80,13 +86,17 @@ inline std::string_view DiscussionFileLines() { return PhpScriptTemplate("soubor
 // there is no file); a request that does not count leaves the stored count (0 when there is no file). A file
 // that cannot be made or changed (the usual upload mistake: owned by another user than the web server's)
 // leaves $zapsano false, without a PHP warning, so the page can say so.
-inline std::string_view ViewCounterLines() { return PhpScriptTemplate("pocitadlo.php"); }
+inline std::string_view ViewCounterLines() {
+    return PhpScriptTemplate("pocitadlo.php");
+}
 
 // lumadrin_soubor($popisky,$k): the file name of photo $k in original/ and nahled/, as part of an address.
 // The build wrote the photo's files under the derived name (A-Z lower-cased) in the file system's UTF-8, to
 // which a strtr table the build fills in converts the line's Windows-1250 name; a UTF-8 gallery's line is
 // UTF-8 already, and its table is empty. Empty for a line that popisky.txt lacks.
-inline std::string_view PhotoFileFunctionTemplate() { return PhpScriptTemplate("funkce-fotografie.php"); }
+inline std::string_view PhotoFileFunctionTemplate() {
+    return PhpScriptTemplate("funkce-fotografie.php");
+}
 
 // Text functions of the store, in the look's encoding. A stored rating line is in the encoding of the gallery
 // that stored it, which may have had the other look; lumadrin_text($t) gives it in this gallery's encoding.
@@ -94,13 +104,19 @@ inline std::string_view PhotoFileFunctionTemplate() { return PhpScriptTemplate("
 // zkratit cut short, tabulka table, znak character. Windows-1250: a line that is valid UTF-8 with bytes from
 // 0x80 is converted, a character Windows-1250 lacks as "?" ({{windows-1250 of utf-8}} maps every character it
 // has); any other line is taken as it is.
-inline std::string_view Windows1250TextFunctionsTemplate() { return PhpScriptTemplate("funkce-textu-windows-1250.php"); }
+inline std::string_view Windows1250TextFunctionsTemplate() {
+    return PhpScriptTemplate("funkce-textu-windows-1250.php");
+}
 // UTF-8: a line that is not valid UTF-8 is Windows-1250 and converted; a cut keeps whole characters.
-inline std::string_view Utf8TextFunctionsTemplate() { return PhpScriptTemplate("funkce-textu-utf-8.php"); }
+inline std::string_view Utf8TextFunctionsTemplate() {
+    return PhpScriptTemplate("funkce-textu-utf-8.php");
+}
 
 // An answer of the modern viewer's requests: what the page had buffered is dropped, and $data goes out as
 // JSON whose markup characters are escapes, with status $kod; the script ends. Names: kod status, data data.
-inline std::string_view JsonFunction() { return PhpScriptTemplate("funkce-json.php"); }
+inline std::string_view JsonFunction() {
+    return PhpScriptTemplate("funkce-json.php");
+}
 
 // What a look changes in the scripts, which are otherwise the same: the encoding they are written in and
 // declare, which is also that of popisky.txt and of the ratings they store, and whether the modern viewer's
@@ -120,6 +136,8 @@ std::string StoreFunctions(const ScriptLook& look);
 std::string PhotoFileFunction(const ScriptLook& look);
 
 // The values a form passes on to the next page of the viewer.
-inline std::string_view HiddenFieldLines() { return PhpScriptTemplate("skryta-pole.php"); }
+inline std::string_view HiddenFieldLines() {
+    return PhpScriptTemplate("skryta-pole.php");
+}
 
 }  // namespace lumadrin

@@ -91,7 +91,8 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCodeOrMarkup) {
             "<meta name=\"description\" content=\"&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; "
             "&lt;SCRIPT language=&quot;php&quot;&gt;x&lt;/script&gt;\">"));
     EXPECT_TRUE(Has(viewer_page, "<input type=\"submit\" value=\"&lt;?= 1 ?&gt;&quot;\">"));
-    EXPECT_TRUE(Has(viewer_page, "echo \"<label for='hodnoceni'><span class='ndiskuse'>\\$_GET</span></label>\\n\";"));
+    EXPECT_TRUE(Has(viewer_page,
+                    "echo \"<label for='hodnoceni'><span class='ndiskuse'>\\$_GET</span></label>\\n\";"));
     auto rating_script = RatingScript();
     EXPECT_TRUE(Has(rating_script, "$komu=\"a\\\"@b.cz\\\";system(\\\"id\\\");\\$x=\\\"\";"));
 }
