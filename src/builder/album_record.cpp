@@ -63,7 +63,7 @@ void WriteAlbumList(const std::filesystem::path& target, const std::vector<std::
     std::string text(kPrivateFirstLine);
     text.append(kFormatLine).append("\n");
     for (const std::string& path : paths) text.append("album ").append(LowerHex(path)).append("\n");
-    ReplaceFile(target / kAlbumListFile, text);
+    if (!HoldsBytes(target / kAlbumListFile, text)) ReplaceFile(target / kAlbumListFile, text);
 }
 
 void RemoveAlbumFiles(const std::filesystem::path& target, const std::string& path,

@@ -281,7 +281,8 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
         };
         BuildOutcome outcome = BuildOutcome::Finished;
         try {
-            for (const auto& writer : writers) writer->Prepare();
+            const bool after_killed_run = !journal.empty() || journal.foreign();
+            for (const auto& writer : writers) writer->Prepare(after_killed_run);
             outcome = MakePhotos(order, view, environment, stage);
         } catch (...) {
             unfinished();

@@ -90,6 +90,13 @@ std::string CaptionTable::CaptionForImage(const std::string& name) const {
     return found ? *found : WithoutControlBytes(name);
 }
 
+std::unordered_map<std::string_view, std::string_view> CaptionsOfNames(const std::vector<CaptionRow>& rows) {
+    std::unordered_map<std::string_view, std::string_view> captions;
+    for (const CaptionRow& row : rows)
+        if (!row.caption.empty()) captions[row.name] = row.caption;
+    return captions;
+}
+
 std::string WithoutControlBytes(std::string text) {
     // A page or popisky.txt has no use for them, and a NUL or line break would end the text early there.
     text.erase(std::remove_if(text.begin(), text.end(),

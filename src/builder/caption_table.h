@@ -4,6 +4,8 @@
 // tab: every way in drops the others (WithoutControlBytes), so pages and popisky.txt never see them.
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "php/caption_data_file.h"
@@ -36,6 +38,10 @@ class CaptionTable {
   private:
     std::vector<Row> rows_;
 };
+
+// The caption of each name that has one in `rows`: that of its last row with a non-empty caption (the views
+// point into `rows`). A build looks up thousands of photos in it rather than going through the rows for each.
+std::unordered_map<std::string_view, std::string_view> CaptionsOfNames(const std::vector<CaptionRow>& rows);
 
 // A caption as the table keeps it: the bytes below 0x20 dropped, tab excepted.
 std::string WithoutControlBytes(std::string text);

@@ -94,9 +94,10 @@ void RemoveFileOfFolder(const std::filesystem::path& folder, const std::string& 
     RemoveWrittenFile(PathOfName(path, rest));
 }
 
-void RemoveScratchFilesOfGallery(const std::filesystem::path& folder) {
+void RemoveScratchFilesOfGallery(const std::filesystem::path& folder, bool image_folders) {
     RemoveScratchFiles(folder);
-    for (const char* own : kGalleryFolders) RemoveScratchFiles(folder / own);
+    for (const char* own : kGalleryFolders)
+        if (image_folders || std::string_view(own) == "diskuse") RemoveScratchFiles(folder / own);
 }
 
 }  // namespace lumadrin

@@ -52,7 +52,9 @@ namespace lumadrin {
 void RemoveFileOfFolder(const std::filesystem::path& folder, const std::string& subfolder,
                         const std::string& name);
 
-// Removes the scratch files and folders a killed run left in a gallery's folder and in its own folders.
-void RemoveScratchFilesOfGallery(const std::filesystem::path& folder);
+// Removes the scratch files and folders a killed run left in a gallery's folder and in its own folders. Only a
+// run that wrote its journal first makes images: without `image_folders` (no journal was found) the folders of
+// the images and of the look, which hold nothing else of a run's, are not looked through.
+void RemoveScratchFilesOfGallery(const std::filesystem::path& folder, bool image_folders = true);
 
 }  // namespace lumadrin

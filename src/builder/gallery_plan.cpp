@@ -82,8 +82,12 @@ std::size_t GalleryPlan::PageOfPhoto(std::size_t k) const {
     return settings.vicestranek ? k / photos_per_page : 0;
 }
 
+std::size_t GalleryPlan::PageCount(std::size_t count) const {
+    return count == 0 ? 1 : PageOfPhoto(count - 1) + 1;
+}
+
 std::vector<PlannedPage> GalleryPlan::Pages(std::size_t count) const {
-    const std::size_t page_count = count == 0 ? 1 : PageOfPhoto(count - 1) + 1;
+    const std::size_t page_count = PageCount(count);
     std::vector<PlannedPage> result;
     for (std::size_t page = 0; page < page_count; ++page)
         result.push_back({PageName(page), target / PageName(page)});
@@ -91,7 +95,7 @@ std::vector<PlannedPage> GalleryPlan::Pages(std::size_t count) const {
 }
 
 int GalleryPlan::FooterNumber(std::size_t page, std::size_t count) const {
-    if (page + 1 < Pages(count).size()) return static_cast<int>(page + 1);
+    if (page + 1 < PageCount(count)) return static_cast<int>(page + 1);
     return count == 0 ? 1 : static_cast<int>((count - 1) / photos_per_page + 1);
 }
 
@@ -180,6 +184,8 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     std::unordered_map<std::string, std::string> photo_of_derived_name;
     plan.pages.push_back({PageName(0), plan.target / PageName(0)});
     plan.photos.reserve(images.size());
+    const std::vector<CaptionRow> caption_rows = captions.Rows();
+    const auto caption_of_name = CaptionsOfNames(caption_rows);
     for (std::size_t listed = 0; listed < images.size(); ++listed) {
         const std::string& name = images[listed];
         PlannedPhoto photo;
@@ -216,7 +222,8 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
             plan.pages.push_back({page, plan.target / page});
         }
         photo.page = plan.pages.size() - 1;
-        photo.caption = captions.CaptionForImage(name);
+        const auto caption = caption_of_name.find(name);
+        photo.caption = caption != caption_of_name.end() ? std::string(caption->second) : WithoutControlBytes(name);
         photo.label = ThumbnailLabel(photo.caption, plan.derivation.thumbnail_side);
         plan.photos.push_back(std::move(photo));
     }

@@ -77,6 +77,8 @@ struct GalleryPlan {
     // moves the later ones up.
     std::size_t PageOfPhoto(std::size_t k) const;
     std::vector<PlannedPage> Pages(std::size_t count) const;
+    // How many pages `count` photos (or albums) take.
+    std::size_t PageCount(std::size_t count) const;
     // The page number the footer of page `page` shows (from 1) in a gallery of `count` photos; the last
     // page's counts pages from the last photo, as the navigation bar of a multi-page gallery does.
     int FooterNumber(std::size_t page, std::size_t count) const;

@@ -4,11 +4,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "builder/caption_table.h"
 #include "builder/earlier_discussions.h"
 #include "builder/jpeg_codec.h"
 #include "builder/output_guard.h"
@@ -21,6 +23,7 @@
 #include "platform/cp1250.h"
 #include "platform/error.h"
 #include "platform/ini_file.h"
+#include "platform/memory_folder.h"
 #include "platform/password_hash.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
@@ -30,6 +33,10 @@ namespace lumadrin {
 namespace {
 
 void CreateFolderUnlessPresent(const std::filesystem::path& folder) {
+    if (MemoryFolder* memory = MemoryFolder::Holding(folder)) {
+        memory->MakeFolder(memory->RelativeOf(folder));
+        return;
+    }
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return;
     if (!std::filesystem::create_directory(folder, ec) && ec)
@@ -40,30 +47,9 @@ void CreateFolderUnlessPresent(const std::filesystem::path& folder) {
 // The staged record of a run that does not finish, beside the one of a finished run.
 constexpr const char* kUnfinishedRecord = "zaznam-nedokonceny";
 
-// Whether `to` is a regular file holding the bytes of `from`.
-bool SameBytes(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (KindOfEntry(to) != EntryKind::Regular) return false;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(from, ec);
-    if (ec || size != std::filesystem::file_size(to, ec) || ec) return false;
-    std::string old_bytes, new_bytes;
-    return ReadWholeFile(to, old_bytes) && ReadWholeFile(from, new_bytes) && old_bytes == new_bytes;
-}
-
-// Drops from the stage every file whose bytes the gallery already holds, before anything of the stage reaches
-// the disk: a rebuild that changed nothing then renames, flushes and removes nothing.
-void DropUnchangedFiles(const StagedGallery& staged) {
-    std::error_code ec;
-    for (const char* folder : {"", "diskuse", kLookFolder}) {
-        for (std::filesystem::directory_iterator entry(staged.stage / folder, ec), end; !ec && entry != end;
-             entry.increment(ec)) {
-            const std::filesystem::path relative = std::filesystem::path(folder) / entry->path().filename();
-            if (entry->is_regular_file() && relative != kUnfinishedRecord &&
-                SameBytes(entry->path(), staged.target / relative))
-                ::unlink(entry->path().c_str());
-        }
-        ec.clear();
-    }
+// What a gallery's files are written into first: a folder in memory, never on the disk.
+std::filesystem::path MemoryStagePath(const std::filesystem::path& target) {
+    return target / ".lumadrin-stage.tmp";
 }
 
 // Moves `relative` from the stage into the gallery; one dropped as unchanged is there already.
@@ -101,6 +87,7 @@ void CommitStagedFiles(const StagedGallery& staged) {
         ReplaceFile(PathOfName(discussions, file), CarriedOverDiscussion(content));
         RemoveWrittenFile(from);
     }
+    if (staged.stage.empty()) return;  // the gallery held every file already
     std::error_code ec;
     for (const char* folder : {"diskuse", kLookFolder}) {
         for (std::filesystem::directory_iterator entry(staged.stage / folder, ec), end; !ec && entry != end;
@@ -176,7 +163,7 @@ std::vector<std::string> GalleryWriter::PhotosToMake() const {
     return names;
 }
 
-void GalleryWriter::Prepare() {
+void GalleryWriter::Prepare(bool after_killed_run) {
     const GallerySettings& settings = plan_.settings;
     if (!plan_.album_path.empty()) CreateFolderUnlessPresent(plan_.target);
     CreateFolderUnlessPresent(plan_.target / "nahled");
@@ -186,7 +173,7 @@ void GalleryWriter::Prepare() {
         for (const char* folder : {kLargeImage2xFolder, kThumbnail2xFolder, kLookFolder})
             CreateFolderUnlessPresent(plan_.target / folder);
     // Left by a run that was killed.
-    RemoveScratchFilesOfGallery(plan_.target);
+    RemoveScratchFilesOfGallery(plan_.target, after_killed_run);
     prepared_ = true;
 }
 
@@ -203,22 +190,40 @@ StagedGallery GalleryWriter::Stage() {
     StagedGallery staged;
     staged.target = plan_.target;
     staged.album_path = plan_.album_path;
-    staged.stage = CreateScratchFolder(plan_.target);
-    try {
-        WriteFiles(staged.stage);
+    std::map<std::string, std::string> files;
+    {
+        // Every file is made in memory first; only those whose bytes the gallery does not hold yet reach the
+        // disk, so a rebuild that changed nothing creates, renames, flushes and removes nothing.
+        MemoryFolder stage(MemoryStagePath(plan_.target));
+        WriteFiles(stage.path());
         staged.pages = PagesOfGallery();
         staged.carried_discussions = carried_discussions_;
         FindStaleFiles(staged);
         staged.remove_look_folders = !plan_.modern;
         staged.remove_admin_page = !plan_.album_path.empty() && environment_.write_tree_admin_script != nullptr;
         record_.SetPages(RecordedFiles());
-        ReplaceFile(staged.stage / BuildRecord::kFileName,
+        ReplaceFile(stage.path() / BuildRecord::kFileName,
                     std::string(kPrivateFirstLine) + record_.Serialize());
-        DropUnchangedFiles(staged);
         if (made_ > 0) {
-            ReplaceFile(staged.stage / kUnfinishedRecord,
+            ReplaceFile(stage.path() / kUnfinishedRecord,
                         std::string(kPrivateFirstLine) + UnfinishedRecord().Serialize());
             staged.unfinished_record = true;
+        }
+        files = std::move(stage.files());
+    }
+    std::erase_if(files, [&](const auto& file) {
+        return file.first != kUnfinishedRecord && HoldsBytes(plan_.target / file.first, file.second);
+    });
+    if (files.empty()) {
+        staged_ = true;
+        return staged;
+    }
+    staged.stage = CreateScratchFolder(plan_.target);
+    try {
+        for (const auto& [relative, bytes] : files) {
+            const std::filesystem::path path = staged.stage / relative;
+            if (relative.find('/') != std::string::npos) CreateFolderUnlessPresent(path.parent_path());
+            WriteBinaryFile(path, bytes);
         }
     } catch (...) {
         RemoveStage(staged);
@@ -459,9 +464,7 @@ namespace {
 std::vector<CaptionDataLine> CaptionDataLines(const GalleryPlan& plan,
                                               const std::vector<std::size_t>& gallery,
                                               const std::vector<std::string>& exif_lines) {
-    std::unordered_map<std::string_view, std::string_view> caption_of_name;
-    for (const CaptionRow& row : plan.caption_rows)
-        if (!row.caption.empty()) caption_of_name[row.name] = row.caption;
+    const auto caption_of_name = CaptionsOfNames(plan.caption_rows);
     std::vector<CaptionDataLine> lines;
     lines.reserve(gallery.size());
     for (std::size_t i : gallery) {

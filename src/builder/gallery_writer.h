@@ -1,7 +1,7 @@
 #pragma once
 // One gallery's part of a run: it reads what the earlier build of its folder left, takes its photos as they
-// are made (their images go into place at once), and writes every other file of the gallery into a scratch
-// folder of its own, the stage. The run moves the stages of all its galleries into place together, once every
+// are made (their images go into place at once), and makes every other file of the gallery in memory; those
+// whose bytes the gallery does not hold yet go into a scratch folder of its own, the stage. The run moves the stages of all its galleries into place together, once every
 // gallery has been staged, so that a run that fails or is cancelled leaves every earlier page, data file and
 // script as it was.
 #include <cstddef>
@@ -27,7 +27,9 @@ std::string InAlbum(const std::string& album_path, const std::string& text);
 struct StagedGallery {
     std::filesystem::path target;
     std::string album_path;
-    std::filesystem::path stage;     // the scratch folder in `target`; empty once committed or discarded
+    // The scratch folder in `target`; empty when the gallery held every file already, and once committed or
+    // discarded.
+    std::filesystem::path stage;
     std::vector<std::string> pages;  // the gallery's pages in order (index.html first)
     std::vector<std::pair<std::string, std::string>> carried_discussions;  // earlier name, new name
     // Files the earlier builds wrote that the gallery no longer has: subfolder ("" for the root) and name.
@@ -58,8 +60,9 @@ class GalleryWriter {
     void Inspect(const std::set<std::string>& journal_photos);
     // The derived names of the photos it will make (for the journal of the run).
     std::vector<std::string> PhotosToMake() const;
-    // Makes the folders of the images and removes what a killed run left in them.
-    void Prepare();
+    // Makes the folders of the images and removes what a killed run left in the gallery's folders (in those of
+    // the images only `after_killed_run`, when a journal was found).
+    void Prepare(bool after_killed_run);
 
     // The photos, as the run's photo maker takes them.
     std::size_t PhotoCount() const { return plan_.photos.size(); }
@@ -70,7 +73,8 @@ class GalleryWriter {
     // Photo i could not be read: the run ends, or (vynechat) the gallery leaves it out.
     void LeaveOutDamaged(std::size_t i, std::string reason);
 
-    // Writes every file of the gallery but the images into its stage, with the record of what was written.
+    // Makes every file of the gallery but the images, with the record of what was written, and writes those
+    // the gallery does not hold yet into its stage.
     StagedGallery Stage();
     // The record of a run that did not finish, for the photos made by then (a staged gallery has its own in
     // the stage); the caller has made sure the images are on the disk. False when it could not be written.

@@ -251,10 +251,11 @@ namespace {
 // The links to every page; the classic look writes the first one on a line of its own.
 std::string NavigationLinks(const PageLook& look, int pages, int current, int first) {
     std::string links;
+    const TextTemplate current_link(look.current_link), other_link(look.navigation_link);
     for (int k = first; k < pages; ++k) {
         const std::string name = k == 0 ? "index.html" : "strana" + std::to_string(k) + ".html";
         const std::vector<std::string> line =
-            TextTemplate(k == current ? look.current_link : look.navigation_link)
+            TextTemplate(k == current ? current_link : other_link)
                 .Set("page", name)
                 .Set("number", std::to_string(k + 1))
                 .Lines();

@@ -1,12 +1,16 @@
 #include "platform/bounded_read.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/cp1250.h"
 #include "platform/error.h"
+#include "platform/memory_folder.h"
 #include "platform/regular_file.h"
 
 namespace lumadrin {
@@ -22,6 +26,16 @@ std::string SizeText(std::size_t bytes) {
 
 BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t limit) {
     BoundedRead read;
+    if (const MemoryFolder* memory = MemoryFolder::Holding(path)) {
+        const std::string relative = memory->RelativeOf(path);
+        const std::string* held = memory->Find(relative);
+        read.outcome = held != nullptr             ? BoundedReadOutcome::Read
+                       : memory->IsFolder(relative) ? BoundedReadOutcome::Folder
+                                                    : BoundedReadOutcome::Missing;
+        if (held != nullptr && held->size() > limit) read.outcome = BoundedReadOutcome::TooLarge;
+        if (read.outcome == BoundedReadOutcome::Read) read.data = *held;
+        return read;
+    }
     FileHandle file = OpenRegularFileForReading(path, read.error);
     if (!file) {
         read.outcome = read.error == ENOENT   ? BoundedReadOutcome::Missing
@@ -61,6 +75,31 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t limit
     }
     read.outcome = BoundedReadOutcome::Read;
     return read;
+}
+
+bool HoldsBytes(const std::filesystem::path& path, std::string_view bytes) {
+    if (MemoryFolder::Holding(path) != nullptr) {
+        const BoundedRead read = ReadBoundedFile(path, bytes.size());
+        return read.outcome == BoundedReadOutcome::Read && read.data == bytes;
+    }
+    // Asked for every file of every album on each rebuild: four system calls, the file read in one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    bool same = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                static_cast<std::uintmax_t>(status.st_size) == bytes.size();
+    if (same) {
+        std::string held(bytes.size(), '\0');
+        std::size_t got = 0;
+        for (ssize_t n; got < held.size() && (n = ::read(fd, held.data() + got, held.size() - got)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == bytes.size() && std::string_view(held.data(), got) == bytes;
+    }
+    ::close(fd);
+    return same;
 }
 
 std::string TooLargeMessage(std::string_view what, const std::filesystem::path& path, std::size_t limit) {

@@ -27,6 +27,10 @@ struct BoundedRead {
 
 BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t limit);
 
+// Whether `path` is a regular file (never followed through a link) holding exactly `bytes`: what a build
+// asks before it writes a file, to leave one that would not change untouched.
+bool HoldsBytes(const std::filesystem::path& path, std::string_view bytes);
+
 // "<what> <path> je příliš velký (víc než <limit>) a nebude načten.", Windows-1250. `what` names the kind of
 // file, a masculine noun phrase in Czech ("Soubor nastavení", "Seznam popisků").
 std::string TooLargeMessage(std::string_view what, const std::filesystem::path& path, std::size_t limit);

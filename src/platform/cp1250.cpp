@@ -8,17 +8,33 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
+#include <vector>
 
 namespace lumadrin {
 namespace {
 
+// The byte of each character Windows-1250 holds, looked up by its code point (all of them below U+2200).
+class ByteOfCharacter {
+  public:
+    void Add(char32_t c, unsigned char byte) {
+        if (c >= bytes_.size()) bytes_.resize(c + 1, kNone);
+        bytes_[c] = byte;
+    }
+    // -1 for a character it does not hold.
+    int Find(char32_t c) const { return c < bytes_.size() ? bytes_[c] : kNone; }
+
+  private:
+    static constexpr std::int16_t kNone = -1;
+    std::vector<std::int16_t> bytes_;
+};
+
 struct Tables {
     std::array<char16_t, 256> to_unicode{};
-    std::unordered_map<char32_t, unsigned char> from_unicode;
+    ByteOfCharacter from_unicode;
 };
 
 Tables BuildTables() {
@@ -36,7 +52,7 @@ Tables BuildTables() {
         // An undefined byte keeps its value as a C1 control.
         char16_t u = U_SUCCESS(status) && n == 1 ? static_cast<char16_t>(out[0]) : static_cast<char16_t>(b);
         t.to_unicode[static_cast<std::size_t>(b)] = u;
-        t.from_unicode.emplace(u, static_cast<unsigned char>(b));
+        if (t.from_unicode.Find(u) < 0) t.from_unicode.Add(u, static_cast<unsigned char>(b));
     }
     return t;
 }
@@ -55,12 +71,12 @@ std::optional<std::string> Encode(std::size_t length, Next next, Unmappable* bad
     while (i < length) {
         std::size_t start = i;
         char32_t c = next(i);
-        auto it = map.find(c);
-        if (it == map.end()) {
+        const int byte = map.Find(c);
+        if (byte < 0) {
             if (bad) *bad = {c, start};
             return std::nullopt;
         }
-        out.push_back(static_cast<char>(it->second));
+        out.push_back(static_cast<char>(byte));
     }
     return out;
 }
@@ -96,6 +112,9 @@ std::u16string Cp1250ToUtf16(std::string_view cp1250) {
 }
 
 std::optional<std::string> Utf8ToCp1250(std::string_view utf8, Unmappable* bad) {
+    // Most texts (templates, names, numbers) are ASCII, which both encodings write alike.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
     const auto length = static_cast<int32_t>(utf8.size());
     return Encode(
@@ -136,8 +155,8 @@ std::string Utf8ToCp1250Lossy(std::string_view utf8) {
     for (int32_t i = 0; i < length;) {
         UChar32 c;
         U8_NEXT(s, i, length, c);
-        auto it = c < 0 ? map.end() : map.find(static_cast<char32_t>(c));
-        out.push_back(it == map.end() ? '?' : static_cast<char>(it->second));
+        const int byte = c < 0 ? -1 : map.Find(static_cast<char32_t>(c));
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }
     return out;
 }

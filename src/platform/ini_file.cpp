@@ -6,10 +6,13 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "platform/ascii.h"
 #include "platform/cp1250.h"
 #include "platform/error.h"
+#include "platform/memory_folder.h"
 
 namespace lumadrin {
 namespace {
@@ -106,28 +109,42 @@ std::string IniFile::ValueOf(std::string_view line) const {
     return FromUtf8Value(Unquoted(raw)).substr(0, kMaxValueLength);
 }
 
+std::optional<std::size_t> IniFile::KeyLine(std::string_view section, std::string_view key) const {
+    if (!key_lines_) {
+        // Only the first section of a name counts, and in it the first line of a key, for reading as for
+        // writing.
+        key_lines_.emplace();
+        std::unordered_set<std::string> sections;
+        std::string current;  // empty: outside a section that counts
+        for (std::size_t at = start_; at < bytes_.size();) {
+            const Line line = LineAt(at);
+            at = line.next;
+            const std::string_view text = Text(line);
+            if (auto name = SectionName(text)) {
+                current = AsciiLowerCase(*name) + "\n";
+                if (!sections.insert(current).second) current.clear();
+                continue;
+            }
+            if (current.empty()) continue;
+            if (auto k = KeyName(text)) key_lines_->emplace(current + AsciiLowerCase(*k), line.begin);
+        }
+    }
+    const auto line = key_lines_->find(AsciiLowerCase(section) + "\n" + AsciiLowerCase(key));
+    if (line == key_lines_->end()) return std::nullopt;
+    return line->second;
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
-    const std::string section_name = InFileEncoding(section), key_name = InFileEncoding(key);
-    bool in_section = false;
-    for (std::size_t at = start_; at < bytes_.size();) {
-        const Line line = LineAt(at);
-        at = line.next;
-        const std::string_view text = Text(line);
-        if (auto name = SectionName(text)) {
-            if (in_section) break;  // only the first section of that name counts, as for writing
-            in_section = EqualIgnoringAsciiCase(*name, section_name);
-            continue;
-        }
-        if (!in_section) continue;
-        auto k = KeyName(text);
-        if (k && EqualIgnoringAsciiCase(*k, key_name)) return ValueOf(text);
-    }
-    return std::string(fallback);
+    const auto line = KeyLine(InFileEncoding(section), InFileEncoding(key));
+    return line ? ValueOf(Text(LineAt(*line))) : std::string(fallback);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const std::string section_name = InFileEncoding(section), key_name = InFileEncoding(key);
+    // The value it holds already: the line stays as its author wrote it (spacing, quotes, encoding).
+    if (const auto line = KeyLine(section_name, key_name); line && ValueOf(Text(LineAt(*line))) == value) return;
+    key_lines_.reset();
     const std::string entry = key_name + "=" + InFileEncoding(value) + kLineEnd;
     std::optional<std::size_t> insert_at;  // set once the section is found: after its last non-blank line
     for (std::size_t at = start_; at < bytes_.size();) {
@@ -169,6 +186,10 @@ void IniFile::Save(bool durable) const {
 }
 
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view data, bool durable) {
+    if (MemoryFolder* memory = MemoryFolder::Holding(path)) {
+        memory->Put(memory->RelativeOf(path), data);
+        return;
+    }
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();

@@ -10,8 +10,10 @@
 // that is saved with the values it holds stays byte for byte what it was.
 // The file is held as its bytes, once: lines are found in them as they are needed.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/bounded_read.h"
 
@@ -57,6 +59,8 @@ class IniFile {
     std::string InFileEncoding(std::string_view cp1250) const;
     // The value of a key line as the reader returns it.
     std::string ValueOf(std::string_view line) const;
+    // Where the line of `key` in the first `section` of that name begins (both in the file's encoding).
+    std::optional<std::size_t> KeyLine(std::string_view section, std::string_view key) const;
 
     std::filesystem::path path_;
     BoundedReadOutcome outcome_ = BoundedReadOutcome::Missing;
@@ -64,6 +68,9 @@ class IniFile {
     std::string bytes_;      // the whole file, its byte-order mark included
     std::size_t start_ = 0;  // where the first line begins: after the mark
     bool utf8_ = false;      // the file starts with a UTF-8 byte-order mark
+    // Where each key's line begins, by "section\nkey" in ASCII lower case: made at the first lookup, dropped
+    // when the bytes change (a settings file is read key by key).
+    mutable std::optional<std::unordered_map<std::string, std::size_t>> key_lines_;
 };
 
 // A raw value as the reader returns it from a file without a byte-order mark: trimmed of blanks, one pair of

@@ -8,6 +8,7 @@
 
 #include "platform/cp1250.h"
 #include "platform/error.h"
+#include "platform/memory_folder.h"
 
 namespace lumadrin {
 namespace {
@@ -51,6 +52,11 @@ FileKind KindOfFile(const std::filesystem::path& path) {
 }
 
 EntryKind KindOfEntry(const std::filesystem::path& path) {
+    if (const MemoryFolder* memory = MemoryFolder::Holding(path)) {
+        const std::string relative = memory->RelativeOf(path);
+        if (memory->Find(relative) != nullptr) return EntryKind::Regular;
+        return memory->IsFolder(relative) ? EntryKind::Folder : EntryKind::Missing;
+    }
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0) return EntryKind::Missing;
     if (S_ISLNK(status.st_mode)) return EntryKind::Link;

@@ -11,6 +11,7 @@
 
 #include "platform/cp1250.h"
 #include "platform/error.h"
+#include "platform/memory_folder.h"
 #include "platform/regular_file.h"
 
 namespace lumadrin {
@@ -81,7 +82,8 @@ void SyncFolderOf(const std::filesystem::path& path) {
 }  // namespace
 
 TextFileWriter::TextFileWriter(std::filesystem::path path, TextEncoding encoding)
-    : path_(std::move(path)), encoding_(encoding) {
+    : path_(std::move(path)), encoding_(encoding), memory_(MemoryFolder::Holding(path_)) {
+    if (memory_ != nullptr) return;
     const int fd = CreateScratchFile(path_, scratch_);
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
@@ -106,11 +108,15 @@ void TextFileWriter::Fail(int error) {
 }
 
 void TextFileWriter::Write(std::string_view text) {
-    if (!file_) ThrowFileError("Nelze zapsat do souboru ", path_, EBADF);
+    if (!file_ && memory_ == nullptr) ThrowFileError("Nelze zapsat do souboru ", path_, EBADF);
     std::string converted;
     if (encoding_ == TextEncoding::kUtf8) {
         converted = Cp1250ToUtf8(text);
         text = converted;
+    }
+    if (memory_ != nullptr) {
+        held_ += text;
+        return;
     }
     errno = 0;
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail(errno);
@@ -122,6 +128,12 @@ void TextFileWriter::WriteLine(std::string_view text) {
 }
 
 void TextFileWriter::Close() {
+    if (memory_ != nullptr) {
+        memory_->Put(memory_->RelativeOf(path_), held_);
+        memory_ = nullptr;
+        held_.clear();
+        return;
+    }
     if (!file_) return;
     errno = 0;
     if (std::fflush(file_) != 0) Fail(errno);
@@ -136,6 +148,10 @@ void WriteBinaryFile(const std::filesystem::path& path, std::string_view bytes) 
 }
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, bool durable) {
+    if (MemoryFolder* memory = MemoryFolder::Holding(path)) {
+        memory->Put(memory->RelativeOf(path), bytes);
+        return;
+    }
     std::filesystem::path scratch;
     const int fd = CreateScratchFile(path, scratch);
     const bool written = WriteAll(fd, bytes) && (!durable || ::fsync(fd) == 0);
@@ -182,6 +198,15 @@ void FlushFileSystem(const std::filesystem::path& folder) {
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
+    if (const MemoryFolder* memory = MemoryFolder::Holding(path)) {
+        const std::string* held = memory->Find(memory->RelativeOf(path));
+        if (held == nullptr) {
+            errno = ENOENT;
+            return false;
+        }
+        out = *held;
+        return true;
+    }
     int error = 0;
     FileHandle file = OpenRegularFileForReading(path, error);
     if (!file) return false;

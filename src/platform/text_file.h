@@ -5,6 +5,7 @@
 // by the file, never written through. A failure throws Failure with the path and the system's reason.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace lumadrin {
@@ -36,6 +37,8 @@ class TextFileWriter {
     std::filesystem::path scratch_;
     std::FILE* file_ = nullptr;
     TextEncoding encoding_;
+    class MemoryFolder* memory_ = nullptr;  // the folder in memory that the file goes into, if any
+    std::string held_;                      // the file's bytes, when it goes into memory
 };
 
 // Writes bytes to a file, whole, as ReplaceFile does (without waiting for the disk).

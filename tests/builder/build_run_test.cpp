@@ -18,6 +18,7 @@
 #include "builder/build_run.h"
 #include "builder/caption_table.h"
 #include "builder/jpeg_codec.h"
+#include "builder/run_journal.h"
 #include "builder/source_list.h"
 #include "builder/target_locked.h"
 #include "exif/exif_fixture.h"
@@ -26,6 +27,7 @@
 #include "platform/cp1250.h"
 #include "platform/folder_lock.h"
 #include "platform/regional.h"
+#include "platform/text_file.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
 #include "support/jpeg_fixture.h"
@@ -336,7 +338,7 @@ TEST_F(BuildRunTest, PhpModeReadsEachExifLineOnceForTheLinkAndTheDataFile) {
         return std::string("ISO: 100;");
     };
     environment.write_php_scripts = [&](const std::filesystem::path& where, const GallerySettings&) {
-        WriteFile(where / "zobraz.php", "<?php ?>");
+        WriteBinaryFile(where / "zobraz.php", "<?php ?>");  // as the scripts are written
     };
     ASSERT_EQ(Build(), BuildOutcome::Finished);
     std::sort(exif_read.begin(), exif_read.end());
@@ -1187,18 +1189,31 @@ TEST_F(RebuildTest, OfPhotosDifferingOnlyInCaseTheFirstIsInTheGallery) {
     EXPECT_EQ(view.summary.photos_reused, 4u);
 }
 
-// Scratch files and folders that a killed run left in the gallery's folders are gone after the next run.
+// Scratch files and folders that a killed run left in the gallery's folders are gone after the next run: a
+// stage and a discussion file half carried over (a run that made no photo, and so wrote no journal), and
+// half-written images (a run that made photos, which wrote its journal first, here naming a.jpg).
 TEST_F(RebuildTest, ScratchFilesOfAKilledRunAreRemoved) {
     ASSERT_EQ(Run(target, true), BuildOutcome::Finished);
-    const std::vector<std::filesystem::path> planted = {
-        target / ".lumadrin-99999-0.tmp", target / "original" / ".lumadrin-99999-1.tmp",
-        target / "nahled" / ".lumadrin-99999-2.tmp", target / "diskuse" / ".lumadrin-99999-3.tmp"};
-    for (const auto& file : planted) WriteFile(file, "half a photo");
+    std::vector<std::filesystem::path> planted = {target / ".lumadrin-99999-0.tmp",
+                                                  target / "diskuse" / ".lumadrin-99999-3.tmp"};
+    const auto plant = [&planted] {
+        for (const auto& file : planted) WriteFile(file, "half a file");
+    };
+    plant();
     std::filesystem::create_directories(target / ".lumadrin-99999-4.tmp");
     WriteFile(target / ".lumadrin-99999-4.tmp" / "index.html", "half a page");
-    ExpectRebuildEqualsFullBuild(0, "scratch files planted");
+    ExpectRebuildEqualsFullBuild(0, "scratch files of a run that made no photo");
     for (const auto& file : planted) EXPECT_FALSE(std::filesystem::exists(file)) << file;
     EXPECT_FALSE(std::filesystem::exists(target / ".lumadrin-99999-4.tmp"));
+
+    planted = {target / "original" / ".lumadrin-99999-1.tmp", target / "nahled" / ".lumadrin-99999-2.tmp"};
+    plant();
+    RunJournal journal;
+    journal.AddPhoto("", "a.jpg");
+    journal.Write(target);
+    // Its images are still those the record vouches for: kept.
+    ExpectRebuildEqualsFullBuild(0, "images of a run killed while it made a.jpg");
+    for (const auto& file : planted) EXPECT_FALSE(std::filesystem::exists(file)) << file;
 }
 
 // A run killed (SIGKILL) after photo k leaves a target from which the next run makes what a full build makes,

@@ -18,6 +18,7 @@
 #include "builder/run_journal.h"
 #include "builder/source_list.h"
 #include "php/discussion_store.h"
+#include "php/php_scripts.h"
 #include "platform/ascii.h"
 #include "platform/cp1250.h"
 #include "platform/ini_file.h"
@@ -404,6 +405,43 @@ TEST_F(OwnFilesTest, PagesGoIntoPlaceSoThatNoLinkLeadsNowhere) {
     ::close(watch);
     EXPECT_EQ(moved, (std::vector<std::string>{"Rodina/strana1.html", "Rodina/index.html", "top/strana2.html",
                                                "top/strana1.html", "top/index.html"}));
+}
+
+// A rebuild of a tree that changed nothing writes nothing at all, in either look and with the PHP gallery: no
+// file or folder is made, renamed, changed or removed anywhere in the target, as inotify sees it.
+TEST_F(OwnFilesTest, ARebuildThatChangedNothingWritesNothing) {
+    settings.alba = true;
+    settings.php = true;
+    settings.diskuse = true;
+    for (const char* photo : {"a.jpg", "Rodina/b.jpg", "Rodina/Vánoce/c.jpg"}) AddPhoto(photo);
+    environment.write_php_scripts = [](const std::filesystem::path& where, const GallerySettings& s) {
+        WritePhpScripts(where, s, where / "missing-vocabulary.ini");
+    };
+    for (const char* look : {"klasicky", "moderni"}) {
+        settings.vzhled = look;
+        ASSERT_EQ(Build(), BuildOutcome::Finished) << look;
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        constexpr std::uint32_t kWrites =
+            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF;
+        ASSERT_GE(::inotify_add_watch(watch, target.c_str(), kWrites), 0);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(target))
+            if (entry.is_directory()) {
+                ASSERT_GE(::inotify_add_watch(watch, entry.path().c_str(), kWrites), 0);
+            }
+        ASSERT_EQ(Build(), BuildOutcome::Finished) << look;
+        std::vector<std::string> written;
+        alignas(inotify_event) char buffer[1 << 16];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                written.push_back(event->len > 0 ? event->name : "(a watched folder)");
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        EXPECT_EQ(written, std::vector<std::string>{}) << look;
+    }
 }
 
 // A record, album list or journal far over its size limit is not read at all: a build never holds such a
