@@ -68,8 +68,11 @@ std::string EndOfRunNotice(const RunSummary& summary) {
     if (!summary.shared_discussions.empty()) {
         if (!text.empty()) text += "\n\n";
         text +=
-            Cz("Tyto soubory diskuse patří podle dřívějšího pojmenování více fotografiím, proto zůstaly, jak "
-               "byly, a diskuse těchto fotografií začíná znovu:");
+            Cz("Tyto soubory diskuse z dřívější verze programu nepatří jediné fotografii galerie (v závorce "
+               "fotografie, které soubor sdílely a jejichž diskuse začíná znovu). Aby je webový server nikomu "
+               "nevydal, jsou s celým obsahem uloženy pod novým jménem. Hodnocení z nich můžete ručně přenést "
+               "do souboru diskuse fotografie, nebo soubor smazat; na serveru skripty galerie naloží se "
+               "starými soubory stejně:");
         for (const std::string& file : summary.shared_discussions) text += "\n" + file;
     }
     return text;

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "builder/caption_table.h"
+#include "builder/earlier_discussions.h"
 #include "builder/jpeg_codec.h"
 #include "builder/output_guard.h"
 #include "builder/source_list.h"
@@ -518,7 +519,6 @@ void GalleryWriter::PrepareDiscussionFiles(const std::filesystem::path& stage) {
     for (std::size_t i : gallery_)
         photos_of_earlier_name[EarlierDiscussionFileName(plan_.photos[i].name)].push_back(
             plan_.photos[i].name);
-    std::unordered_set<std::string> told;
     for (std::size_t i : gallery_) {
         const std::string& name = plan_.photos[i].name;
         const std::string file = DiscussionFileName(name);
@@ -533,13 +533,26 @@ void GalleryWriter::PrepareDiscussionFiles(const std::filesystem::path& stage) {
                 carried_discussions_.emplace_back(earlier, file);
                 continue;
             }
-            if (told.insert(earlier).second) {
-                std::string line = "diskuse/" + earlier + ":";
-                for (std::size_t k = 0; k < sharing.size(); ++k) line += (k == 0 ? " " : ", ") + sharing[k];
-                shared_discussions_.push_back(std::move(line));
-            }
         }
         CreateDiscussionFile(stage, name);
+    }
+    HideEarlierDiscussions(photos_of_earlier_name);
+}
+
+void GalleryWriter::HideEarlierDiscussions(
+    const std::unordered_map<std::string, std::vector<std::string>>& photos_of_earlier_name) {
+    std::unordered_set<std::string> carried;
+    for (const auto& [earlier, file] : carried_discussions_) carried.insert(earlier);
+    for (const EarlierDiscussion& hidden : EarlierDiscussionsToHide(plan_.target / "diskuse", carried)) {
+        carried_discussions_.emplace_back(hidden.earlier, hidden.private_name);
+        std::string line = "diskuse/" + hidden.earlier + " -> diskuse/" + hidden.private_name;
+        const auto sharing = photos_of_earlier_name.find(hidden.earlier);
+        if (sharing != photos_of_earlier_name.end()) {
+            for (std::size_t k = 0; k < sharing->second.size(); ++k)
+                line += (k == 0 ? " (" : ", ") + sharing->second[k];
+            line += ")";
+        }
+        shared_discussions_.push_back(std::move(line));
     }
 }
 

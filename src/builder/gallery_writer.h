@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,9 @@ class GalleryWriter {
     void WriteFiles(const std::filesystem::path& stage);
     void WritePages(const std::filesystem::path& stage);
     void WritePhpScriptsOfGallery(const std::filesystem::path& stage);
+    // The files of the earlier naming that no photo takes over go private too, each listed for the owner.
+    void HideEarlierDiscussions(
+        const std::unordered_map<std::string, std::vector<std::string>>& photos_of_earlier_name);
     void PrepareDiscussionFiles(const std::filesystem::path& stage);
     void WriteLookFiles(const std::filesystem::path& stage);
     void WriteSettingsCopy(const std::filesystem::path& stage);

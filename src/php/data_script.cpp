@@ -16,11 +16,11 @@ void WriteDataScript(const std::filesystem::path& target, const GallerySettings&
     const ScriptLook look = ScriptLookOf(settings);
     WriteTemplateFile(target / "udaje.php",
                       TextTemplate(ModernLookTemplate("udaje.php"))
-                          .Set("json function", std::string(kJsonFunction))
+                          .Set("json function", std::string(JsonFunction()))
                           .Set("request values", RequestValueLines(look))
                           .Set("store functions", StoreFunctions(look))
-                          .Set("discussion file", std::string(kDiscussionFileLines))
-                          .Set("view counter", std::string(kViewCounterLines)),
+                          .Set("discussion file", std::string(DiscussionFileLines()))
+                          .Set("view counter", std::string(ViewCounterLines())),
                       look.encoding);
 }
 

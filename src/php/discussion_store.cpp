@@ -59,6 +59,12 @@ std::string EarlierDiscussionFileName(const std::string& image_name) {
     return lower.substr(0, lower.find('.'));
 }
 
+std::string PrivateEarlierDiscussionName(const std::string& disk_name, int n) {
+    std::string name = DiscussionFileName(disk_name);
+    name.resize(name.size() - 4);  // ".php"
+    return name + ".drivejsi" + (n > 1 ? "-" + std::to_string(n) : "") + ".php";
+}
+
 void CreateDiscussionFile(const std::filesystem::path& target, const std::string& image_name) {
     TextFileWriter file(target / "diskuse" / DiscussionFileName(image_name));
     file.Write(kPrivateFirstLine);

@@ -23,6 +23,12 @@ std::string DiscussionFileName(const std::string& image_name);
 // carries a file of this name over to the new name when exactly one photo of the gallery maps to it.
 std::string EarlierDiscussionFileName(const std::string& image_name);
 
+// The name under which a file of the earlier naming that no photo takes over is kept private: its name on
+// disk encoded as DiscussionFileName encodes a photo's, with ".drivejsi" before ".php" and, from the second
+// on (`n`), "-n" after it ("2024" -> "2024.drivejsi.php", "2024.drivejsi-2.php"). No photo's file name holds
+// a dot. The PHP scripts name them the same way.
+std::string PrivateEarlierDiscussionName(const std::string& disk_name, int n);
+
 // The first line of every private file of the gallery (these and the build record): a web server that runs
 // PHP ends any request for the file there, so it hands out nothing of it.
 inline constexpr std::string_view kPrivateFirstLine = "<?php http_response_code(404); exit; ?>\n";

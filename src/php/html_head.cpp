@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view kHtmlHead =
     R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "{{dtd}}">
-<html>
+<html{{lang}}>
 <head>
 <meta http-equiv="Content-Type" content="text/html; charset={{charset}}">
 <meta name="description" content="{{title attribute}}">
@@ -18,14 +18,17 @@ constexpr std::string_view kHtmlHead =
 
 }  // namespace
 
-std::string HtmlHead(const std::string& title_attribute, std::string_view charset) {
+std::string HtmlHead(const std::string& title_attribute, std::string_view charset,
+                     std::string_view language) {
     std::string head;
-    for (const auto& line : TextTemplate(kHtmlHead)
-                                .Set("dtd", kHtml401LooseDtdUrl)
-                                .Set("title attribute", title_attribute)
-                                .Set("charset", std::string(charset))
-                                .Set("home page host", kHomePageHost)
-                                .Lines())
+    for (const auto& line :
+         TextTemplate(kHtmlHead)
+             .Set("dtd", kHtml401LooseDtdUrl)
+             .Set("title attribute", title_attribute)
+             .Set("charset", std::string(charset))
+             .Set("home page host", kHomePageHost)
+             .Set("lang", language.empty() ? "" : " lang=\"" + std::string(language) + "\"")
+             .Lines())
         head += (head.empty() ? "" : "\n") + line;
     return head;
 }

@@ -48,12 +48,12 @@ std::string PhpUtf8ToWindows1250Table() {
 }
 
 ScriptLook ScriptLookOf(const GallerySettings& settings) {
-    if (HasModernLook(settings)) return {TextEncoding::kUtf8, "utf-8", settings.diskuse};
-    return {TextEncoding::kWindows1250, "windows-1250", false};
+    if (HasModernLook(settings)) return {TextEncoding::kUtf8, "utf-8", settings.diskuse, settings.diskuse};
+    return {TextEncoding::kWindows1250, "windows-1250", false, settings.diskuse};
 }
 
 std::string RequestValueLines(const ScriptLook& look) {
-    std::string lines(kRequestValueLines);
+    std::string lines(RequestValueTemplate());
     if (look.encoding == TextEncoding::kUtf8)
         lines += "\nforeach ($_GET as $k=>$v) if (!preg_match('//u',$v)) $_GET[$k]=strtr($v," +
                  PhpWindows1250ToUtf8Table() + ");";
@@ -62,17 +62,18 @@ std::string RequestValueLines(const ScriptLook& look) {
 
 std::string StoreFunctions(const ScriptLook& look) {
     const bool utf8 = look.encoding == TextEncoding::kUtf8;
-    const std::string text = utf8 ? ReplaceAll(std::string(kUtf8TextFunctions), "{{utf-8 of windows-1250}}",
-                                               PhpWindows1250ToUtf8Table())
-                                  : ReplaceAll(std::string(kWindows1250TextFunctions),
+    const std::string text = utf8 ? ReplaceAll(std::string(Utf8TextFunctionsTemplate()),
+                                               "{{utf-8 of windows-1250}}", PhpWindows1250ToUtf8Table())
+                                  : ReplaceAll(std::string(Windows1250TextFunctionsTemplate()),
                                                "{{windows-1250 of utf-8}}", PhpUtf8ToWindows1250Table());
     return text + "\n" +
-           ReplaceAll(std::string(kStoreFunctions), "{{windows-1250 of name}}",
-                      utf8 ? PhpUtf8ToWindows1250Table() : "array()");
+           ReplaceAll(ReplaceAll(std::string(StoreFunctionsTemplate()), "{{windows-1250 of name}}",
+                                 utf8 ? PhpUtf8ToWindows1250Table() : "array()"),
+                      "{{discussion on}}", look.discussion ? "true" : "false");
 }
 
 std::string PhotoFileFunction(const ScriptLook& look) {
-    return ReplaceAll(std::string(kPhotoFileFunction), "{{utf-8 of windows-1250}}",
+    return ReplaceAll(std::string(PhotoFileFunctionTemplate()), "{{utf-8 of windows-1250}}",
                       look.encoding == TextEncoding::kUtf8 ? "array()" : PhpWindows1250ToUtf8Table());
 }
 

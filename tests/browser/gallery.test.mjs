@@ -1,5 +1,5 @@
 // Generated galleries opened in headless Chromium as a visitor would: the static gallery over file:// and over
-// HTTP, and the PHP gallery on PHP's built-in server.
+// HTTP, and the PHP gallery on PHP's built-in server, its viewer page checked by axe-core.
 // Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -7,8 +7,11 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 import { launchChromium, serve, serveStatic } from './support.mjs';
+
+const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 const CLI = process.env.LUMADRIN_CLI;
 const SAMPLES = path.join(process.env.LUMADRIN_SOURCE_DIR, 'samples');
@@ -235,6 +238,15 @@ test('PHP gallery: viewer, neighbours, rating form', async () => {
   await page.focus('textarea[name=hodnoceni]');
   await page.keyboard.insertText('ž'.repeat(2500));
   assert.equal((await page.inputValue('textarea[name=hodnoceni]')).length, 2000);
+
+  // The page for everyone: in Czech, the photos named, the rating box labelled; axe-core finds nothing serious.
+  assert.equal(await page.getAttribute('html', 'lang'), 'cs');
+  assert.equal(await page.getAttribute('img[src^="./original/"]', 'alt'), 'Hory: "výhled" & mlha');
+  assert.equal(await page.textContent('label[for=hodnoceni]'), 'Vaše hodnocení');
+  await page.addScriptTag({ path: AXE });
+  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  const serious = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+  assert.deepEqual(serious.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
 
   await page.fill('textarea[name=hodnoceni]', 'Krásný výhled, díky!');
   await page.click('input[type=submit]');

@@ -484,7 +484,8 @@ test('PHP gallery: the viewer shows the views and ratings of its photo and sends
   { env: { ...process.env, LUMADRIN_HOME: work }, encoding: 'utf8' });
   assert.equal(result.status, 0, result.stderr);
   const base = await serve(servers, 'php', (port) => ['-S', `127.0.0.1:${port}`, '-t', target]);
-  const { page, done } = await openContext(base, { width: 1440 });
+  // axe is injected as a script of the test, which the pages' policy would refuse.
+  const { page, done } = await openContext(base, { width: 1440, options: { bypassCSP: true } });
   await page.goto(base + 'index.html#' + encodeURIComponent('dovolená u moře.jpg'));
   await waitForPhoto(page, 0);
   assert.equal((await viewer(page)).caption, 'Dovolená u moře');
@@ -495,6 +496,16 @@ test('PHP gallery: the viewer shows the views and ratings of its photo and sends
   await page.waitForFunction((text) => [...document.querySelectorAll('.udaje-text')].some((e) => e.textContent === text),
     rating);
   assert.equal(await page.$$eval('.udaje-hodnoceni b', (b) => b.length), 0, 'a rating is text, never markup');
+  // The visitor is told, and so is a screen reader: the message stands in a live region.
+  assert.equal(await page.textContent('.udaje-zprava'), 'Vaše hodnocení bylo odesláno');
+  assert.equal(await page.getAttribute('.udaje-zprava', 'role'), 'status');
+  assert.ok(await page.isVisible('.udaje-zprava'));
+  // The open viewer with its rating panel: axe-core finds nothing serious.
+  await animationsSettled(page);
+  await page.addScriptTag({ path: AXE });
+  const axe = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  const serious = axe.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+  assert.deepEqual(serious.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
   // Sending a rating is no new view; the next photo has its own count and no rating.
   assert.match(await page.textContent('.udaje-zobrazeno'), /1×/);
   await page.keyboard.press('Escape');

@@ -17,8 +17,8 @@ import unittest
 import urllib.parse
 
 sys.dont_write_bytecode = True  # the imports below leave nothing in the source tree
-from php_gallery_test import (CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, discussion_file, discussion_text, next_source,
-                              main, signed_fields, stop_and_check)
+from php_gallery_test import (CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, cp, discussion_file, discussion_text,
+                              next_source, main, post_form, signed_fields, stop_and_check)
 from php_hosting_test import AS_ROOT, APACHE, SERVER_USER, ApacheServer, apache_php_module, needs
 from php_modern_test import call
 
@@ -171,7 +171,7 @@ class AlbumTreeTests:
                 for uk in range(len(names) + 1):
                     with self.subTest(look=look, album=album, uk=uk):
                         _, page = self.get(look, album, "zobrazg.php?zpet=1&uk=%d" % uk)
-                        shown = re.findall(rb"<img src='\./original/([^']*)'>", page)
+                        shown = re.findall(rb"<img src='\./original/([^']*)' alt=", page)
                         if uk == len(names):
                             self.assertEqual(shown, [])
                             continue
@@ -263,6 +263,55 @@ class ApacheTest(AlbumTreeTests, unittest.TestCase):
             f.write("session.save_path=%s\n" % sessions)
         server.start()
         return server
+
+
+class OwnersUploadTest(unittest.TestCase):
+    """The owner's road with the upload advice: the whole gallery uploaded once, then an album added, the tree
+    rebuilt and everything but the diskuse/ folders uploaded over it. On a host whose PHP may write the
+    gallery's folders, as the owner's uploads are (php -S as the uploading user, showing PHP's messages)."""
+
+    def test_a_new_album_works_after_uploading_everything_but_diskuse(self):
+        work = tempfile.mkdtemp(prefix="lumadrin-albums-upload-")
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        source = os.path.join(work, "fotky")
+        make_source(source)
+        new = "Léto u moře/Večerní Žďár"
+        aside = os.path.join(work, "nove-album")
+        shutil.move(os.path.join(source, new), aside)
+        local = os.path.join(work, "galerie")
+        build_tree(source, local, "klasicky")
+        www = os.path.join(work, "www")
+        shutil.copytree(local, www)
+        server = Server(www, work, display_errors=True)
+        self.addCleanup(stop_and_check, server, work, PHP_MESSAGE)
+        # A visitor's rating of the top, which the next upload must keep.
+        fields = dict(uk="0", diskuse="1", hodnoceni="na serveru", **signed_fields(www, 0))
+        self.assertEqual(post_form(server.port, "vlozit.php", fields)[0], 200)
+        top = pathlib.Path(discussion_file(www, "Kostel.jpg").decode()).read_bytes()
+
+        shutil.move(aside, os.path.join(source, new))
+        build_tree(source, local, "klasicky")
+        shutil.copytree(local, www, dirs_exist_ok=True, ignore=shutil.ignore_patterns("diskuse"))
+        album = os.path.join(www, new)
+        self.assertFalse(os.path.exists(os.path.join(album, "diskuse")))
+
+        path = urllib.parse.quote(new, safe="/") + "/"
+        status, _, page = server.get(path + "zobrazg.php?uk=1&diskuse=1")
+        self.assertEqual(status, 200)
+        self.assertNotRegex(page, PHP_MESSAGE)
+        self.assertIn("zobrazeno1x".encode(), page)
+        podpis = re.search(rb'name="podpis" value="([0-9a-f]{64})"', page)
+        self.assertIsNotNone(podpis, page[-1500:])
+        diskuse = pathlib.Path(album, "diskuse")
+        self.assertEqual((diskuse / ".htaccess").read_bytes(), b"Require all denied\r\n")
+        self.assertEqual((diskuse / "index.html").read_bytes(), b"")
+        self.assertRegex((diskuse / "klic.php").read_bytes(), re.escape(PRIVATE_FIRST_LINE) + rb"[0-9a-f]{64}\n$")
+        fields = dict(uk="1", diskuse="1", hodnoceni="nové album", **signed_fields(album, 1))
+        status, _, page = post_form(server.port, path + "vlozit.php", fields)
+        self.assertEqual(status, 200)
+        self.assertIn(cp("Vaše hodnocení bylo odesláno"), page)
+        self.assertIn(cp("nové album~"), pathlib.Path(discussion_file(album, "Kostel.jpg").decode()).read_bytes())
+        self.assertEqual(pathlib.Path(discussion_file(www, "Kostel.jpg").decode()).read_bytes(), top)
 
 
 class TreeRebuildTest(unittest.TestCase):

@@ -67,14 +67,34 @@ def next_source():
     return "127.0.%d.%d" % (10 + n // 250, 1 + n % 250)
 
 
-def signed_fields(gallery, uk, cas=None):
-    """The fields by which vlozit.php knows its own form: the time, its signature with the gallery's secret
-    (diskuse/klic.php), and the field people never fill."""
+def photo_of_line(gallery, uk):
+    """The name by which a rating form names photo `uk`: that of its discussion file without ".php", from its
+    line of popisky.txt (UTF-8 in a gallery of the modern look); "" past the last line or without the file."""
+    try:
+        with open(os.path.join(gallery, "popisky.txt"), "rb") as f:
+            lines = f.read().split(b"\r\n")
+    except FileNotFoundError:
+        return ""
+    if not str(uk).isdigit() or int(uk) >= len(lines) or not lines[int(uk)]:
+        return ""
+    raw = lines[int(uk)].split(b"~")[0]
+    try:
+        name = raw.decode("utf-8")
+    except UnicodeDecodeError:
+        name = raw.decode("cp1250")
+    return discussion_name(name)
+
+
+def signed_fields(gallery, uk, cas=None, fotka=None):
+    """The fields by which vlozit.php knows its own form: the photo it names (`fotka`, that of line `uk` of
+    popisky.txt unless given), the time, their signature with the gallery's secret (diskuse/klic.php), and the
+    field people never fill."""
     with open(os.path.join(gallery, "diskuse", "klic.php"), "rb") as f:
         key = f.read()[len(PRIVATE_FIRST_LINE):].strip()
     cas = str(int(time.time()) if cas is None else cas)
-    podpis = hmac.new(key, ("%s|%s" % (uk, cas)).encode(), hashlib.sha256).hexdigest()
-    return {"cas": cas, "podpis": podpis, "web": ""}
+    fotka = photo_of_line(gallery, uk) if fotka is None else fotka
+    podpis = hmac.new(key, ("%s|%s" % (fotka, cas)).encode(), hashlib.sha256).hexdigest()
+    return {"fotka": fotka, "cas": cas, "podpis": podpis, "web": ""}
 
 
 def post_form(port, path, fields, headers=None, source=None):
@@ -226,7 +246,9 @@ def stop_and_check(server, work, message=PHP_MESSAGE):
     assert not message.search(log), log[:2000]
 
 
-def build_gallery(target, *settings):
+def build_gallery(target, *settings, password=None):
+    """The sample photos with CAPTIONS, built with `settings` ("KEY=VALUE"); `password` sets the moderation
+    page's."""
     photos = os.path.join(os.path.dirname(target), "photos")
     if not os.path.isdir(photos):
         shutil.copytree(os.path.join(SAMPLES, "photos"), photos)
@@ -240,6 +262,11 @@ def build_gallery(target, *settings):
             "--captions", captions]
     for s in settings:
         args += ["--set", s]
+    if password is not None:
+        password_file = os.path.join(os.path.dirname(target), "heslo.txt")
+        with open(password_file, "w", encoding="utf-8") as f:
+            f.write(password + "\n")
+        args += ["--admin-password-file", password_file]
     env = dict(os.environ, LUMADRIN_HOME=os.path.dirname(target), LC_ALL="cs_CZ.UTF-8")
     subprocess.run(args + [photos, target], check=True, env=env)
 
@@ -331,14 +358,14 @@ class PhpGalleryTest(unittest.TestCase):
             self.assertEqual(headers["Content-Type"], "text/html; charset=windows-1250")
             text = body.decode("cp1250")
             self.assertIn("<h2>Léto &amp; &quot;moře&quot; #1 + &lt;b&gt;</h2>", text)
-            self.assertIn("<h3>%s</h3>" % CAPTIONS[ORDER[index]].replace("'", "&#039;").replace("&", "&amp;")
-                          .replace("&amp;#039;", "&#039;"), text)
+            caption = CAPTIONS[ORDER[index]].replace("&", "&amp;").replace("'", "&#039;")
+            self.assertIn("<h3>%s</h3>" % caption, text)
             self.assertEqual("předchozí</a>" in text, has_previous, index)
             self.assertEqual("další</a>" in text, has_next, index)
             self.assertIn("<a href='index.html'>zpět na přehled</a>", text)
             large = urllib.parse.quote(ORDER[index].lower().encode("utf-8"), safe="")
-            self.assertIn("<img src='./original/%s'>" % large, text)
-            thumbnails = re.findall(r"<img class='nahled' src='\./nahled/([^']*)'>", text)
+            self.assertIn("<img src='./original/%s' alt='%s'>" % (large, caption), text)
+            thumbnails = re.findall(r"<img class='nahled' src='\./nahled/([^']*)' alt='[^']+'>", text)
             expected = [ORDER[i] for i in (index - 1, index + 1) if 0 <= i < len(ORDER)]
             self.assertEqual([urllib.parse.unquote(t) for t in thumbnails], [n.lower() for n in expected])
             # Every picture the page names is really there.
@@ -346,21 +373,30 @@ class PhpGalleryTest(unittest.TestCase):
                 self.assertTrue(os.path.exists(os.path.join(self.gallery, urllib.parse.unquote(src))), src)
             exif = re.search(r"<span>([^<]*)</span>", text).group(1)
             if index == 0:  # a camera photo; the Kostel and Zahrada photos have no EXIF block
-                self.assertRegex(exif, r"^ Přístroj: Lumadrin Demo 1 Rozlišení:  1600 x 1067 Velikost:  \d+k "
+                self.assertRegex(exif, r"^Přístroj: Lumadrin Demo 1 Rozlišení:  1600 x 1067 Velikost:  \d+k "
                                        r"Čas:  1/250 sec Clona:  F8,0 ISO:  100 Blesk:  No $")
             if index == 2:
-                self.assertEqual(exif, " ")  # the link form of an empty line is ";"
+                self.assertEqual(exif, "")
 
-    def test_neighbour_links_carry_their_own_caption_and_lead_to_the_neighbour(self):
+    def test_neighbour_links_lead_to_the_neighbour_with_its_own_texts(self):
         _, body = self.fetch(self.gallery_link(0))
         text = body.decode("cp1250")
         next_link = re.search(r"<a href='/zobrazg\.php\?([^']*)'>další</a>", text).group(1)
         values = urllib.parse.parse_qs(next_link, encoding="cp1250")
         self.assertEqual(values["uk"], ["1"])
-        self.assertEqual(values["popis"], [CAPTIONS[ORDER[1]]])  # apostrophe and & survive the link
-        self.assertEqual(values["nadpis"], [TITLE])
+        self.assertFalse({"popis", "nadpis", "exif"} & set(values))
         _, body = self.fetch("zobrazg.php?" + next_link)
         self.assertIn("<h3>Hory: &#039;výhled&#039; &amp; mlha</h3>", body.decode("cp1250"))
+
+    def test_the_viewer_shows_the_gallerys_texts_whatever_a_link_says(self):
+        # A link of an earlier version (or anyone's) with texts of its own opens the photo with the gallery's.
+        link = self.gallery_link(1) + "&popis=%s&nadpis=%s&exif=%s" % (q("Cizí popis"), q("Cizí nadpis"),
+                                                                       q("Cizí;EXIF"))
+        text = self.fetch(link)[1].decode("cp1250")
+        self.assertIn("<h2>Léto &amp; &quot;moře&quot; #1 + &lt;b&gt;</h2>", text)
+        self.assertIn("<h3>Hory: &#039;výhled&#039; &amp; mlha</h3>", text)
+        self.assertIn("<img src='./original/hory%2001.jpg' alt='Hory: &#039;výhled&#039; &amp; mlha'>", text)
+        self.assertNotIn("Cizí", text)
 
     def test_gallery_without_next_links_keeps_only_the_back_link(self):
         _, body = self.fetch(self.gallery_link(2, server=self.plain_server), server=self.plain_server)
@@ -404,9 +440,31 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertNotIn(b"127.0.9.1", body)
         self.assertNotIn(agent.encode(), body)
 
+    def test_a_request_that_does_not_count_shows_the_stored_count(self):
+        for _ in range(2):
+            self.fetch(self.gallery_link(3))
+        count = int(self.counter(ORDER[3]).split(b"\r\n")[0])
+        self.assertGreater(count, 1)
+        # The return from the rating page, and a POST, count nothing and show the count as it stands.
+        _, body = self.fetch(self.gallery_link(3) + "&zpet=1")
+        self.assertIn(cp("zobrazeno%dx" % count), body)
+        status, _, body = post_form(self.server.port, self.gallery_link(3), {})
+        self.assertEqual(status, 200)
+        self.assertIn(cp("zobrazeno%dx" % count), body)
+        self.assertEqual(int(self.counter(ORDER[3]).split(b"\r\n")[0]), count)
+
+    def test_a_rating_line_has_two_digit_minutes(self):
+        # The line vlozit.php stores its date and time with, run on a fixed date: 21:05, never 21:5.
+        with open(os.path.join(self.gallery, "vlozit.php"), "rb") as f:
+            line = re.search(rb"(?m)^\$s=\$datum\[.*$", f.read()).group(0).strip()
+        code = (b'$datum=array("mday"=>1,"mon"=>2,"year"=>2026,"hours"=>21,"minutes"=>5);'
+                b'$REMOTE_ADDR="1.2.3.4";$HTTP_USER_AGENT="ua";' + line + b'echo $s;')
+        run = subprocess.run(["php", "-r", code], capture_output=True, check=True)
+        self.assertEqual(run.stdout, b"1.2.2026 21:05~1.2.3.4~ua")
+
     def test_empty_rating_stores_nothing_and_links_back(self):
         before = self.counter(ORDER[4])
-        body = self.rate(4, "", navrat="strana1.html", nadpis=TITLE)
+        body = self.rate(4, "", navrat="strana1.html", nadpis=TITLE, status=400)
         text = body.decode("cp1250")
         self.assertIn("<h3>Hodnocení je prázdné.</h3>", text)
         link = re.search(r"<a href='(zobrazg\.php\?[^']*)'><img class='nahled' src='([^']*)'", text)
@@ -415,7 +473,7 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertEqual(self.counter(ORDER[4]), before)
 
     def test_mail_goes_out_only_with_a_real_address(self):
-        self.rate(2, "Pěkné", nadpis="Titulek\r\nBcc: x@evil.test", popis="Kostel")
+        self.rate(2, "Pěkné", nadpis="Titulek\r\nBcc: x@evil.test", popis="Cizí popis")
         mails = [m for m in self.server.mails() if cp("Pěkné") in m]
         self.assertEqual(len(mails), 1)
         mail = mails[0]
@@ -423,10 +481,11 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertIn(b"To: majitel@example.cz", headers)
         subject = re.search(rb"\r\nSubject: ([^\r\n]*(?:\r\n [^\r\n]*)*)\r\n", headers).group(1).decode("ascii")
         decoded = email.header.make_header(email.header.decode_header(subject))
-        self.assertEqual(str(decoded), "TitulekBcc: x@evil.test")  # CR/LF gone: no added header
+        # The gallery's own title, caption and file name, whatever the post says.
+        self.assertEqual(str(decoded), TITLE)
         self.assertNotIn(b"\nBcc:", headers)
         self.assertIn(b"from: mail@example.cz", headers)
-        self.assertTrue(body.startswith(cp("Pěkné\nTitulekBcc: x@evil.test\nKostel\n")), mail)
+        self.assertTrue(body.startswith(cp("Pěkné\n%s\nKostel\nKostel.jpg\n" % TITLE)), mail)
         self.rate(2, "tichá", server=self.plain_server)
         self.assertEqual(self.plain_server.mails(), [])
         with open(os.path.join(self.plain, "vlozit.php"), "rb") as f:
@@ -449,9 +508,9 @@ class PhpGalleryTest(unittest.TestCase):
 
     def test_forged_values_fall_back(self):
         cases = [
-            ("uk=../x", "<img src='./original/%s'>" % urllib.parse.quote(ORDER[0].lower().encode(), safe="")),
-            ("uk=1%0A", "<img src='./original/%s'>" % urllib.parse.quote(ORDER[0].lower().encode(), safe="")),
-            ("uk=2&nahled=/etc&original=/etc", "<img src='./original/kostel.jpg'>"),
+            ("uk=../x", "<img src='./original/%s' alt=" % urllib.parse.quote(ORDER[0].lower().encode(), safe="")),
+            ("uk=1%0A", "<img src='./original/%s' alt=" % urllib.parse.quote(ORDER[0].lower().encode(), safe="")),
+            ("uk=2&nahled=/etc&original=/etc", "<img src='./original/kostel.jpg' alt="),
             ("uk=2&navrat=http://evil.test/", "<a href='index.html'>"),
             ("uk=2&navrat=index.html%0A", "<a href='index.html'>"),
             ("uk=2&navrat=strana12.html", "<a href='strana12.html'>"),
@@ -475,7 +534,7 @@ class PhpGalleryTest(unittest.TestCase):
             self.assertIn(b"</html>", body)
         status, _, body = post_form(self.server.port, "vlozit.php",
                                     {"uk[]": "1", "hodnoceni[]": "x", "podpis[]": "y", "cas[]": "1", "web[]": ""})
-        self.assertEqual(status, 200)
+        self.assertEqual(status, 403)
         self.assertIn(b"</html>", body)
 
     def test_no_request_shows_a_php_message_or_a_server_path(self):
@@ -496,7 +555,7 @@ class PhpGalleryTest(unittest.TestCase):
             return body.decode("cp1250")
 
         def shown_photo(text):
-            found = re.findall(r"<img src='\./original/([^']*)'>", text)
+            found = re.findall(r"<img src='\./original/([^']*)' alt=", text)
             return urllib.parse.unquote(found[0]) if found else None
 
         def discussion_files():
@@ -517,7 +576,7 @@ class PhpGalleryTest(unittest.TestCase):
             text = page("zobraz.php?dalsi=1&uk=" + uk)
             self.assertIsNone(shown_photo(text), uk)
             text = server.rate(uk, "nikam")[2].decode("cp1250")
-            self.assertIn("Vaše hodnocení se nepodařilo uložit", text, uk)
+            self.assertIn("nebylo uloženo", text, uk)
             text = server.rate(uk, "")[2].decode("cp1250")
             self.assertIn("src='./nahled/'", text, uk)
             self.assertEqual(discussion_files(), before, uk)
@@ -576,7 +635,7 @@ class PhpGalleryTest(unittest.TestCase):
         self.assertNotIn(b"<div class='hr1'>1.1.2000 1:00", body)
         # Blanks only are no rating: refused, nothing stored, nothing mailed.
         mails = len(self.server.mails())
-        body = self.rate(5, " \r\n\t ")
+        body = self.rate(5, " \r\n\t ", status=400)
         self.assertIn(cp("<h3>Hodnocení je prázdné.</h3>"), body)
         self.assertEqual(self.counter(name).count(b"\n"), before + 1)
         self.assertEqual(len(self.server.mails()), mails)
@@ -619,10 +678,10 @@ class PhpGalleryTest(unittest.TestCase):
 
     def test_czech_text_survives_the_round_trip(self):
         self.rate(1, "Žluťoučký kůň úpěl ďábelské ódy")
-        headers, body = self.fetch("zobrazg.php?uk=1&diskuse=1&dalsi=1&nadpis=" + q("Příliš žluťoučký"))
+        headers, body = self.fetch("zobrazg.php?uk=1&diskuse=1&dalsi=1")
         self.assertEqual(headers["Content-Type"], "text/html; charset=windows-1250")
         text = body.decode("cp1250")
-        self.assertIn("<h2>Příliš žluťoučký</h2>", text)
+        self.assertIn("<h2>Léto &amp; &quot;moře&quot; #1 + &lt;b&gt;</h2>", text)
         self.assertIn("<div class='hr2'>Žluťoučký kůň úpěl ďábelské ódy</div>", text)
 
 

@@ -128,12 +128,17 @@ class Server:
             stop(process, getattr(self, "stop_signal", signal.SIGTERM))
 
     def request(self, method, path, body=None, headers=None, source=None):
+        status, _, page = self.exchange(method, path, body, headers, source)
+        return status, page
+
+    def exchange(self, method, path, body=None, headers=None, source=None):
+        """(status, headers as a list of pairs, body)."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30,
                                                 source_address=(source, 0) if source else None)
         try:
             connection.request(method, "/" + path, body=body, headers=headers or {})
             response = connection.getresponse()
-            return response.status, response.read()
+            return response.status, response.getheaders(), response.read()
         finally:
             connection.close()
 
@@ -311,6 +316,8 @@ http {{
 
 
 GALLERIES = {"galerie": "galerie", "pevna": "pevna/galerie", "bez": "bez/galerie", "omezene": "omezene/galerie"}
+# Two galleries of one owner each, side by side on the host, each with a moderation password of its own.
+MODERATED = {"sprava-a/galerie": "Heslo první galerie", "sprava-b/galerie": "Heslo druhé galerie"}
 BUILT = {}
 
 
@@ -322,6 +329,8 @@ def setUpModule():
     try:
         build_gallery(BUILT["gallery"], "php=1", "dalsi=1", "exif=1", "diskuse=1", "email=" + OWNER,
                       "nazev=" + TITLE)
+        for relative, password in MODERATED.items():
+            build_gallery(os.path.join(BUILT["work"], "built", relative), "php=1", "diskuse=1", password=password)
     except Exception:
         tearDownModule()
         raise
@@ -336,7 +345,15 @@ def tearDownModule():
 
 def lay_out(www):
     """The built gallery copied under every name of GALLERIES: diskuse/ writable by the server's user in
-    "galerie" and the other two, not writable in "pevna"."""
+    "galerie" and the other two, not writable in "pevna"; and the galleries of MODERATED."""
+    for relative in MODERATED:
+        gallery = os.path.join(www, relative)
+        shutil.copytree(os.path.join(BUILT["work"], "built", relative), gallery)
+        for folder, _, _ in os.walk(os.path.dirname(gallery)):
+            os.chmod(folder, 0o755)
+            if AS_ROOT and os.path.basename(folder) == "diskuse":
+                for path in [folder, *pathlib.Path(folder).iterdir()]:
+                    shutil.chown(path, SERVER_USER, SERVER_USER)
     for key, relative in GALLERIES.items():
         gallery = os.path.join(www, relative)
         shutil.copytree(BUILT["gallery"], gallery)
@@ -412,7 +429,7 @@ class HostingTests:
         return self.fetch("%s/zobrazg.php?uk=%d&dalsi=1&diskuse=1&navrat=index.html" % (GALLERIES[key], index),
                           method=method)
 
-    def post_rating(self, index, text, key="galerie", server=None, source=None, headers=None, **values):
+    def post_rating(self, index, text, key="galerie", server=None, source=None, headers=None, status=200, **values):
         """The rating form of the viewer page as a browser sends it: posted, windows-1250, form-encoded, signed,
         from a visitor's own loopback address (the gallery limits ratings per address)."""
         fields = dict(uk=str(index), navrat="index.html", nahled="./nahled", original="./original", dalsi="1",
@@ -424,7 +441,7 @@ class HostingTests:
             "POST", GALLERIES[key] + "/vlozit.php", body,
             dict({"Content-Type": "application/x-www-form-urlencoded", "User-Agent": "Lumadrin-test/1.0"},
                  **(headers or {})), source=source or next_source())
-        self.assertEqual(got, 200, (self.server.name, page[:500]))
+        self.assertEqual(got, status, (self.server.name, page[:500]))
         self.assertNotRegex(page, PHP_MESSAGE)
         return page
 
@@ -486,11 +503,46 @@ class HostingTests:
         self.assertIn(STORED, self.post_rating(3, long))
         self.assertEqual(self.ratings(3)[-1].split(b"~")[0], cp(long[:2000]))
 
+    # -- moderation ----------------------------------------------------------------------------------------------
+
+    def moderation(self, relative, fields=None, cookie=None):
+        """sprava.php of a gallery of MODERATED: (Set-Cookie, page); posted when `fields` are given."""
+        headers = {"Cookie": cookie} if cookie else {}
+        body = None
+        if fields is not None:
+            headers["Content-Type"] = "application/x-www-form-urlencoded"
+            body = urllib.parse.urlencode(fields, encoding="cp1250")
+        status, answer, page = self.server.exchange("POST" if fields is not None else "GET",
+                                                    relative + "/sprava.php", body, headers, source=next_source())
+        self.assertEqual(status, 200, (self.server.name, relative, page[:300]))
+        self.assertNotRegex(page, PHP_MESSAGE)
+        return dict((k.lower(), v) for k, v in answer).get("set-cookie", ""), page
+
+    def test_a_moderation_login_opens_its_own_gallery_alone(self):
+        logged_in, login_form = cp("odhlásit"), b'name="heslo"'
+        sessions = {}
+        for relative, password in MODERATED.items():
+            cookie, page = self.moderation(relative, {"heslo": password})
+            self.assertIn(logged_in, page, (self.server.name, relative))
+            self.assertRegex(cookie, r"(?i)^lumadrin_sprava_[0-9a-f]{16}=[^;]+;.*path=/%s/;" % relative)
+            sessions[relative] = cookie.split(";")[0].split("=")
+            name, value = sessions[relative]
+            self.assertIn(logged_in, self.moderation(relative, cookie="%s=%s" % (name, value))[1])
+        first, second = MODERATED
+        self.assertNotEqual(sessions[first][0], sessions[second][0])
+        # The session of one gallery, sent to the other under either name, opens nothing there.
+        for here, there in ((first, second), (second, first)):
+            value = sessions[here][1]
+            for name in (sessions[here][0], sessions[there][0]):
+                page = self.moderation(there, cookie="%s=%s" % (name, value))[1]
+                self.assertNotIn(logged_in, page, (self.server.name, here, there, name))
+                self.assertIn(login_form, page)
+
     # -- mail --------------------------------------------------------------------------------------------------
 
     def test_owner_mail_is_plain_windows_1250_text(self):
         self.post_rating(4, "Pěkný \"výhled\" & <moře>\r\nmoc", nadpis=TITLE + "\r\nBcc: x@evil.test")
-        mails = [m for m in self.server.mails() if b"Bcc" in m]
+        mails = [m for m in self.server.mails() if cp("Pěkný \"výhled\"") in m]
         self.assertEqual(len(mails), 1)
         raw = mails[0]
         head = raw.partition(b"\r\n\r\n")[0]
@@ -503,11 +555,11 @@ class HostingTests:
         self.assertEqual(message["Content-Type"], "text/plain; charset=windows-1250")
         self.assertEqual(message["Content-Transfer-Encoding"], "8bit")
         subject = str(email.header.make_header(email.header.decode_header(message["Subject"])))
-        self.assertEqual(subject, TITLE + "Bcc: x@evil.test")
+        self.assertEqual(subject, TITLE)  # the gallery's own, not the post's
         body = message.get_payload(decode=True).decode("cp1250").replace("\r\n", "\n").split("\n")
-        self.assertEqual(body[:4], ["Pěkný \"výhled\" & <moře>", "moc", TITLE + "Bcc: x@evil.test",
-                                    CAPTIONS[ORDER[4]]])  # the rating's lines as typed
-        self.assertRegex(body[4], r"^\d+\.\d+\.\d{4} \d+:\d+~127\.0\.\d+\.\d+~Lumadrin-test/1\.0$")
+        self.assertEqual(body[:5], ["Pěkný \"výhled\" & <moře>", "moc", TITLE, CAPTIONS[ORDER[4]],
+                                    ORDER[4]])  # the rating's lines as typed, then the photo
+        self.assertRegex(body[5], r"^\d+\.\d+\.\d{4} \d+:\d{2}~127\.0\.\d+\.\d+~Lumadrin-test/1\.0$")
 
     def test_rating_is_stored_where_mail_is_disabled(self):
         before = len(self.ratings(5))
@@ -577,6 +629,88 @@ class PrivateFilesTests:
                 status, body = self.server.request("GET", GALLERIES[key] + "/" + relative)
                 self.assertNotIn(OWNER.encode(), body, (key, relative))
                 self.assertNotIn(b"127.0.3.3", body, (key, relative))
+
+
+    def test_discussion_files_of_the_earlier_naming_are_not_served(self):
+        # The server's diskuse/ of an earlier version, kept by an owner who uploads everything else: a file two
+        # photos shared, and one of a photo that has a file of the new naming. The first request of any script
+        # makes them private.
+        planted = {"2024": b"3\r\nspolu~1.1.2020 1:02~10.9.8.7~Stary-prohlizec\n",
+                   "kostel": b"7\r\nstare~1.1.2020 1:01~10.9.8.7~Stary-prohlizec\n"}
+        for key in self.private_keys:
+            folder = pathlib.Path(self.gallery(key), "diskuse")
+            for name, data in planted.items():
+                (folder / name).write_bytes(data)
+            self.view(0, key=key)
+            for name, data in planted.items():
+                self.assertFalse((folder / name).exists(), (self.server.name, key, name))
+                self.assertEqual((folder / (name + ".drivejsi.php")).read_bytes(), PRIVATE_FIRST_LINE + data)
+                for relative in (name, name + ".drivejsi.php"):
+                    status, body = self.server.request("GET", GALLERIES[key] + "/diskuse/" + relative)
+                    self.assertNotIn(b"10.9.8.7", body, (self.server.name, key, relative))
+
+
+    def test_refused_ratings_answer_with_their_status(self):
+        gallery = self.gallery()
+        refused = [
+            ("not from the form", 403, "Hodnocení nepřišlo z formuláře této galerie, proto nebylo uloženo.",
+             dict(podpis="0" * 64)),
+            ("empty", 400, "Hodnocení je prázdné.", dict(hodnoceni=" ")),
+            ("a photo no longer in the gallery", 404,
+             "Fotografie, ke které hodnocení patří, už v galerii není, proto nebylo uloženo.",
+             signed_fields(gallery, 5, fotka="zmizela_2ejpg")),
+        ]
+        before = self.ratings(5)
+        for what, status, message, values in refused:
+            page = self.post_rating(5, "odmítnuté", status=status, **values)
+            self.assertIn(cp(message), page, what)
+            self.assertTrue(page.rstrip().endswith(b"</html>"), what)
+        self.assertEqual(self.ratings(5), before)
+        # One address, a few ratings a minute.
+        source = "127.0.5.5"
+        for i in range(5):
+            self.assertIn(STORED, self.post_rating(5, "po minutě %d" % i, source=source))
+        page = self.post_rating(5, "příliš", source=source, status=429)
+        self.assertIn(cp("Příliš mnoho hodnocení, zkuste to později."), page)
+
+    def test_a_lost_or_damaged_secret_is_made_again(self):
+        def form_of(page):
+            return {k.decode(): v.decode() for k, v in
+                    re.findall(rb'<input type="hidden" name="(fotka|cas|podpis)" value="([^"]*)">', page)}
+
+        klic = pathlib.Path(self.gallery(), "diskuse", "klic.php")
+        # A full disk while it was made, a cut upload, a file the server cannot read.
+        cases = [("missing", None), ("empty", b""), ("the first line alone", PRIVATE_FIRST_LINE),
+                 ("short", PRIVATE_FIRST_LINE + b"0123456789abcdef\n"),
+                 ("unreadable", PRIVATE_FIRST_LINE + b"ab" * 32 + b"\n")]
+        for what, data in cases:
+            klic.unlink(missing_ok=True)
+            if data is not None:
+                klic.write_bytes(data)
+                if AS_ROOT:
+                    shutil.chown(klic, SERVER_USER, SERVER_USER)
+                if what == "unreadable":
+                    klic.chmod(0)
+            form = form_of(self.view(2))
+            key = klic.read_bytes()[len(PRIVATE_FIRST_LINE):]
+            self.assertRegex(key, rb"^[0-9a-f]{64}\n$", (self.server.name, what))
+            self.assertNotEqual(form["podpis"], "", what)
+            self.assertIn(STORED, self.post_rating(2, "nový klíč: " + what, **form), what)
+        # Where diskuse/ cannot be written the secret cannot be made: the rating is refused for what it is.
+        fixed = pathlib.Path(self.gallery("pevna"), "diskuse", "klic.php")
+        kept = fixed.read_bytes()
+        fixed.chmod(0o644)
+        fixed.write_bytes(PRIVATE_FIRST_LINE)
+        fixed.chmod(0o444)
+        try:
+            form = form_of(self.view(1, key="pevna"))
+            self.assertEqual(form["podpis"], "")
+            page = self.post_rating(1, "bez klíče", key="pevna", status=500, **form)
+            self.assertIn(cp("Hodnocení nejde uložit: server nemůže zapisovat do složky diskuse."), page)
+        finally:
+            fixed.chmod(0o644)
+            fixed.write_bytes(kept)
+            fixed.chmod(0o444)
 
 
 class WebServerTests(HostingTests):

@@ -24,7 +24,8 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # the imports below leave nothing in the source tree
 from php_gallery_test import (CAPTIONS, ORDER, PRIVATE_FIRST_LINE, Server, build_gallery, cp, discussion_file,
-                              discussion_text, main, next_source, post_form, signed_fields, stop_and_check)
+                              discussion_text, main, next_source, photo_of_line, post_form, signed_fields,
+                              stop_and_check)
 from php_hosting_test import AS_ROOT, SERVER_USER, ApacheServer, APACHE, apache_php_module, needs
 
 TITLE = "Léto \"u moře\" & <hory> — ráno"
@@ -102,10 +103,11 @@ class ModernGalleryTests:
         self.assertEqual(answer["uk"], 1)
         self.assertEqual((answer["zobrazeno"], answer["zapsano"]), (views + 1, True))
         self.assertEqual(len(answer["hodnoceni"]), len(ratings))
-        self.assertEqual(answer["pole"], {})
+        photo = photo_of_line(self.gallery, 1)
+        self.assertEqual(answer["pole"], {"fotka": photo})  # the form names its photo
         key = pathlib.Path(self.gallery, "diskuse", "klic.php").read_bytes()[len(PRIVATE_FIRST_LINE):].strip()
         self.assertEqual(answer["podpis"],
-                         hmac.new(key, b"1|%d" % answer["cas"], hashlib.sha256).hexdigest())
+                         hmac.new(key, b"%s|%d" % (photo.encode(), answer["cas"]), hashlib.sha256).hexdigest())
         self.assertLessEqual(abs(answer["cas"] - time.time()), 60)
         # The return after a rating shows the stored count and counts nothing; neither does any other method.
         self.assertEqual(self.data(1, "&zpet=1")[2]["zobrazeno"], views + 1)
@@ -118,7 +120,7 @@ class ModernGalleryTests:
         typed = "  Pěkné <b>\"výhled\"</b> & 'ráno' ~ 1.1.2000 1:00\r\ndruhý řádek  "
         status, _, body = self.post(rating_fields(self.gallery, 0, typed), {"User-Agent": "Lumadrin-test/1.0"},
                                     source="127.0.7.7")
-        self.assertEqual((status, json.loads(body)), (200, {"ok": True}))
+        self.assertEqual((status, json.loads(body)), (200, {"ok": True, "zprava": "Vaše hodnocení bylo odesláno"}))
         _, ratings = counter_and_ratings(self.gallery, ORDER[0])
         fields = ratings[-1].split(b"~")
         self.assertEqual(fields[0], "Pěkné &lt;b&gt;&quot;výhled&quot;&lt;/b&gt; &amp; &#039;ráno&#039; &#126; "
@@ -148,15 +150,18 @@ class ModernGalleryTests:
             ("a forged signature", "POST", "vlozit.php", rating_fields(self.gallery, 2, "x", podpis="0" * 64), None,
              403, FOREIGN),
             ("another photo's signature", "POST", "vlozit.php",
-             dict(rating_fields(self.gallery, 3, "x"), uk="2"), None, 403, FOREIGN),
+             dict(rating_fields(self.gallery, 3, "x"), fotka=photo_of_line(self.gallery, 2)), None, 403, FOREIGN),
             ("an expired form", "POST", "vlozit.php",
              rating_fields(self.gallery, 2, "x", **signed_fields(self.gallery, 2, old)), None, 403, FOREIGN),
             ("the field people never fill", "POST", "vlozit.php", rating_fields(self.gallery, 2, "x", web="a"), None,
              403, FOREIGN),
             ("blanks only", "POST", "vlozit.php", rating_fields(self.gallery, 2, " \r\n\t "), None, 400,
              "Hodnocení je prázdné."),
-            ("no such photo", "POST", "vlozit.php", rating_fields(self.gallery, 6, "nikam"), None, 404,
-             "Vaše hodnocení se nepodařilo uložit"),
+            ("a photo no longer in the gallery", "POST", "vlozit.php",
+             rating_fields(self.gallery, 5, "nikam", **signed_fields(self.gallery, 5, fotka="zmizela_2ejpg")), None,
+             404, "Fotografie, ke které hodnocení patří, už v galerii není, proto nebylo uloženo."),
+            ("past the last photo", "POST", "vlozit.php", rating_fields(self.gallery, 6, "nikam"), None, 403,
+             FOREIGN),
         ]
         for what, method, path, fields, headers, status, message in cases:
             got, response_headers, body = call(self.server, method, self.url(path), fields, headers)
@@ -191,13 +196,15 @@ class ModernGalleryTests:
             self.assertIn('<meta http-equiv="Content-Type" content="text/html; charset=utf-8">', text)
             self.assertIn("<h2>Léto &quot;u moře&quot; &amp; &lt;hory&gt; — ráno</h2>", text)
             self.assertIn("<h3>Večer na náměstí</h3>", text)
-            photo = re.search(r"<img src='\./original/([^']*)'>", text).group(1)
+            photo = re.search(r"<img src='\./original/([^']*)' alt=", text).group(1)
             self.assertEqual(urllib.parse.unquote(photo), ORDER[4].lower())
             status, headers, image = call(self.server, "GET", self.url("original/" + photo))
             self.assertEqual((status, image[:2]), (200, b"\xff\xd8"), photo)
-            # The previous photo's link carries its caption from popisky.txt, in UTF-8.
+            # The previous photo's link leads to it, which shows its caption from popisky.txt, in UTF-8.
             previous = re.search(r"<a href='[^']*zobrazg\.php\?([^']*)'>předchozí</a>", text).group(1)
-            self.assertEqual(urllib.parse.parse_qs(previous)["popis"], [CAPTIONS[ORDER[3]]])
+            self.assertEqual(urllib.parse.parse_qs(previous)["uk"], ["3"])
+            text = call(self.server, "GET", self.url("zobrazg.php?" + previous))[2].decode("utf-8")
+            self.assertIn("<h3>%s</h3>" % CAPTIONS[ORDER[3]], text)
         # The mail of a rating the modern viewer posted (without title or caption) names both, in UTF-8.
         mails = len(self.server.mails())
         self.assertEqual(self.post(rating_fields(self.gallery, 4, "Krásný večer"))[0], 200)
@@ -288,7 +295,7 @@ class LookSwitchTest(unittest.TestCase):
         self.assertEqual([r["text"] for r in answer["hodnoceni"]], ["Krásné místo"])
         status, _, body = call(self.server, "POST", "vlozit.php",
                                rating_fields(self.gallery, 0, "Žluťoučký kůň → úpěl"))
-        self.assertEqual((status, json.loads(body)), (200, {"ok": True}))
+        self.assertEqual((status, json.loads(body)), (200, {"ok": True, "zprava": "Vaše hodnocení bylo odesláno"}))
         self.assertIn("Žluťoučký kůň → úpěl~".encode(), pathlib.Path(path.decode()).read_bytes())
         text = self.page("uk=0&zpet=1", "utf-8")
         self.assertIn("<div class='hr2'>Krásné místo</div>", text)

@@ -62,7 +62,7 @@ TEST_F(PhpScriptsTest, ViewerCoreLinesFollowTheSettings) {
     EXPECT_TRUE(Has(all, "$nadpis=\"\";"));
     EXPECT_TRUE(Has(all, "$popis=\"\";"));
     EXPECT_EQ(std::count(all.begin(), all.end(), "endif;"), 4);
-    EXPECT_EQ(all.size(), lines.size() + 2 + 11);
+    EXPECT_EQ(all.size(), lines.size() + 2 + 9);
 }
 
 // Every value the build writes into a script is escaped for its place: it adds neither PHP code nor a tag.
@@ -79,6 +79,9 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCodeOrMarkup) {
     EXPECT_TRUE(Has(viewer_core,
                     "echo \"<td align='center'><a href='$navrat'>; system(&quot;id&quot;); "
                     "\\$x=</a></td>\\n\";"));
+    EXPECT_TRUE(Has(viewer_core,
+                    "$nadpis=\"&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; &lt;SCRIPT "
+                    "language=&quot;php&quot;&gt;x&lt;/script&gt;\";"));
     auto viewer_page = ViewerPage();
     EXPECT_TRUE(Has(viewer_page,
                     "<title>&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; &lt;SCRIPT "
@@ -88,7 +91,8 @@ TEST_F(PhpScriptsTest, InsertedValuesCannotAddPhpCodeOrMarkup) {
             "<meta name=\"description\" content=\"&lt;?php system(&#039;id&#039;); ?&gt; &quot;quoted&quot; "
             "&lt;SCRIPT language=&quot;php&quot;&gt;x&lt;/script&gt;\">"));
     EXPECT_TRUE(Has(viewer_page, "<input type=\"submit\" value=\"&lt;?= 1 ?&gt;&quot;\">"));
-    EXPECT_TRUE(Has(viewer_page, "echo \"<span class='ndiskuse'>\\$_GET</span>\\n\";"));
+    EXPECT_TRUE(Has(viewer_page,
+                    "echo \"<label for='hodnoceni'><span class='ndiskuse'>\\$_GET</span></label>\\n\";"));
     auto rating_script = RatingScript();
     EXPECT_TRUE(Has(rating_script, "$komu=\"a\\\"@b.cz\\\";system(\\\"id\\\");\\$x=\\\"\";"));
 }
@@ -120,7 +124,11 @@ TEST_F(PhpScriptsTest, TheTreeModerationPageBakesItsAlbumsInEscapes) {
 
 TEST_F(PhpScriptsTest, PagesDeclareWindows1250BeforeAnything) {
     for (const auto& lines : {ViewerPage(), RatingScript()}) {
-        EXPECT_TRUE(lines[0].starts_with("<?php header(\"Content-Type: text/html; charset=windows-1250\");"));
+        // (vlozit.php buffers its page first, so that a refusal found further down still sets the status.)
+        EXPECT_TRUE(
+            lines[0].starts_with("<?php header(\"Content-Type: text/html; charset=windows-1250\");") ||
+            lines[0].starts_with(
+                "<?php ob_start(); header(\"Content-Type: text/html; charset=windows-1250\");"));
         EXPECT_TRUE(lines[0].ends_with("?>"));
         EXPECT_EQ(lines[1].rfind("<!DOCTYPE HTML PUBLIC", 0), 0u);
     }

@@ -7,6 +7,7 @@ Environment: LUMADRIN_CLI, LUMADRIN_SOURCE_DIR (see php_gallery_test.py).
 """
 import http.client
 import os
+import pathlib
 import re
 import shutil
 import subprocess
@@ -18,7 +19,7 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # the import below leaves nothing in the source tree
 from php_gallery_test import (CLI, PRIVATE_FIRST_LINE, SAMPLES, Server, cp, discussion_file, discussion_text,
-                              main, signed_fields)
+                              main, photo_of_line, post_form, signed_fields)
 
 NAMES = ["Beta.jpg", "Čaj.jpg", "chata.jpg", "Dum.jpg", "hrad.jpg", "Zahrada.jpg", "Ábel.jpg", "Čáp.jpg"]
 
@@ -74,7 +75,7 @@ class VisitorsDataTest(unittest.TestCase):
     def shown(self, server, uk):
         status, _, body = server.get("zobrazg.php?uk=%d&diskuse=1&dalsi=1" % uk)
         self.assertEqual(status, 200)
-        found = re.findall(rb"<img src='\./original/([^']*)'>", body)
+        found = re.findall(rb"<img src='\./original/([^']*)' alt=", body)
         return urllib.parse.unquote(found[0].decode()) if found else None
 
     def discussion_bytes(self, gallery):
@@ -84,6 +85,46 @@ class VisitorsDataTest(unittest.TestCase):
             with open(os.path.join(folder, name), "rb") as f:
                 files[name] = f.read()
         return files
+
+    def test_a_link_makes_no_discussion_in_a_gallery_built_without_one(self):
+        photos = os.path.join(self.work, "fotky")
+        photo_folder(photos, ["Kostel.jpg"])
+        gallery = os.path.join(self.work, "galerie")
+        build(photos, gallery, "diskuse=0")
+        server = self.serve(gallery)
+        self.assertEqual(server.get("zobrazg.php?uk=0&diskuse=1")[0], 200)
+        fields = dict(uk="0", diskuse="1", hodnoceni="bez diskuse", fotka="kostel_2ejpg", cas=str(int(time.time())))
+        self.assertEqual(post_form(server.port, "vlozit.php", fields)[0], 500)
+        self.assertFalse(os.path.exists(os.path.join(gallery, "diskuse")))
+
+    def test_a_rating_lands_on_the_photo_of_its_form_or_nowhere(self):
+        photos = os.path.join(self.work, "fotky")
+        photo_folder(photos, ["Beta.jpg", "Dum.jpg"])
+        gallery = os.path.join(self.work, "galerie")
+        build(photos, gallery)
+        server = self.serve(gallery)
+        form = signed_fields(gallery, 1)  # the form of Dum.jpg, loaded before the rebuild
+        # A rebuild puts a photo before it: index 1 is now Beta.jpg.
+        photo_folder(photos, ["Alfa.jpg"])
+        build(photos, gallery)
+        status, _, body = server.rate(1, "pro dům", **form)
+        self.assertEqual(status, 200)
+        self.assertIn(cp("Vaše hodnocení bylo odesláno"), body)
+        for name, texts in (("Dum.jpg", [cp("pro dům")]), ("Beta.jpg", []), ("Alfa.jpg", [])):
+            with open(discussion_file(gallery, name), "rb") as f:
+                lines = discussion_text(f.read()).split(b"\n")[1:-1]
+            self.assertEqual([line.split(b"~")[0] for line in lines], texts, name)
+        # The way back leads to the photo rated.
+        self.assertIn(b"name=\"uk\" value=\"2\"", body)
+        # The photo gone from the gallery: the rating is refused, and stored nowhere.
+        form = signed_fields(gallery, 2)
+        os.remove(os.path.join(photos, "Dum.jpg"))
+        build(photos, gallery)
+        before = self.discussion_bytes(gallery)
+        status, _, body = server.rate(2, "pro dům znovu", **form)
+        self.assertEqual(status, 404)
+        self.assertIn(cp("Fotografie, ke které hodnocení patří, už v galerii není, proto nebylo uloženo."), body)
+        self.assertEqual(self.discussion_bytes(gallery), before)
 
     def test_the_viewer_shows_the_photo_of_its_cell_for_any_names_locale_and_leftovers(self):
         photos = os.path.join(self.work, "fotky")
@@ -150,9 +191,12 @@ class VisitorsDataTest(unittest.TestCase):
         with open(discussion_file(gallery, "Kostel.jpg"), "rb") as f:
             self.assertEqual(f.read(), PRIVATE_FIRST_LINE + earlier["kostel"])  # carried over, every byte
         self.assertFalse(os.path.exists(os.path.join(folder, "kostel")))
-        with open(os.path.join(folder, "2024"), "rb") as f:
-            self.assertEqual(f.read(), earlier["2024"])  # shared: left as it was, and named
-        self.assertIn("diskuse/2024: 2024.07.01 Praha.jpg, 2024.08.15 Brno.jpg", result.stderr.decode())
+        # Shared: kept whole under a private name no photo has, and named for the owner.
+        self.assertFalse(os.path.exists(os.path.join(folder, "2024")))
+        with open(os.path.join(folder, "2024.drivejsi.php"), "rb") as f:
+            self.assertEqual(f.read(), PRIVATE_FIRST_LINE + earlier["2024"])
+        self.assertIn("diskuse/2024 -> diskuse/2024.drivejsi.php (2024.07.01 Praha.jpg, 2024.08.15 Brno.jpg)",
+                      result.stderr.decode())
         server = self.serve(gallery)
         # The scripts carry an earlier file over by themselves, for a server whose diskuse/ was not uploaded.
         os.remove(discussion_file(gallery, "Kostel.jpg"))
@@ -169,6 +213,20 @@ class VisitorsDataTest(unittest.TestCase):
         self.assertIn(b"jen Praha", pages[0])
         self.assertNotIn(b"jen Praha", pages[1])
         self.assertIn(cp("staré"), pages[2])
+        # On the server the scripts make every other file of the earlier naming private before they read the
+        # folder: one shared, one of a photo that has its file, one of a photo no longer in the gallery.
+        leftovers = {"2024": earlier["2024"], "kostel": earlier["kostel"], "hrad": b"1\r\nhrad~1.1.2020 1:3~1.2.3.4~ua\n"}
+        for name, data in leftovers.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        server.get("zobrazg.php?uk=1&diskuse=1")
+        for name, kept in (("2024", "2024.drivejsi-2.php"), ("kostel", "kostel.drivejsi.php"),
+                           ("hrad", "hrad.drivejsi.php")):
+            self.assertFalse(os.path.exists(os.path.join(folder, name)), name)
+            with open(os.path.join(folder, kept), "rb") as f:
+                self.assertEqual(f.read(), PRIVATE_FIRST_LINE + leftovers[name], name)
+        # A rebuild finds nothing of the earlier naming left, and names nothing.
+        self.assertNotIn("drivejsi", build(photos, gallery).stderr.decode())
 
 
 
@@ -201,7 +259,8 @@ class RatingsFromTheFormOnlyTest(unittest.TestCase):
             ("a GET", lambda: self.server.get("vlozit.php?uk=1&diskuse=1&hodnoceni=spam")),
             ("no signature", lambda: self.server.rate(1, "spam", cas="", podpis="")),
             ("a wrong signature", lambda: self.server.rate(1, "spam", podpis="0" * 64)),
-            ("another photo's signature", lambda: self.server.rate(1, "spam", **signed_fields(self.gallery, 2))),
+            ("another photo's signature", lambda: self.server.rate(
+                1, "spam", **dict(signed_fields(self.gallery, 2), fotka=photo_of_line(self.gallery, 1)))),
             ("an expired form", lambda: self.server.rate(1, "spam", **signed_fields(self.gallery, 1, stale))),
             ("the hidden field filled", lambda: self.server.rate(1, "spam", web="http://spam.test")),
             ("a foreign Origin", lambda: self.server.rate(1, "spam", headers={"Origin": "http://evil.test"})),
@@ -211,7 +270,7 @@ class RatingsFromTheFormOnlyTest(unittest.TestCase):
         ]
         for what, send in refused:
             status, _, body = send()
-            self.assertIn(status, (200, 405), what)
+            self.assertEqual(status, 405 if what == "a GET" else 403, what)
             self.assertNotIn(cp("bylo odesláno"), body, what)
         self.assertEqual(self.ratings(), before)
         self.assertEqual(len(self.server.mails()), mails)
@@ -224,7 +283,7 @@ class RatingsFromTheFormOnlyTest(unittest.TestCase):
         # A forged index stores nothing and mails nothing.
         mails = len(self.server.mails())
         status, _, body = self.server.rate(12345, "nikam")
-        self.assertIn(cp("se nepodařilo uložit"), body)
+        self.assertIn(cp("nebylo uloženo"), body)
         self.assertEqual(len(self.server.mails()), mails)
 
     def test_an_address_may_rate_a_few_times_a_minute(self):
@@ -341,6 +400,44 @@ class ModerationTest(unittest.TestCase):
         status, cookie, body = self.login(self.PASSWORD, "127.0.88.10")
         self.assertIn(b"odhl", body)
 
+    def test_the_page_lists_the_discussion_files_of_an_earlier_version(self):
+        with open(os.path.join(self.gallery, "diskuse", "stara"), "wb") as f:
+            f.write(b"2\r\nstar\xe1~1.1.2020 1:01~1.2.3.4~ua\n")
+        status, _, page = self.login(self.PASSWORD, "127.0.88.20")
+        self.assertIn(cp("Soubory diskuse z dřívější verze programu"), page)
+        self.assertIn(b"<div class='hr1'>diskuse/stara.drivejsi.php</div>", page)
+
+    def test_logins_are_limited_per_ipv6_network_and_for_the_whole_gallery(self):
+        # A test server cannot take requests from addresses of the test's choice, IPv6 networks least of all:
+        # the page runs on PHP's command line in a copy of the gallery, given the address and the password.
+        gallery = os.path.join(self.work, "limity")
+        shutil.copytree(self.gallery, gallery)
+        pathlib.Path(gallery, "diskuse", "stav.php").unlink(missing_ok=True)  # no failure of the other tests
+        sessions = os.path.join(self.work, "limity-sessions")
+        os.makedirs(sessions)
+
+        def login(address, password):
+            code = ('$_SERVER["REMOTE_ADDR"]=getenv("ADRESA");$_SERVER["REQUEST_METHOD"]="POST";'
+                    '$_SERVER["SCRIPT_NAME"]="/sprava.php";$_POST=array("heslo"=>getenv("HESLO"));'
+                    'include "sprava.php";')
+            env = dict(os.environb, ADRESA=address.encode(), HESLO=cp(password))
+            run = subprocess.run(["php", "-d", "session.save_path=" + sessions, "-d", "display_errors=1",
+                                  "-r", code], cwd=gallery, env=env, capture_output=True, check=True)
+            self.assertNotRegex(run.stdout, rb"Warning|Notice|Deprecated|Fatal")
+            return run.stdout
+
+        wrong, refused, logged_in = cp("Heslo nesouhlasí."), cp("Příliš mnoho neúspěšných pokusů"), cp("odhlásit")
+        # One visitor holds a whole /64: five failures from five of its addresses close it.
+        for i in range(5):
+            self.assertIn(wrong, login("2001:db8:1:2::%x" % (i + 1), "špatné"), i)
+        self.assertIn(refused, login("2001:db8:1:2:ffff::1", self.PASSWORD))
+        self.assertIn(logged_in, login("2001:db8:1:3::1", self.PASSWORD))  # the next network is another's
+        # Fifty failures in a quarter of an hour, from however many networks, close the page to everyone.
+        for i in range(45):
+            self.assertIn(wrong, login("2001:db8:%x::1" % (0x100 + i), "špatné"), i)
+        for address in ("198.51.100.7", "2001:db8:ffff::1"):
+            self.assertIn(refused, login(address, self.PASSWORD), address)
+
     def test_a_deleted_rating_leaves_the_others_and_the_counter_byte_for_byte(self):
         for i, source in enumerate(("127.0.89.1", "127.0.89.2", "127.0.89.3")):
             self.server.rate(0, "hodnocení %d" % i, source=source)
@@ -351,7 +448,7 @@ class ModerationTest(unittest.TestCase):
         with open(path, "rb") as f:
             before = f.read()
         status, cookie, body = self.login(self.PASSWORD)
-        self.assertRegex(cookie, r"(?i)lumadrin_sprava=[^;]+;.*httponly")
+        self.assertRegex(cookie, r"(?i)lumadrin_sprava_[0-9a-f]{16}=[^;]+;.*httponly")
         self.assertRegex(cookie, r"(?i)samesite=strict")
         session = cookie.split(";")[0]
         status, _, page = self.request("GET", "sprava.php", cookie=session)

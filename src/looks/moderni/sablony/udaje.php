@@ -25,4 +25,4 @@ $r=explode("~",lumadrin_text(rtrim($radek,"\r")));
 $hodnoceni[]=array("datum"=>isset($r[1])?$r[1]:"","text"=>htmlspecialchars_decode(str_replace(array("&#10;","&#126;"),array("\n","~"),$r[0]),ENT_QUOTES));
 }
 $cas=time();
-lumadrin_json(200,array("uk"=>$cislo,"zapsano"=>$zapsano,"zobrazeno"=>$pocet,"hodnoceni"=>$hodnoceni,"cas"=>$cas,"podpis"=>lumadrin_podpis($uk,$cas),"pole"=>(object)array()));
+lumadrin_json(200,array("uk"=>$cislo,"zapsano"=>$zapsano,"zobrazeno"=>$pocet,"hodnoceni"=>$hodnoceni,"cas"=>$cas,"podpis"=>lumadrin_podpis(lumadrin_fotka($popisky,$uk),$cas),"pole"=>array("fotka"=>lumadrin_fotka($popisky,$uk))));

@@ -1,0 +1,1 @@
+function lumadrin_json($kod,$data){if (ob_get_level()>0) @ob_clean();http_response_code($kod);header("Content-Type: application/json; charset=utf-8");header("Cache-Control: no-store");header("X-Content-Type-Options: nosniff");echo json_encode($data,JSON_HEX_TAG|JSON_HEX_AMP|JSON_HEX_APOS|JSON_HEX_QUOT);exit;}
