@@ -289,6 +289,7 @@ void Tseznamform::PutRows(const std::vector<CaptionRow>& rows) {
 void Tseznamform::Record(std::vector<CaptionRow> before) {
     undo_->push(new CaptionsChange(*this, std::move(before), Table().Rows()));
     zmeneno = true;
+    form_.CaptionsWritten();
 }
 
 void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
@@ -368,6 +369,7 @@ bool Tseznamform::Save() {
         dialogs_.Error(this, FromCp1250(e.what()));
         return false;
     }
+    form_.CaptionsKeptInFile();
     undo_->setClean();
     zmeneno = false;
     return true;
@@ -401,6 +403,7 @@ void Tseznamform::nast1Click() {
         case CaptionListLoad::Matched:
             ShowTable();
             Record(std::move(before));
+            form_.CaptionsKeptInFile();
             break;
     }
 }
@@ -420,7 +423,8 @@ void Tseznamform::zavt1Click() {
 void Tseznamform::done(int result) {
     vl1->CommitEdit();
     if (zmeneno) {
-        // "Zahodit" keeps no file; the captions stay in the table for the build, as after any closing.
+        // "Zahodit" keeps no file; the captions stay in the table for the build, as after any closing, and the
+        // main window asks about them before it closes unless a build has put them into a gallery.
         switch (dialogs_.AskToSave(this, Ui("Rozepsané popisky"),
                                    Ui("Chcete uložit popisky pro další použití ?"))) {
             case SaveChoice::Save:

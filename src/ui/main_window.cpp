@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -24,6 +25,7 @@
 #include "ui/build_bar.h"
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
+#include "ui/gallery_captions.h"
 #include "ui/photo_list.h"
 #include "ui/qt_text.h"
 #include "ui/screen_fit.h"
@@ -57,6 +59,12 @@ void SeedKeepingCaptions(CaptionTable& captions, const SourceImageList& images) 
     for (int row = 1; row <= static_cast<int>(images.size()); ++row)
         if (const auto kept = written.find(captions.Name(row)); kept != written.end())
             captions.SetCaption(row, kept->second);
+}
+
+bool SameRows(const std::vector<CaptionRow>& a, const std::vector<CaptionRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CaptionRow& x, const CaptionRow& y) {
+        return x.name == y.name && x.caption == y.caption;
+    });
 }
 
 }  // namespace
@@ -229,6 +237,7 @@ void TForm1::CreateControls(int client_width) {
     connect(o.albachb, &QCheckBox::toggled, this, &TForm1::FollowSourceField);
     connect(o.cilcestale, &QLineEdit::editingFinished, this, [this] {
         if (options_->albachb->isChecked()) FollowSourceField();
+        TakeGalleryCaptions();
     });
 }
 
@@ -338,9 +347,107 @@ void TForm1::UseSourceFolder(const std::filesystem::path& folder) {
     ReadSourceList(folder);
     if (seeded_list_ != list_reads_) {
         seeded_list_ = list_reads_;
-        SeedKeepingCaptions(captions_, photo_list_->Images());
+        TakeCaptionsOf(folder);
     }
     options_->popiskyb->setEnabled(!running_ && HasCaptionsToEdit());
+}
+
+void TForm1::TakeCaptionsOf(const std::filesystem::path& folder) {
+    const SourceImageList& images = photo_list_->Images();
+    if (folder == captions_folder_) {
+        // The same folder read again: new photos get their names, the others keep their captions.
+        const bool kept = SameRows(captions_.Rows(), kept_captions_);
+        SeedKeepingCaptions(captions_, images);
+        if (kept) kept_captions_ = captions_.Rows();
+        return;
+    }
+    // The captions of the folder left stay for the session, to be found again when it is chosen again.
+    if (!captions_folder_.empty())
+        session_captions_.insert_or_assign(captions_folder_,
+                                           SessionCaptions{captions_, kept_captions_, captions_origin_});
+    captions_folder_ = folder;
+    if (const auto earlier = session_captions_.find(folder); earlier != session_captions_.end()) {
+        captions_ = std::move(earlier->second.table);
+        kept_captions_ = std::move(earlier->second.kept);
+        captions_origin_ = earlier->second.origin;
+        session_captions_.erase(earlier);
+        const bool kept = SameRows(captions_.Rows(), kept_captions_);
+        SeedKeepingCaptions(captions_, images);
+        if (kept) kept_captions_ = captions_.Rows();
+        return;
+    }
+    captions_.Clear();
+    SeedCaptionTable(captions_, images);
+    kept_captions_ = captions_.Rows();
+    captions_origin_ = CaptionsOrigin::kNames;
+    TakeGalleryCaptions();
+}
+
+void TForm1::TakeGalleryCaptions() {
+    if (captions_origin_ != CaptionsOrigin::kNames || captions_folder_.empty()) return;
+    const auto rows = CaptionsOfGallery(TargetFieldFolder(), photo_list_->Images());
+    if (!rows) return;
+    std::map<std::string, std::string> held;
+    for (const CaptionRow& row : *rows) held.insert_or_assign(row.name, row.caption);
+    for (int row = 1; row <= static_cast<int>(photo_list_->Images().size()); ++row)
+        if (const auto caption = held.find(captions_.Name(row)); caption != held.end())
+            captions_.SetCaption(row, caption->second);
+    kept_captions_ = captions_.Rows();
+    captions_origin_ = CaptionsOrigin::kGallery;
+}
+
+void TForm1::CaptionsWritten() {
+    if (&EditedCaptions() == &captions_) captions_origin_ = CaptionsOrigin::kWritten;
+}
+
+void TForm1::CaptionsKeptInFile() {
+    if (&EditedCaptions() == &captions_) kept_captions_ = captions_.Rows();
+}
+
+bool TForm1::HasUnkeptCaptions() const {
+    if (!SameRows(captions_.Rows(), kept_captions_)) return true;
+    for (const auto& [folder, session] : session_captions_)
+        if (!SameRows(session.table.Rows(), session.kept)) return true;
+    return false;
+}
+
+bool TForm1::AskAboutUnkeptCaptions() {
+    std::vector<std::pair<std::filesystem::path, const CaptionTable*>> unkept;
+    if (!SameRows(captions_.Rows(), kept_captions_)) unkept.emplace_back(captions_folder_, &captions_);
+    for (const auto& [folder, session] : session_captions_)
+        if (!SameRows(session.table.Rows(), session.kept)) unkept.emplace_back(folder, &session.table);
+    for (const auto& [folder, table] : unkept) {
+        switch (dialogs_.AskToSave(this, Ui("Rozepsané popisky"),
+                                   Ui("Popisky fotografií ze složky %1 nejsou uložené v žádném souboru ani v "
+                                      "galerii. Chcete je uložit?")
+                                       .arg(PathToQString(folder)))) {
+            case SaveChoice::Save:
+                if (!SaveCaptionsOf(folder, *table)) return false;
+                break;
+            case SaveChoice::Discard:
+                break;
+            case SaveChoice::Cancel:
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TForm1::SaveCaptionsOf(const std::filesystem::path& folder, const CaptionTable& table) {
+    const auto file = dialogs_.SaveTextFileName(this, folder, Ui("textový soubor"));
+    if (!file) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(*file, ec) &&
+        !dialogs_.Question(this, Ui("Uložit popisky"),
+                           Ui("Soubor %1 už existuje. Chcete ho přepsat?").arg(PathToQString(*file))))
+        return false;
+    try {
+        SaveCaptionList(*file, table);
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
+        return false;
+    }
+    return true;
 }
 
 void TForm1::TakeSourceFolder(const std::string& folder) {
@@ -352,6 +459,7 @@ void TForm1::TakeSourceFolder(const std::string& folder) {
 void TForm1::TakeTargetFolder(const std::string& folder) {
     options_->cilcestale->SetText1250(folder);
     if (options_->albachb->isChecked()) FollowSourceField();
+    TakeGalleryCaptions();
 }
 
 bool TForm1::TurnsPhotosUpright() const {
@@ -439,13 +547,22 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (!closing_saved_) {
+        // A build is never left running unseen: closing stops it, as "Storno" does, once the user agrees.
+        if (running_ && !dialogs_.Question(this, Ui("Vytváření galerie"), Ui("Zastavit vytváření a zavřít?"))) {
+            event->ignore();
+            return;
+        }
+        if (!AskAboutUnkeptCaptions()) {
+            event->ignore();
+            return;
+        }
         closing_saved_ = true;
         FormClose();
     }
     if (running_) {
-        // The run goes on to its end (the settings are saved already); the window closes after it.
+        // The window closes once the run has stopped at its next poll.
         close_after_run_ = true;
-        hide();
+        stornochb->setChecked(true);
         event->ignore();
         return;
     }
@@ -527,6 +644,9 @@ void TForm1::OpenInBrowser(const std::filesystem::path& file) {
 }
 
 void TForm1::RunEnded(const RunSummary& summary) {
+    // The gallery's popisky.txt holds the captions now.
+    if (summary.outcome == BuildOutcome::Finished && !options_->albachb->isChecked())
+        kept_captions_ = captions_.Rows();
     build_bar_->ShowRunEnd(summary);
 }
 

@@ -573,35 +573,105 @@ class BuildFromWindowTest : public QObject {
         }
     }
 
-    void closingDuringTheRunSavesAtOnceAndClosesAfterTheRun() {
-        BuildSetUp b;
-        CloseRecorder recorder;
-        b.w->installEventFilter(&recorder);
-        int closed = 0;
-        QObject::connect(b.w.form.get(), &lumadrin::ui::TForm1::Closed, [&] { ++closed; });
-        b.w->nazevle->setText(U("Zavřeno"));
-        int closed_then = -1;
-        bool saved_during_run = false, gallery_finished_then = true, hidden_then = false;
-        b.AtFirstPump([&] {
-            b.w->close();
-            saved_during_run = std::filesystem::exists(b.w.home.path() / "lumadrin.ini");
-            gallery_finished_then = std::filesystem::exists(b.target / "nastaveni.ini");
-            hidden_then = !b.w->isVisible();
-            closed_then = closed;
-        });
-        b.w->vytvoritgaleriibClick();
+    // Captions written and built, then discarded from the editor: the next start finds them in the
+    // gallery's popisky.txt (Windows-1250, or UTF-8 with EXIF lines in the modern look), and the next build
+    // keeps them. A gallery of another folder whose photos have the same names gives none of its captions.
+    void captionsComeBackFromTheGalleryOfTheSource() {
+        qputenv("LUMADRIN_SETTLE_MS", "0");  // the record then names the files the photos were made from
+        struct Case {
+            const char* what;
+            bool modern_with_exif;
+            bool other_source;
+        };
+        for (const Case& c : {Case{"classic", false, false}, Case{"modern, EXIF lines", true, false},
+                              Case{"a gallery of another folder", false, true}}) {
+            WindowUnderTest first(c.modern_with_exif);
+            const auto source = first.photos.path() / "fotky";
+            const auto copy = first.photos.path() / "kopie";
+            const auto target = first.photos.path() / "galerie";
+            for (const auto& folder : {source, copy, target}) std::filesystem::create_directories(folder);
+            for (const char* name : {"a.jpg", "b.jpg"}) {
+                WritePhoto(source / name);
+                WritePhoto(copy / name);
+            }
+            first->show();
+            if (c.modern_with_exif) {
+                first->vzhledcb->setCurrentIndex(1);
+                first->phpchb->setChecked(true);
+                first->exifchb->setChecked(true);
+            }
+            first->TakeSourceFolder((c.other_source ? copy : source).string());
+            first->TakeTargetFolder(target.string());
+            first->Captions().SetCaption(2, lumadrin::Cz("Borovice u řeky"));
+            first->CaptionsWritten();
+            QVERIFY(first->HasUnkeptCaptions());
+            first->vytvoritgaleriibClick();
+            QVERIFY2(first.dialogs.boxes.empty(), qPrintable(first.dialogs.Texts().join('|')));
+            QVERIFY(!first->HasUnkeptCaptions());  // the gallery holds them
+            QVERIFY(first->close());
+            QVERIFY(first.dialogs.questions.isEmpty());
+            const std::string state =
+                "[slozky]\r\nzdroj=" + source.string() + "\r\ncil=" + target.string() + "\r\n";
 
-        QVERIFY(saved_during_run);
-        QVERIFY(!gallery_finished_then);
-        QVERIFY(hidden_then);
-        QCOMPARE(closed_then, 0);
-        QCOMPARE(b.DerivedCount(), 3);  // the run went on to its end
-        QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
-        QCOMPARE(recorder.accepted, (std::vector<bool>{false, true}));  // closed once the run was over
-        QCOMPARE(closed, 1);
-        QVERIFY(!b.w->isVisible());
-        QVERIFY(ReadFile(b.w.home.path() / "lumadrin.ini").find("nazev=" + lumadrin::Cz("Zavřeno")) !=
-                std::string::npos);
+            WindowUnderTest next(c.modern_with_exif, [&](const std::filesystem::path& home) {
+                lumadrin::testing::WriteFile(home / lumadrin::ui::kFolderStateFileName, state);
+            });
+            next->show();
+            const std::string expected = c.other_source ? "b" : lumadrin::Cz("Borovice u řeky");
+            QCOMPARE(next->Captions().Caption(2), expected);
+            QCOMPARE(next->Captions().Caption(1), std::string("a"));
+            QVERIFY(!next->HasUnkeptCaptions());
+            if (c.other_source) continue;
+            next->vytvoritgaleriibClick();  // with the options of a fresh start: classic, Windows-1250
+            QVERIFY2(ReadFile(target / "popisky.txt").find(lumadrin::Cz("b.jpg~Borovice u řeky")) !=
+                         std::string::npos,
+                     c.what);
+        }
+        qunsetenv("LUMADRIN_SETTLE_MS");
+    }
+
+    // Closing during a run asks whether to stop it: "Ne" leaves the window open and the run going to its end;
+    // "Ano" saves the options at once, stops the run at its next poll (the target as after "Storno": no page
+    // written) and closes the window then. It is never hidden while the run goes on.
+    void closingDuringTheRunAsksThenStopsItAndCloses() {
+        for (const bool stop : {false, true}) {
+            BuildSetUp b;
+            CloseRecorder recorder;
+            b.w->installEventFilter(&recorder);
+            int closed = 0;
+            QObject::connect(b.w.form.get(), &lumadrin::ui::TForm1::Closed, [&] { ++closed; });
+            b.w->nazevle->setText(U("Zavřeno"));
+            b.w.dialogs.question_answer = stop;
+            int closed_then = -1;
+            bool saved_during_run = false, visible_then = false;
+            b.AtFirstPump([&] {
+                b.w->close();
+                saved_during_run = std::filesystem::exists(b.w.home.path() / "lumadrin.ini");
+                visible_then = b.w->isVisible();
+                closed_then = closed;
+            });
+            b.w->vytvoritgaleriibClick();
+
+            QCOMPARE(b.w.dialogs.questions, QStringList{U("Vytváření galerie: Zastavit vytváření a zavřít?")});
+            QVERIFY(visible_then);
+            QCOMPARE(closed_then, 0);
+            QCOMPARE(saved_during_run, stop);
+            QCOMPARE(std::filesystem::exists(b.target / "index.html"), !stop);
+            if (stop) {
+                QVERIFY(b.DerivedCount() < 3);
+                QCOMPARE(recorder.accepted, (std::vector<bool>{false, true}));  // closed once the run stopped
+                QCOMPARE(closed, 1);
+                QVERIFY(!b.w->isVisible());
+                QVERIFY(ReadFile(b.w.home.path() / "lumadrin.ini").find("nazev=" + lumadrin::Cz("Zavřeno")) !=
+                        std::string::npos);
+            } else {
+                QCOMPARE(b.DerivedCount(), 3);
+                QCOMPARE(recorder.accepted, std::vector<bool>{false});
+                QCOMPARE(closed, 0);
+                QVERIFY(b.w->isVisible());
+                QVERIFY(!b.w->Running());
+            }
+        }
     }
 };
 
