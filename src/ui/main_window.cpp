@@ -452,7 +452,6 @@ bool TForm1::SaveCaptionsOf(const std::filesystem::path& folder, const CaptionTa
 
 void TForm1::TakeSourceFolder(const std::string& folder) {
     options_->zdrojcestale->SetText1250(folder);
-    options_->cilcestale->SetText1250(folder);
     FollowSourceField();
 }
 
@@ -482,8 +481,15 @@ void TForm1::FollowSourceField() {
     const std::string text = options_->zdrojcestale->Text1250();
     if (text.empty()) return;  // names no folder; a build refuses it
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::absolute(PathOfText(text), ec);
-    if (!ec) UseSourceFolder(folder.lexically_normal());
+    const std::filesystem::path folder = std::filesystem::absolute(PathOfText(text), ec).lexically_normal();
+    if (ec) return;
+    if (folder != previous_source_) {
+        // A target the user chose stays; an empty one, or one that is still the source before, follows.
+        const std::filesystem::path target = TargetFieldFolder();
+        if (target.empty() || target == previous_source_) options_->cilcestale->SetText1250(text);
+        previous_source_ = folder;
+    }
+    UseSourceFolder(folder);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -508,6 +514,8 @@ void TForm1::RestoreFolders() {
             std::error_code ec;
             if (!folder.empty() && std::filesystem::is_directory(PathOfText(folder), ec))
                 field->SetText1250(folder);
+            if (field == options_->zdrojcestale && !field->text().isEmpty())
+                previous_source_ = std::filesystem::absolute(PathOfText(folder), ec).lexically_normal();
         }
     } catch (const std::exception&) {
         // No folders to offer: the fields start empty.
@@ -678,6 +686,7 @@ void TForm1::vytvoritgaleriibClick() {
         const bool albums = options_->albachb->isChecked();
         // A tree that could not be read was just shown as a failure; with no source named the run refuses.
         if (albums && !photo_list_->ShowsAlbums() && !SourceFieldText().empty()) return;
+        if (albums && !TargetOutsideAlbumTree()) return;
         // The run works on copies: the list and the options stay editable while it goes.
         const GallerySettings settings = BuildSettings();
         const SourceImageList images = albums ? SourceImageList() : photo_list_->Images();
@@ -706,6 +715,30 @@ void TForm1::vytvoritgaleriibClick() {
     // not back to the first field, where the next key would replace the source folder.
     TStatusLine* status = build_bar_->StatusLine();
     if (status->focusPolicy() != Qt::NoFocus) status->setFocus(Qt::OtherFocusReason);
+}
+
+bool TForm1::TargetOutsideAlbumTree() {
+    std::error_code ec;
+    const std::filesystem::path source = std::filesystem::weakly_canonical(SourceFieldFolder(), ec);
+    const std::filesystem::path target = std::filesystem::weakly_canonical(TargetFieldFolder(), ec);
+    if (source.empty() || target.empty()) return true;
+    const std::filesystem::path inside = target.lexically_relative(source);
+    if (inside.empty() || inside == "." || *inside.begin() == "..") return true;
+    // The target and what lies in it are no album (a gallery's own folder may lie in the source), so photos
+    // in it would be left out of the gallery without a word, and the gallery written among them.
+    bool holds_photos = false;
+    for (auto entry = std::filesystem::directory_iterator(target, ec);
+         !ec && entry != std::filesystem::directory_iterator() && !holds_photos; entry.increment(ec)) {
+        std::string extension = entry->path().extension().string();
+        for (char& c : extension)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        holds_photos = (extension == ".jpg" || extension == ".jpeg") && entry->is_regular_file(ec);
+    }
+    if (!holds_photos) return true;
+    return dialogs_.Question(this, Ui("Cílová složka"),
+                             Ui("Cílová složka %1 leží ve stromu alb zdrojové složky %2 a jsou v ní fotografie: "
+                                "v galerii nebudou a galerie se zapíše mezi ně. Přesto vytvořit galerii?")
+                                 .arg(PathToQString(target), PathToQString(source)));
 }
 
 void TForm1::stornobClick() {

@@ -131,8 +131,7 @@ class TForm1 : public QWidget, public BuildRunView {
     void RunEnded(const RunSummary& summary) override;
 
     // What the other windows ask of this one.
-    // The source picker's folder goes into the source field and, as the default target, the target field;
-    // it becomes the source (UseSourceFolder).
+    // The source picker's folder goes into the source field and becomes the source (UseSourceFolder).
     void TakeSourceFolder(const std::string& folder);
     // The target picker's folder goes into the target field.
     void TakeTargetFolder(const std::string& folder);
@@ -183,8 +182,12 @@ class TForm1 : public QWidget, public BuildRunView {
 
   private:
     void CreateControls(int client_width);
-    // Lists the folder the source field names, unless it is listed already.
+    // Lists the folder the source field names, unless it is listed already. A new source fills the target
+    // field only while it is empty or names the source before: a target the user chose is never replaced.
     void FollowSourceField();
+    // With albums: true unless the target lies inside the source's album tree and holds photos, which the
+    // gallery would leave out; then the user is asked, naming the target.
+    bool TargetOutsideAlbumTree();
     // The folder the target field names, absolute (empty for an empty field).
     std::filesystem::path TargetFieldFolder() const;
     // Whether "popisky" has captions to edit.
@@ -218,6 +221,7 @@ class TForm1 : public QWidget, public BuildRunView {
     int list_reads_ = 0;    // how many times the list was read
     int seeded_list_ = -1;  // the read the captions were last seeded from
     CaptionTable captions_;
+    std::filesystem::path previous_source_;  // the folder the source field named last (absolute)
     std::filesystem::path captions_folder_;  // the folder captions_ are of
     std::vector<CaptionRow> kept_captions_;  // what a file or a build holds of captions_
     CaptionsOrigin captions_origin_ = CaptionsOrigin::kNames;

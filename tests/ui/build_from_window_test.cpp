@@ -541,6 +541,89 @@ class BuildFromWindowTest : public QObject {
         QCOMPARE(ReadFile(target / "popisky.txt"), std::string("a.jpg~a\r\nb.jpg~Borovice\r\n"));
     }
 
+    // A new source fills the target only while the target is empty or still names the source before it,
+    // whichever road names the source (the picker's "potvrdit", a drop, typing): a target the user chose
+    // stays.
+    void aChosenTargetIsNeverReplacedByANewSource() {
+        enum class Road { Picker, Drop, Typed };
+        for (const Road road : {Road::Picker, Road::Drop, Road::Typed}) {
+            ProgramUnderTest p;
+            const auto first = p.photos.path() / "fotky";
+            const auto second = p.photos.path() / "jine";
+            const auto chosen = p.photos.path() / "web";
+            for (const auto& folder : {first, second, chosen}) std::filesystem::create_directories(folder);
+            WritePhoto(first / "a.jpg");
+            WritePhoto(second / "b.jpg");
+            p->show();
+            const auto name_source = [&](const std::filesystem::path& folder) {
+                switch (road) {
+                    case Road::Picker:
+                        p.windows.cestaform->OpenFolder(folder);
+                        p.windows.cestaform->potvrditb1Click();
+                        break;
+                    case Road::Drop: {
+                        QMimeData data;
+                        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+                        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                        QApplication::sendEvent(p.form.get(), &enter);
+                        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                        QApplication::sendEvent(p.form.get(), &dropped);
+                        break;
+                    }
+                    case Road::Typed:
+                        p->zdrojcestale->setText(QString::fromStdString(folder.string()));
+                        emit p->zdrojcestale->editingFinished();
+                        break;
+                }
+            };
+            const auto target = [&] { return p->cilcestale->text().toStdString(); };
+            name_source(first);
+            QCOMPARE(target(), first.string());  // empty: it follows
+            name_source(second);
+            QCOMPARE(target(), second.string());  // still the source before: it follows
+            p->TakeTargetFolder(chosen.string());
+            name_source(first);
+            QCOMPARE(target(), chosen.string());  // chosen: it stays
+            QCOMPARE(p->zdrojcestale->text().toStdString(), first.string());
+        }
+    }
+
+    // With albums, a target inside the source's tree that holds photos (they would be left out, and the
+    // gallery written among them) is named in a question before anything is written; "Ne" builds nothing.
+    void aTargetAmongTheAlbumsPhotosIsNamedBeforeBuilding() {
+        WindowUnderTest w;
+        const auto source = w.photos.path() / "src";
+        const auto branch = source / "2024";
+        std::filesystem::create_directories(branch);
+        WritePhoto(source / "a.jpg");
+        for (const char* name : {"b.jpg", "c.jpg"}) WritePhoto(branch / name);
+        w->show();
+        w->TakeSourceFolder(source.string());
+        w->TakeTargetFolder(branch.string());
+        w->albachb->setChecked(true);
+        for (const bool yes : {false, true}) {
+            w.dialogs.questions.clear();
+            w.dialogs.question_answer = yes;
+            w->vytvoritgaleriibClick();
+            QCOMPARE(w.dialogs.questions,
+                     QStringList{U("Cílová složka: Cílová složka %1 leží ve stromu alb zdrojové složky %2 a jsou "
+                                   "v ní fotografie: v galerii nebudou a galerie se zapíše mezi ně. Přesto "
+                                   "vytvořit galerii?")
+                                     .arg(QString::fromStdString(branch.string()),
+                                          QString::fromStdString(source.string()))});
+            QCOMPARE(std::filesystem::exists(branch / "index.html"), yes);
+        }
+        // A target inside the tree without photos of its own (a folder made for the gallery) is built into
+        // without a question.
+        const auto web = source / "web";
+        std::filesystem::create_directories(web);
+        w->TakeTargetFolder(web.string());
+        w.dialogs.questions.clear();
+        w->vytvoritgaleriibClick();
+        QVERIFY(w.dialogs.questions.isEmpty());
+        QVERIFY(std::filesystem::exists(web / "index.html"));
+    }
+
     // The last source and target are there at the next start (from a file of their own, not the settings),
     // the photo list and the captions read from that source; a folder gone since is not offered.
     void lastFoldersAreRememberedAcrossStarts() {
