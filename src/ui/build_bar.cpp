@@ -43,11 +43,13 @@ TBuildBar::TBuildBar(int client_width, QWidget* parent) : QWidget(parent) {
     stornob->setEnabled(false);
 
     pb1 = new QProgressBar(this);
+    pb1->setAccessibleName(Ui("průběh vytváření galerie"));
     pb1->setTextVisible(false);
     pb1->setRange(0, 100);
     pb1->setValue(0);
     pb1->setFixedHeight(kProgressHeight);
     sb1 = new QStatusBar(this);
+    sb1->setAccessibleName(Ui("stav"));
     sb1->setSizeGripEnabled(false);
     sb1->setFixedHeight(kClientHeight - kStatusTop);
     bar_layout->addWidget(buttons);

@@ -183,14 +183,17 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     prvnislovochb->setEnabled(false);
 
     vl1 = new TCaptionGrid(client);
+    vl1->setAccessibleName(Ui("popisky fotografií"));
     vl1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     layout->addWidget(vl1, kTableShare);
     seznampb = new QProgressBar(client);
+    seznampb->setAccessibleName(Ui("průběh"));
     seznampb->setTextVisible(false);
     seznampb->setValue(0);
     seznampb->setFixedHeight(16);
     layout->addWidget(seznampb);
     seznamsb = new QStatusBar(client);
+    seznamsb->setAccessibleName(Ui("stav"));
     seznamsb->setSizeGripEnabled(false);
     seznamsb->setFixedHeight(19);
     layout->addWidget(seznamsb);

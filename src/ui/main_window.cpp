@@ -22,6 +22,7 @@
 #include "platform/ini_file.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
+#include "ui/accessibility.h"
 #include "ui/build_bar.h"
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
@@ -102,6 +103,7 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
       settings_folder_(startup.settings_folder),
       regional_(RegionalSettingsFromEnvironment()) {
     InitUiResources();
+    InstallAccessibleRoles();
     setWindowTitle(Ui("Vytvoř webovou galerii"));
     setFont(WindowFont());
     // 1. The first argument decides the width (what lies beyond it is hidden); its tick on "php" is
@@ -180,6 +182,7 @@ void TForm1::CreateControls(int client_width) {
 
     options_ = new TOptionsPanel(dialogs_, client_width, nullptr);
     photo_list_ = new TPhotoList(regional_.collation_locale, options_);
+    photo_list_->setAccessibleName(Ui("fotografie galerie"));
     options_->PlaceList(photo_list_);
     scroller->setWidget(options_);
     build_bar_ = new TBuildBar(client_width, this);
