@@ -1,5 +1,6 @@
 #include "ui/captions_editor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -139,6 +140,18 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     upravy1->addAction(zpet1);
     upravy1->addAction(znovu1);
     connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { zmeneno = !clean; });
+    // Escape in a menu gives the focus back to the control that had it (the grid, a caption being edited),
+    // not to the menu bar, where it would wait unseen for the next key.
+    for (QMenu* menu : {seznam1, upravy1}) {
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                const QAction* open = MainMenu1->activeAction();
+                if (!MainMenu1->hasFocus() || (open && open->menu() && open->menu()->isVisible())) return;
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(MainMenu1, &escape);
+            });
+        });
+    }
     npovda1 = MainMenu1->addAction(Ui("&nápověda"));
     npovda1->setShortcut(QKeySequence::HelpContents);
     auto* window_layout = new QVBoxLayout(this);
