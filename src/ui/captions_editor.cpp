@@ -27,6 +27,7 @@
 #include "ui/dialogs.h"
 #include "ui/fitted_image.h"
 #include "ui/help_page.h"
+#include "ui/jpeg_reasons.h"
 #include "ui/main_window.h"
 #include "ui/photo_list.h"
 #include "ui/qt_text.h"
@@ -346,7 +347,7 @@ void Tseznamform::vl1Click() {
     try {
         Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), form_.TurnsPhotosUpright()));
     } catch (const std::exception& e) {
-        dialogs_.Error(this, MessageAbout(photo, e.what()));
+        dialogs_.Error(this, WithCzechJpegReasons(MessageAbout(photo, e.what())));
     }
 }
 

@@ -6,10 +6,12 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
 #include <QUrl>
+#include <cstring>
 
 #include "settings/text_helpers.h"
 #include "ui/focus_return.h"
@@ -26,6 +28,13 @@ void TQtDialogs::Warning(QWidget* parent, const QString& text, WarningButton but
 void TQtDialogs::Error(QWidget* parent, const QString& text) {
     const TFocusReturn focus_return;
     QMessageBox::critical(parent, Ui("Chyba"), text, QMessageBox::Ok);
+}
+
+void TQtDialogs::Notice(QWidget* parent, const QString& text, const QString& details) {
+    const TFocusReturn focus_return;
+    QMessageBox box(QMessageBox::Warning, Ui("Upozornění"), text, QMessageBox::Ok, parent);
+    if (!details.isEmpty()) box.setDetailedText(details);
+    box.exec();
 }
 
 std::optional<std::int32_t> TQtDialogs::ChooseColor(QWidget* parent, std::int32_t initial) {
@@ -128,7 +137,31 @@ std::optional<std::filesystem::path> TQtDialogs::ChooseFolder(QWidget* parent, c
     return PathFromQString(folder);
 }
 
+namespace {
+
+// What Qt's Czech translation lacks: the file dialog's kinds of entries.
+class CzechQtGaps final : public QTranslator {
+  public:
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        (void)disambiguation;
+        (void)n;
+        if (std::strcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        if (std::strcmp(source, "Folder") == 0) return Ui("Složka");
+        if (std::strcmp(source, "Drive") == 0) return Ui("Disk");
+        if (std::strcmp(source, "File") == 0) return Ui("Soubor");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+}  // namespace
+
 bool InstallCzechQtTexts(QTranslator& translator) {
+    static CzechQtGaps gaps;
+    QApplication::installTranslator(&gaps);
+    // Qt's own dialogs name file types and show dates by the default locale: Czech, whatever LANG says.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     if (!translator.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     QApplication::installTranslator(&translator);

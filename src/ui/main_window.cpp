@@ -27,6 +27,7 @@
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
 #include "ui/gallery_captions.h"
+#include "ui/jpeg_reasons.h"
 #include "ui/photo_list.h"
 #include "ui/qt_text.h"
 #include "ui/screen_fit.h"
@@ -643,11 +644,15 @@ void TForm1::ShowWarning(const std::string& text) {
 }
 
 void TForm1::ShowNotice(const std::string& text) {
-    dialogs_.Warning(this, FromMessage(text), WarningButton::Ok);
+    // libjpeg's reasons in Czech; its own words in the box's details.
+    QString originals;
+    const QString czech = WithCzechJpegReasons(FromMessage(text), &originals);
+    dialogs_.Notice(this, czech,
+                    originals.isEmpty() ? QString() : Ui("Hlášení knihovny JPEG:\n") + originals);
 }
 
 void TForm1::ShowError(const std::string& text) {
-    dialogs_.Error(this, FromMessage(text));
+    dialogs_.Error(this, WithCzechJpegReasons(FromMessage(text)));
 }
 
 void TForm1::OpenInBrowser(const std::filesystem::path& file) {

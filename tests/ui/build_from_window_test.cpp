@@ -19,6 +19,7 @@
 #include "platform/folder_lock.h"
 #include "ui/about_window.h"
 #include "ui/folder_picker.h"
+#include "ui/jpeg_reasons.h"
 #include "ui/qt_text.h"
 #include "ui/run_summary_text.h"
 #include "ui/widgets.h"
@@ -361,6 +362,38 @@ class BuildFromWindowTest : public QObject {
             QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
             b.ExpectIdle(U("Hotovo: 3 fotografie, galerie je v ") + b.Target());
         }
+    }
+
+    // libjpeg's reasons are told in Czech, its own words kept in the box's details; a text the table does
+    // not know stays as it is.
+    void damagedPhotosAreToldInCzech() {
+        const struct {
+            const char* libjpeg;
+            const char* czech;
+        } reasons[] = {
+            {"Premature end of JPEG file", "soubor končí předčasně (fotografie není celá)"},
+            {"Corrupt JPEG data: bad Huffman code", "poškozená data: chybný kód obrazu"},
+            {"Not a JPEG file: starts with 0x89 0x50", "není to soubor JPEG"},
+            {"Unsupported color conversion request", "nepodporovaný barevný prostor"},
+            {"Unsupported JPEG process: SOF type 0xc3", "nepodporovaný druh JPEG (bezeztrátový nebo hierarchický)"},
+            {"Corrupt JPEG data: 12 extraneous bytes before marker 0xd9", "poškozená data: nadbytečné bajty v souboru"},
+            {"není obyčejný soubor", ""},
+        };
+        for (const auto& r : reasons) QCOMPARE(lumadrin::ui::CzechJpegReason(U(r.libjpeg)), U(r.czech));
+
+        BuildSetUp b;
+        const std::string whole = ReadFile(b.source / "a.jpg");
+        lumadrin::testing::WriteFile(b.source / "d.jpg", whole.substr(0, whole.size() / 2));
+        b.w->vynechatchb->setChecked(true);
+        b.w->ReadSourceList(b.w.photos.path());
+        b.w->ReadSourceList(b.source);
+        b.w->vytvoritgaleriibClick();
+        QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY2(b.w.dialogs.boxes[0].text.contains(U("d.jpg: soubor končí předčasně")),
+                 qPrintable(b.w.dialogs.boxes[0].text));
+        QVERIFY(!b.w.dialogs.boxes[0].text.contains(QStringLiteral("Premature")));
+        QCOMPARE(b.w.dialogs.notice_details,
+                 QStringList{U("Hlášení knihovny JPEG:\nd.jpg: Premature end of JPEG file")});
     }
 
     void listChangedDuringTheRunDoesNotReachIt() {
