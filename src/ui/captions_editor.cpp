@@ -378,7 +378,7 @@ bool Tseznamform::Save() {
     std::error_code ec;
     if (std::filesystem::exists(*file, ec) &&
         !dialogs_.Question(this, Ui("Uložit popisky"),
-                           Ui("Soubor %1 už existuje. Chcete ho přepsat ?").arg(PathToQString(*file))))
+                           Ui("Soubor %1 už existuje. Chcete ho přepsat?").arg(PathToQString(*file))))
         return false;
     try {
         SaveCaptionList(*file, Table());
@@ -396,7 +396,7 @@ void Tseznamform::nast1Click() {
     vl1->CommitEdit();
     if (zmeneno && !dialogs_.Question(this, Ui("Rozepsané popisky"),
                                       Ui("Popisky ze souboru nahradí neuložené změny. Chcete je přesto "
-                                         "načíst ?")))
+                                         "načíst?")))
         return;
     const Album* album = form_.EditedAlbum();
     const auto file = dialogs_.OpenTextFileName(this, album ? album->source : form_.SourceFieldFolder(),
@@ -443,7 +443,7 @@ void Tseznamform::done(int result) {
         // "Zahodit" keeps no file; the captions stay in the table for the build, as after any closing, and the
         // main window asks about them before it closes unless a build has put them into a gallery.
         switch (dialogs_.AskToSave(this, Ui("Rozepsané popisky"),
-                                   Ui("Chcete uložit popisky pro další použití ?"))) {
+                                   Ui("Chcete uložit popisky pro další použití?"))) {
             case SaveChoice::Save:
                 if (!Save()) return;  // a cancelled or failed save keeps the editor open
                 break;

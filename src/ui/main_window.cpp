@@ -234,8 +234,15 @@ void TForm1::CreateControls(int client_width) {
     connect(build_bar_, &TBuildBar::GalleryLinkActivated, this,
             [this](const QString& index) { dialogs_.OpenWithDesktop(PathFromQString(index)); });
     connect(photo_list_, &TPhotoList::PreviewRequested, this, &TForm1::flb1DblClick);
-    // A typed or pasted source is listed when the user leaves the field or presses Enter, not at every key.
+    // A typed or pasted source is listed when the user leaves the field or presses Enter, not at every key; a
+    // folder that is not there is said at once, not only by the build.
     connect(o.zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::FollowSourceField);
+    connect(o.zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::SayWhenSourceIsMissing);
+    // What the status line says of the last run is not said of other folders.
+    for (TTextField* field : {o.zdrojcestale, o.cilcestale})
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!running_) build_bar_->SetStatusText(QString());
+        });
     // The albums box changes what the list shows; with albums the target decides which folders are left
     // out (it and what lies in it).
     connect(o.albachb, &QCheckBox::toggled, this, &TForm1::FollowSourceField);
@@ -496,6 +503,29 @@ void TForm1::FollowSourceField() {
     UseSourceFolder(folder);
 }
 
+void TForm1::SayWhenSourceIsMissing() {
+    const std::string text = SourceFieldText();
+    std::error_code ec;
+    if (text.empty() || text == missing_source_said_ || std::filesystem::exists(PathOfText(text), ec)) return;
+    missing_source_said_ = text;  // once per text: leaving the field again says nothing new
+    dialogs_.Warning(this, Ui("Zdrojová složka %1 neexistuje.").arg(FromCp1250(text)), WarningButton::Ok);
+}
+
+bool TForm1::TargetIsThere() {
+    const std::filesystem::path target = TargetFieldFolder();
+    std::error_code ec;
+    if (target.empty() || std::filesystem::exists(target, ec)) return true;
+    if (!dialogs_.Question(this, Ui("Cílová složka"),
+                           Ui("Cílová složka %1 neexistuje. Vytvořit ji?").arg(PathToQString(target))))
+        return false;
+    if (std::filesystem::create_directories(target, ec); ec) {
+        dialogs_.Error(this, Ui("Cílovou složku %1 nelze vytvořit: %2")
+                                 .arg(PathToQString(target), QString::fromLocal8Bit(ec.message())));
+        return false;
+    }
+    return true;
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
@@ -695,6 +725,7 @@ void TForm1::vytvoritgaleriibClick() {
         // A tree that could not be read was just shown as a failure; with no source named the run refuses.
         if (albums && !photo_list_->ShowsAlbums() && !SourceFieldText().empty()) return;
         if (albums && !TargetOutsideAlbumTree()) return;
+        if (!TargetIsThere()) return;
         // The run works on copies: the list and the options stay editable while it goes.
         const GallerySettings settings = BuildSettings();
         const SourceImageList images = albums ? SourceImageList() : photo_list_->Images();

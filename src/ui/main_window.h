@@ -188,6 +188,10 @@ class TForm1 : public QWidget, public BuildRunView {
     // With albums: true unless the target lies inside the source's album tree and holds photos, which the
     // gallery would leave out; then the user is asked, naming the target.
     bool TargetOutsideAlbumTree();
+    // A typed source folder that is not there is said at once.
+    void SayWhenSourceIsMissing();
+    // True when the target folder is there, or the user agreed to create it and it was created.
+    bool TargetIsThere();
     // The folder the target field names, absolute (empty for an empty field).
     std::filesystem::path TargetFieldFolder() const;
     // Whether "popisky" has captions to edit.
@@ -221,6 +225,7 @@ class TForm1 : public QWidget, public BuildRunView {
     int list_reads_ = 0;    // how many times the list was read
     int seeded_list_ = -1;  // the read the captions were last seeded from
     CaptionTable captions_;
+    std::string missing_source_said_;
     std::filesystem::path previous_source_;  // the folder the source field named last (absolute)
     std::filesystem::path captions_folder_;  // the folder captions_ are of
     std::vector<CaptionRow> kept_captions_;  // what a file or a build holds of captions_

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -396,6 +397,40 @@ class BuildFromWindowTest : public QObject {
                  QStringList{U("Hlášení knihovny JPEG:\nd.jpg: Premature end of JPEG file")});
     }
 
+    // A target that is not there is offered to be made ("Ne" builds nothing); the bar counts "N z M" while
+    // the run goes; the end names the damaged photos left out; a new source or target clears what the status
+    // line said of the last run.
+    void missingTargetProgressCountAndTheEndOfARun() {
+        BuildSetUp b;
+        const auto missing = b.w.photos.path() / "nova" / "galerie";
+        b.w->cilcestale->setText(QString::fromStdString(missing.string()));
+        for (const bool yes : {false, true}) {
+            b.w.dialogs.questions.clear();
+            b.w.dialogs.question_answer = yes;
+            QString bar_text;
+            b.AtFirstPump([&] { bar_text = b.w->pb1->text(); });
+            b.w->vytvoritgaleriibClick();
+            QCOMPARE(b.w.dialogs.questions,
+                     QStringList{U("Cílová složka: Cílová složka %1 neexistuje. Vytvořit ji?")
+                                     .arg(QString::fromStdString(missing.string()))});
+            QCOMPARE(std::filesystem::exists(missing / "index.html"), yes);
+            if (yes) QVERIFY2(QRegularExpression(U("^[0-4] z 4")).match(bar_text).hasMatch(), qPrintable(bar_text));
+            if (!yes) {
+                // The run's end names the damaged photo it left out.
+                const std::string whole = ReadFile(b.source / "a.jpg");
+                lumadrin::testing::WriteFile(b.source / "d.jpg", whole.substr(0, whole.size() / 2));
+                b.w->vynechatchb->setChecked(true);
+                b.w->ReadSourceList(b.w.photos.path());
+                b.w->ReadSourceList(b.source);
+            }
+        }
+        QVERIFY2(b.StatusLine()->toolTip().startsWith(U("Hotovo: 3 fotografie, vynechané poškozené: d.jpg, galerie je v ")),
+                 qPrintable(b.StatusLine()->toolTip()));
+        QVERIFY(!b.w->pb1->isTextVisible());
+        b.w->cilcestale->setText(b.Target());
+        QVERIFY(b.StatusLine()->toolTip().isEmpty() && b.StatusLine()->text().isEmpty());
+    }
+
     void listChangedDuringTheRunDoesNotReachIt() {
         BuildSetUp b;
         b.AtFirstPump([&] {
@@ -461,11 +496,17 @@ class BuildFromWindowTest : public QObject {
             b.w->zdrojcestale->selectAll();
             QTest::keyClicks(b.w->zdrojcestale, QString::fromStdString((b.source / "chyba").string()));
             QTest::keyClick(b.w->zdrojcestale, Qt::Key_Return);
+            // Said at once, and once: leaving the field again says nothing new.
+            QCOMPARE(b.w.dialogs.Texts(),
+                     QStringList{U("Zdrojová složka %1 neexistuje.")
+                                     .arg(QString::fromStdString((b.source / "chyba").string()))});
+            b.w->nazevle->setFocus();
+            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(ListedPhotos(*b.w).isEmpty());
             QVERIFY(!b.w->popiskyb->isEnabled());
             b.w->vytvoritgaleriibClick();
-            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
-            QVERIFY(b.w.dialogs.boxes[0].text.startsWith(U("Zdrojová složka neexistuje: ")));
+            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{2});
+            QVERIFY(b.w.dialogs.boxes[1].text.startsWith(U("Zdrojová složka neexistuje: ")));
             QVERIFY(std::filesystem::is_empty(b.target));
         }
     }

@@ -200,7 +200,7 @@ class CaptionsEditorTest : public QObject {
         using lumadrin::ui::SaveChoice;
         EditorSetUp s;
         Tseznamform& editor = s.Open();
-        const QString question = U("Rozepsané popisky: Chcete uložit popisky pro další použití ?");
+        const QString question = U("Rozepsané popisky: Chcete uložit popisky pro další použití?");
 
         // Seeding happened while the editor was closed: nothing to ask.
         editor.zavt1->trigger();
@@ -340,10 +340,10 @@ class CaptionsEditorTest : public QObject {
         s.p.dialogs.save_answer = list;
         s.p.dialogs.open_answer = list;
         const QString overwrite =
-            U("Uložit popisky: Soubor ") + PathToQString(list) + U(" už existuje. Chcete ho přepsat ?");
+            U("Uložit popisky: Soubor ") + PathToQString(list) + U(" už existuje. Chcete ho přepsat?");
         const QString load_over =
             U("Rozepsané popisky: Popisky ze souboru nahradí neuložené změny. Chcete je "
-              "přesto načíst ?");
+              "přesto načíst?");
         for (const bool yes : {false, true}) {
             s.p.dialogs.questions.clear();
             s.p.dialogs.question_answer = yes;
