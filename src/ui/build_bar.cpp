@@ -9,6 +9,7 @@
 #include "ui/anchor_layout.h"
 #include "ui/main_window_layout.h"
 #include "ui/qt_text.h"
+#include <algorithm>
 #include "ui/run_summary_text.h"
 #include "ui/widgets.h"
 
@@ -43,11 +44,13 @@ TBuildBar::TBuildBar(int client_width, QWidget* parent) : QWidget(parent) {
     stornob->setEnabled(false);
 
     pb1 = new QProgressBar(this);
+    pb1->setAccessibleName(Ui("průběh vytváření galerie"));
     pb1->setTextVisible(false);
     pb1->setRange(0, 100);
     pb1->setValue(0);
     pb1->setFixedHeight(kProgressHeight);
     sb1 = new QStatusBar(this);
+    sb1->setAccessibleName(Ui("stav"));
     sb1->setSizeGripEnabled(false);
     sb1->setFixedHeight(kClientHeight - kStatusTop);
     bar_layout->addWidget(buttons);
@@ -62,15 +65,29 @@ TBuildBar::TBuildBar(int client_width, QWidget* parent) : QWidget(parent) {
 void TBuildBar::SetRunning(bool running) {
     stornob->setEnabled(running);
     vytvoritgaleriib->setEnabled(!running);
+    if (!running) pb1->setTextVisible(false);
 }
 
 void TBuildBar::SetProgressRange(int count) {
     // A bar whose range is 0 to 0 shows a busy animation in Qt; an empty run shows an empty bar instead.
     pb1->setRange(0, count > 0 ? count : 1);
+    count_ = count;
+    started_.start();
 }
 
 void TBuildBar::SetProgressPosition(int position) {
     pb1->setValue(position);
+    pb1->setTextVisible(count_ > 0);
+    if (count_ <= 0) return;
+    QString text = Ui("%1 z %2").arg(position).arg(count_);
+    // The time left once a few seconds of the run tell how long a photo takes.
+    const qint64 elapsed = started_.isValid() ? started_.elapsed() : 0;
+    if (position > 0 && position < count_ && elapsed >= kEstimateAfterMs) {
+        const qint64 left = elapsed * (count_ - position) / position / 1000;
+        text += left < 60 ? Ui(", zbývá asi %1 s").arg(std::max<qint64>(left, 1))
+                          : Ui(", zbývá asi %1 min").arg((left + 30) / 60);
+    }
+    pb1->setFormat(text);
 }
 
 void TBuildBar::SetStatusText(const QString& text) {

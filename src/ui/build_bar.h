@@ -2,6 +2,7 @@
 // The build's bar at the bottom of the main window, in view however low the window: "Vytvořit galerii"
 // (vytvoritgaleriib) and "Storno" (stornob), the progress bar (pb1) and the status line (sb1), which says
 // what the run does and how it ended.
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -23,6 +24,7 @@ class TBuildBar : public QWidget {
 
     // Running: "Storno" enabled, "Vytvořit galerii" disabled; idle the other way round.
     void SetRunning(bool running);
+    // The bar shows "N z M" and, once it can be estimated, the time left.
     void SetProgressRange(int count);
     void SetProgressPosition(int position);
     void SetStatusText(const QString& text);
@@ -41,7 +43,10 @@ class TBuildBar : public QWidget {
     void GalleryLinkActivated(const QString& index);
 
   private:
+    static constexpr qint64 kEstimateAfterMs = 3000;
     TStatusLine* status_text_ = nullptr;  // the one panel of sb1
+    int count_ = 0;                       // photos of the run, for "N z M"
+    QElapsedTimer started_;
 };
 
 }  // namespace lumadrin::ui

@@ -1,5 +1,6 @@
 #include "ui/captions_editor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include "ui/dialogs.h"
 #include "ui/fitted_image.h"
 #include "ui/help_page.h"
+#include "ui/jpeg_reasons.h"
 #include "ui/main_window.h"
 #include "ui/photo_list.h"
 #include "ui/qt_text.h"
@@ -139,6 +141,18 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     upravy1->addAction(zpet1);
     upravy1->addAction(znovu1);
     connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { zmeneno = !clean; });
+    // Escape in a menu gives the focus back to the control that had it (the grid, a caption being edited),
+    // not to the menu bar, where it would wait unseen for the next key.
+    for (QMenu* menu : {seznam1, upravy1}) {
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                const QAction* open = MainMenu1->activeAction();
+                if (!MainMenu1->hasFocus() || (open && open->menu() && open->menu()->isVisible())) return;
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(MainMenu1, &escape);
+            });
+        });
+    }
     npovda1 = MainMenu1->addAction(Ui("&nápověda"));
     npovda1->setShortcut(QKeySequence::HelpContents);
     auto* window_layout = new QVBoxLayout(this);
@@ -183,14 +197,17 @@ Tseznamform::Tseznamform(TForm1& form, TDialogs& dialogs)
     prvnislovochb->setEnabled(false);
 
     vl1 = new TCaptionGrid(client);
+    vl1->setAccessibleName(Ui("popisky fotografií"));
     vl1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     layout->addWidget(vl1, kTableShare);
     seznampb = new QProgressBar(client);
+    seznampb->setAccessibleName(Ui("průběh"));
     seznampb->setTextVisible(false);
     seznampb->setValue(0);
     seznampb->setFixedHeight(16);
     layout->addWidget(seznampb);
     seznamsb = new QStatusBar(client);
+    seznamsb->setAccessibleName(Ui("stav"));
     seznamsb->setSizeGripEnabled(false);
     seznamsb->setFixedHeight(19);
     layout->addWidget(seznamsb);
@@ -289,6 +306,7 @@ void Tseznamform::PutRows(const std::vector<CaptionRow>& rows) {
 void Tseznamform::Record(std::vector<CaptionRow> before) {
     undo_->push(new CaptionsChange(*this, std::move(before), Table().Rows()));
     zmeneno = true;
+    form_.CaptionsWritten();
 }
 
 void Tseznamform::vl1StringsChange(QTableWidgetItem* item) {
@@ -329,7 +347,7 @@ void Tseznamform::vl1Click() {
     try {
         Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), form_.TurnsPhotosUpright()));
     } catch (const std::exception& e) {
-        dialogs_.Error(this, MessageAbout(photo, e.what()));
+        dialogs_.Error(this, WithCzechJpegReasons(MessageAbout(photo, e.what())));
     }
 }
 
@@ -360,7 +378,7 @@ bool Tseznamform::Save() {
     std::error_code ec;
     if (std::filesystem::exists(*file, ec) &&
         !dialogs_.Question(this, Ui("Uložit popisky"),
-                           Ui("Soubor %1 už existuje. Chcete ho přepsat ?").arg(PathToQString(*file))))
+                           Ui("Soubor %1 už existuje. Chcete ho přepsat?").arg(PathToQString(*file))))
         return false;
     try {
         SaveCaptionList(*file, Table());
@@ -368,6 +386,7 @@ bool Tseznamform::Save() {
         dialogs_.Error(this, FromCp1250(e.what()));
         return false;
     }
+    form_.CaptionsKeptInFile();
     undo_->setClean();
     zmeneno = false;
     return true;
@@ -377,7 +396,7 @@ void Tseznamform::nast1Click() {
     vl1->CommitEdit();
     if (zmeneno && !dialogs_.Question(this, Ui("Rozepsané popisky"),
                                       Ui("Popisky ze souboru nahradí neuložené změny. Chcete je přesto "
-                                         "načíst ?")))
+                                         "načíst?")))
         return;
     const Album* album = form_.EditedAlbum();
     const auto file = dialogs_.OpenTextFileName(this, album ? album->source : form_.SourceFieldFolder(),
@@ -401,6 +420,7 @@ void Tseznamform::nast1Click() {
         case CaptionListLoad::Matched:
             ShowTable();
             Record(std::move(before));
+            form_.CaptionsKeptInFile();
             break;
     }
 }
@@ -420,9 +440,10 @@ void Tseznamform::zavt1Click() {
 void Tseznamform::done(int result) {
     vl1->CommitEdit();
     if (zmeneno) {
-        // "Zahodit" keeps no file; the captions stay in the table for the build, as after any closing.
+        // "Zahodit" keeps no file; the captions stay in the table for the build, as after any closing, and the
+        // main window asks about them before it closes unless a build has put them into a gallery.
         switch (dialogs_.AskToSave(this, Ui("Rozepsané popisky"),
-                                   Ui("Chcete uložit popisky pro další použití ?"))) {
+                                   Ui("Chcete uložit popisky pro další použití?"))) {
             case SaveChoice::Save:
                 if (!Save()) return;  // a cancelled or failed save keeps the editor open
                 break;

@@ -22,6 +22,11 @@ class TDialogs {
     // Modal boxes with a single button.
     virtual void Warning(QWidget* parent, const QString& text, WarningButton button) = 0;
     virtual void Error(QWidget* parent, const QString& text) = 0;
+    // A warning with one OK button whose `details` (if any) are shown on request.
+    virtual void Notice(QWidget* parent, const QString& text, const QString& details) {
+        (void)details;
+        Warning(parent, text, WarningButton::Ok);
+    }
     // The colour chooser, opened with `initial` (0x00BBGGRR); std::nullopt when cancelled.
     virtual std::optional<std::int32_t> ChooseColor(QWidget* parent, std::int32_t initial) = 0;
     // File dialogs for settings files: no filter, no default extension, no initial folder. The save dialog
@@ -59,6 +64,7 @@ class TQtDialogs final : public TDialogs {
   public:
     void Warning(QWidget* parent, const QString& text, WarningButton button) override;
     void Error(QWidget* parent, const QString& text) override;
+    void Notice(QWidget* parent, const QString& text, const QString& details) override;
     std::optional<std::int32_t> ChooseColor(QWidget* parent, std::int32_t initial) override;
     std::optional<std::filesystem::path> SaveFileName(QWidget* parent) override;
     std::optional<std::filesystem::path> OpenFileName(QWidget* parent) override;
@@ -78,7 +84,8 @@ class TQtDialogs final : public TDialogs {
 };
 
 // Loads Qt's own Czech texts (standard buttons, the colour and file dialogs) into `translator` and installs
-// it in the application; false when the translation is not installed.
+// it in the application, and makes Czech the default locale (file types, dates and numbers in Qt's dialogs);
+// false when the translation is not installed.
 bool InstallCzechQtTexts(QTranslator& translator);
 
 // Colour values (0x00BBGGRR) and QColor.

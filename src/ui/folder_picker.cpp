@@ -122,9 +122,11 @@ TFolderPicker::TFolderPicker(TDialogs& dialogs, const QString& title, QWidget* p
     // The folder list takes what the window gains or loses, down to a few lines.
     auto* layout = new TAnchorLayout(this, QSize(kPickerClientWidth, kPickerClientHeight), QSize(0, 350));
     DriveComboBox1 = new QComboBox(this);
+    DriveComboBox1->setAccessibleName(Ui("disk"));
     DriveComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     layout->Put(DriveComboBox1, {5, 10, 145, 19});
     folder_list_ = new TFolderList(this);
+    folder_list_->setAccessibleName(Ui("složky"));
     folder_list_->setIconSize(QSize(16, 16));
     folder_list_->setItemDelegate(new LevelIndentDelegate(folder_list_));
     layout->Put(folder_list_, {5, 35, 281, 442}, kGrows);

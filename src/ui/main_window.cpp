@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -21,9 +22,12 @@
 #include "platform/ini_file.h"
 #include "settings/page_vocabulary.h"
 #include "settings/settings_file.h"
+#include "ui/accessibility.h"
 #include "ui/build_bar.h"
 #include "ui/companion_windows.h"
 #include "ui/dialogs.h"
+#include "ui/gallery_captions.h"
+#include "ui/jpeg_reasons.h"
 #include "ui/photo_list.h"
 #include "ui/qt_text.h"
 #include "ui/screen_fit.h"
@@ -57,6 +61,12 @@ void SeedKeepingCaptions(CaptionTable& captions, const SourceImageList& images) 
     for (int row = 1; row <= static_cast<int>(images.size()); ++row)
         if (const auto kept = written.find(captions.Name(row)); kept != written.end())
             captions.SetCaption(row, kept->second);
+}
+
+bool SameRows(const std::vector<CaptionRow>& a, const std::vector<CaptionRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CaptionRow& x, const CaptionRow& y) {
+        return x.name == y.name && x.caption == y.caption;
+    });
 }
 
 }  // namespace
@@ -94,6 +104,7 @@ TForm1::TForm1(const TStartup& startup, TDialogs& dialogs, QWidget* parent)
       settings_folder_(startup.settings_folder),
       regional_(RegionalSettingsFromEnvironment()) {
     InitUiResources();
+    InstallAccessibleRoles();
     setWindowTitle(Ui("Vytvoř webovou galerii"));
     setFont(WindowFont());
     // 1. The first argument decides the width (what lies beyond it is hidden); its tick on "php" is
@@ -172,6 +183,7 @@ void TForm1::CreateControls(int client_width) {
 
     options_ = new TOptionsPanel(dialogs_, client_width, nullptr);
     photo_list_ = new TPhotoList(regional_.collation_locale, options_);
+    photo_list_->setAccessibleName(Ui("fotografie galerie"));
     options_->PlaceList(photo_list_);
     scroller->setWidget(options_);
     build_bar_ = new TBuildBar(client_width, this);
@@ -222,13 +234,21 @@ void TForm1::CreateControls(int client_width) {
     connect(build_bar_, &TBuildBar::GalleryLinkActivated, this,
             [this](const QString& index) { dialogs_.OpenWithDesktop(PathFromQString(index)); });
     connect(photo_list_, &TPhotoList::PreviewRequested, this, &TForm1::flb1DblClick);
-    // A typed or pasted source is listed when the user leaves the field or presses Enter, not at every key.
+    // A typed or pasted source is listed when the user leaves the field or presses Enter, not at every key; a
+    // folder that is not there is said at once, not only by the build.
     connect(o.zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::FollowSourceField);
+    connect(o.zdrojcestale, &QLineEdit::editingFinished, this, &TForm1::SayWhenSourceIsMissing);
+    // What the status line says of the last run is not said of other folders.
+    for (TTextField* field : {o.zdrojcestale, o.cilcestale})
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!running_) build_bar_->SetStatusText(QString());
+        });
     // The albums box changes what the list shows; with albums the target decides which folders are left
     // out (it and what lies in it).
     connect(o.albachb, &QCheckBox::toggled, this, &TForm1::FollowSourceField);
     connect(o.cilcestale, &QLineEdit::editingFinished, this, [this] {
         if (options_->albachb->isChecked()) FollowSourceField();
+        TakeGalleryCaptions();
     });
 }
 
@@ -338,20 +358,118 @@ void TForm1::UseSourceFolder(const std::filesystem::path& folder) {
     ReadSourceList(folder);
     if (seeded_list_ != list_reads_) {
         seeded_list_ = list_reads_;
-        SeedKeepingCaptions(captions_, photo_list_->Images());
+        TakeCaptionsOf(folder);
     }
     options_->popiskyb->setEnabled(!running_ && HasCaptionsToEdit());
 }
 
+void TForm1::TakeCaptionsOf(const std::filesystem::path& folder) {
+    const SourceImageList& images = photo_list_->Images();
+    if (folder == captions_folder_) {
+        // The same folder read again: new photos get their names, the others keep their captions.
+        const bool kept = SameRows(captions_.Rows(), kept_captions_);
+        SeedKeepingCaptions(captions_, images);
+        if (kept) kept_captions_ = captions_.Rows();
+        return;
+    }
+    // The captions of the folder left stay for the session, to be found again when it is chosen again.
+    if (!captions_folder_.empty())
+        session_captions_.insert_or_assign(captions_folder_,
+                                           SessionCaptions{captions_, kept_captions_, captions_origin_});
+    captions_folder_ = folder;
+    if (const auto earlier = session_captions_.find(folder); earlier != session_captions_.end()) {
+        captions_ = std::move(earlier->second.table);
+        kept_captions_ = std::move(earlier->second.kept);
+        captions_origin_ = earlier->second.origin;
+        session_captions_.erase(earlier);
+        const bool kept = SameRows(captions_.Rows(), kept_captions_);
+        SeedKeepingCaptions(captions_, images);
+        if (kept) kept_captions_ = captions_.Rows();
+        return;
+    }
+    captions_.Clear();
+    SeedCaptionTable(captions_, images);
+    kept_captions_ = captions_.Rows();
+    captions_origin_ = CaptionsOrigin::kNames;
+    TakeGalleryCaptions();
+}
+
+void TForm1::TakeGalleryCaptions() {
+    if (captions_origin_ != CaptionsOrigin::kNames || captions_folder_.empty()) return;
+    const auto rows = CaptionsOfGallery(TargetFieldFolder(), photo_list_->Images());
+    if (!rows) return;
+    std::map<std::string, std::string> held;
+    for (const CaptionRow& row : *rows) held.insert_or_assign(row.name, row.caption);
+    for (int row = 1; row <= static_cast<int>(photo_list_->Images().size()); ++row)
+        if (const auto caption = held.find(captions_.Name(row)); caption != held.end())
+            captions_.SetCaption(row, caption->second);
+    kept_captions_ = captions_.Rows();
+    captions_origin_ = CaptionsOrigin::kGallery;
+}
+
+void TForm1::CaptionsWritten() {
+    if (&EditedCaptions() == &captions_) captions_origin_ = CaptionsOrigin::kWritten;
+}
+
+void TForm1::CaptionsKeptInFile() {
+    if (&EditedCaptions() == &captions_) kept_captions_ = captions_.Rows();
+}
+
+bool TForm1::HasUnkeptCaptions() const {
+    if (!SameRows(captions_.Rows(), kept_captions_)) return true;
+    for (const auto& [folder, session] : session_captions_)
+        if (!SameRows(session.table.Rows(), session.kept)) return true;
+    return false;
+}
+
+bool TForm1::AskAboutUnkeptCaptions() {
+    std::vector<std::pair<std::filesystem::path, const CaptionTable*>> unkept;
+    if (!SameRows(captions_.Rows(), kept_captions_)) unkept.emplace_back(captions_folder_, &captions_);
+    for (const auto& [folder, session] : session_captions_)
+        if (!SameRows(session.table.Rows(), session.kept)) unkept.emplace_back(folder, &session.table);
+    for (const auto& [folder, table] : unkept) {
+        switch (dialogs_.AskToSave(this, Ui("Rozepsané popisky"),
+                                   Ui("Popisky fotografií ze složky %1 nejsou uložené v žádném souboru ani v "
+                                      "galerii. Chcete je uložit?")
+                                       .arg(PathToQString(folder)))) {
+            case SaveChoice::Save:
+                if (!SaveCaptionsOf(folder, *table)) return false;
+                break;
+            case SaveChoice::Discard:
+                break;
+            case SaveChoice::Cancel:
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TForm1::SaveCaptionsOf(const std::filesystem::path& folder, const CaptionTable& table) {
+    const auto file = dialogs_.SaveTextFileName(this, folder, Ui("textový soubor"));
+    if (!file) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(*file, ec) &&
+        !dialogs_.Question(this, Ui("Uložit popisky"),
+                           Ui("Soubor %1 už existuje. Chcete ho přepsat?").arg(PathToQString(*file))))
+        return false;
+    try {
+        SaveCaptionList(*file, table);
+    } catch (const std::exception& e) {
+        dialogs_.Error(this, FromCp1250(e.what()));
+        return false;
+    }
+    return true;
+}
+
 void TForm1::TakeSourceFolder(const std::string& folder) {
     options_->zdrojcestale->SetText1250(folder);
-    options_->cilcestale->SetText1250(folder);
     FollowSourceField();
 }
 
 void TForm1::TakeTargetFolder(const std::string& folder) {
     options_->cilcestale->SetText1250(folder);
     if (options_->albachb->isChecked()) FollowSourceField();
+    TakeGalleryCaptions();
 }
 
 bool TForm1::TurnsPhotosUpright() const {
@@ -374,8 +492,38 @@ void TForm1::FollowSourceField() {
     const std::string text = options_->zdrojcestale->Text1250();
     if (text.empty()) return;  // names no folder; a build refuses it
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::absolute(PathOfText(text), ec);
-    if (!ec) UseSourceFolder(folder.lexically_normal());
+    const std::filesystem::path folder = std::filesystem::absolute(PathOfText(text), ec).lexically_normal();
+    if (ec) return;
+    if (folder != previous_source_) {
+        // A target the user chose stays; an empty one, or one that is still the source before, follows.
+        const std::filesystem::path target = TargetFieldFolder();
+        if (target.empty() || target == previous_source_) options_->cilcestale->SetText1250(text);
+        previous_source_ = folder;
+    }
+    UseSourceFolder(folder);
+}
+
+void TForm1::SayWhenSourceIsMissing() {
+    const std::string text = SourceFieldText();
+    std::error_code ec;
+    if (text.empty() || text == missing_source_said_ || std::filesystem::exists(PathOfText(text), ec)) return;
+    missing_source_said_ = text;  // once per text: leaving the field again says nothing new
+    dialogs_.Warning(this, Ui("Zdrojová složka %1 neexistuje.").arg(FromCp1250(text)), WarningButton::Ok);
+}
+
+bool TForm1::TargetIsThere() {
+    const std::filesystem::path target = TargetFieldFolder();
+    std::error_code ec;
+    if (target.empty() || std::filesystem::exists(target, ec)) return true;
+    if (!dialogs_.Question(this, Ui("Cílová složka"),
+                           Ui("Cílová složka %1 neexistuje. Vytvořit ji?").arg(PathToQString(target))))
+        return false;
+    if (std::filesystem::create_directories(target, ec); ec) {
+        dialogs_.Error(this, Ui("Cílovou složku %1 nelze vytvořit: %2")
+                                 .arg(PathToQString(target), QString::fromLocal8Bit(ec.message())));
+        return false;
+    }
+    return true;
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -400,6 +548,8 @@ void TForm1::RestoreFolders() {
             std::error_code ec;
             if (!folder.empty() && std::filesystem::is_directory(PathOfText(folder), ec))
                 field->SetText1250(folder);
+            if (field == options_->zdrojcestale && !field->text().isEmpty())
+                previous_source_ = std::filesystem::absolute(PathOfText(folder), ec).lexically_normal();
         }
     } catch (const std::exception&) {
         // No folders to offer: the fields start empty.
@@ -439,13 +589,22 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (!closing_saved_) {
+        // A build is never left running unseen: closing stops it, as "Storno" does, once the user agrees.
+        if (running_ && !dialogs_.Question(this, Ui("Vytváření galerie"), Ui("Zastavit vytváření a zavřít?"))) {
+            event->ignore();
+            return;
+        }
+        if (!AskAboutUnkeptCaptions()) {
+            event->ignore();
+            return;
+        }
         closing_saved_ = true;
         FormClose();
     }
     if (running_) {
-        // The run goes on to its end (the settings are saved already); the window closes after it.
+        // The window closes once the run has stopped at its next poll.
         close_after_run_ = true;
-        hide();
+        stornochb->setChecked(true);
         event->ignore();
         return;
     }
@@ -515,11 +674,15 @@ void TForm1::ShowWarning(const std::string& text) {
 }
 
 void TForm1::ShowNotice(const std::string& text) {
-    dialogs_.Warning(this, FromMessage(text), WarningButton::Ok);
+    // libjpeg's reasons in Czech; its own words in the box's details.
+    QString originals;
+    const QString czech = WithCzechJpegReasons(FromMessage(text), &originals);
+    dialogs_.Notice(this, czech,
+                    originals.isEmpty() ? QString() : Ui("Hlášení knihovny JPEG:\n") + originals);
 }
 
 void TForm1::ShowError(const std::string& text) {
-    dialogs_.Error(this, FromMessage(text));
+    dialogs_.Error(this, WithCzechJpegReasons(FromMessage(text)));
 }
 
 void TForm1::OpenInBrowser(const std::filesystem::path& file) {
@@ -527,6 +690,9 @@ void TForm1::OpenInBrowser(const std::filesystem::path& file) {
 }
 
 void TForm1::RunEnded(const RunSummary& summary) {
+    // The gallery's popisky.txt holds the captions now.
+    if (summary.outcome == BuildOutcome::Finished && !options_->albachb->isChecked())
+        kept_captions_ = captions_.Rows();
     build_bar_->ShowRunEnd(summary);
 }
 
@@ -558,6 +724,8 @@ void TForm1::vytvoritgaleriibClick() {
         const bool albums = options_->albachb->isChecked();
         // A tree that could not be read was just shown as a failure; with no source named the run refuses.
         if (albums && !photo_list_->ShowsAlbums() && !SourceFieldText().empty()) return;
+        if (albums && !TargetOutsideAlbumTree()) return;
+        if (!TargetIsThere()) return;
         // The run works on copies: the list and the options stay editable while it goes.
         const GallerySettings settings = BuildSettings();
         const SourceImageList images = albums ? SourceImageList() : photo_list_->Images();
@@ -586,6 +754,30 @@ void TForm1::vytvoritgaleriibClick() {
     // not back to the first field, where the next key would replace the source folder.
     TStatusLine* status = build_bar_->StatusLine();
     if (status->focusPolicy() != Qt::NoFocus) status->setFocus(Qt::OtherFocusReason);
+}
+
+bool TForm1::TargetOutsideAlbumTree() {
+    std::error_code ec;
+    const std::filesystem::path source = std::filesystem::weakly_canonical(SourceFieldFolder(), ec);
+    const std::filesystem::path target = std::filesystem::weakly_canonical(TargetFieldFolder(), ec);
+    if (source.empty() || target.empty()) return true;
+    const std::filesystem::path inside = target.lexically_relative(source);
+    if (inside.empty() || inside == "." || *inside.begin() == "..") return true;
+    // The target and what lies in it are no album (a gallery's own folder may lie in the source), so photos
+    // in it would be left out of the gallery without a word, and the gallery written among them.
+    bool holds_photos = false;
+    for (auto entry = std::filesystem::directory_iterator(target, ec);
+         !ec && entry != std::filesystem::directory_iterator() && !holds_photos; entry.increment(ec)) {
+        std::string extension = entry->path().extension().string();
+        for (char& c : extension)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        holds_photos = (extension == ".jpg" || extension == ".jpeg") && entry->is_regular_file(ec);
+    }
+    if (!holds_photos) return true;
+    return dialogs_.Question(this, Ui("Cílová složka"),
+                             Ui("Cílová složka %1 leží ve stromu alb zdrojové složky %2 a jsou v ní fotografie: "
+                                "v galerii nebudou a galerie se zapíše mezi ně. Přesto vytvořit galerii?")
+                                 .arg(PathToQString(target), PathToQString(source)));
 }
 
 void TForm1::stornobClick() {

@@ -10,8 +10,10 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "builder/album_tree.h"
 #include "builder/build_run.h"
@@ -85,9 +87,10 @@ class TForm1 : public QWidget, public BuildRunView {
     // the source field names) is listed as its album tree; a tree that cannot be read is shown as a failure.
     void ReadSourceList(const std::filesystem::path& folder);
     // `folder` becomes the source of the gallery, however it was named (typed, pasted, picked, dropped, or
-    // at the start of a build): the list is read from it and the captions are seeded from the list's names,
-    // keeping the captions already written for names still there; "popisky" is enabled when there are
-    // photos.
+    // at the start of a build): the list is read from it and its captions are, for every photo, the first
+    // of: the caption written in this session for that folder (captions of a folder left stay for the
+    // session), the caption the target's popisky.txt holds when the target is a gallery of this source, the
+    // photo's name; "popisky" is enabled when there are photos.
     void UseSourceFolder(const std::filesystem::path& folder);
     const SourceImageList& SourceList() const;
     // Whether the source listed has photos (with albums, in any of its albums).
@@ -95,6 +98,13 @@ class TForm1 : public QWidget, public BuildRunView {
     // The folder the photo list was read from, if any.
     const std::optional<std::filesystem::path>& ListedFolder() const;
     CaptionTable& Captions() { return captions_; }
+    // The captions editor tells of a change of the window's captions, and of a file that holds them now
+    // (saved to it, or loaded from it).
+    void CaptionsWritten();
+    void CaptionsKeptInFile();
+    // Whether captions were written that no file and no finished build holds (of this or another folder of
+    // the session).
+    bool HasUnkeptCaptions() const;
     // What the captions editor edits: the captions of the album chosen in the photo list when it shows
     // albums (EditedAlbum() is that album then), else Captions(). EditedPhotoPath() is the file of one of
     // their photos.
@@ -121,8 +131,7 @@ class TForm1 : public QWidget, public BuildRunView {
     void RunEnded(const RunSummary& summary) override;
 
     // What the other windows ask of this one.
-    // The source picker's folder goes into the source field and, as the default target, the target field;
-    // it becomes the source (UseSourceFolder).
+    // The source picker's folder goes into the source field and becomes the source (UseSourceFolder).
     void TakeSourceFolder(const std::string& folder);
     // The target picker's folder goes into the target field.
     void TakeTargetFolder(const std::string& folder);
@@ -135,8 +144,8 @@ class TForm1 : public QWidget, public BuildRunView {
     std::string TargetFieldText() const;
 
   signals:
-    // The window has closed for good (after a run that was going on when the user closed it): the program
-    // ends.
+    // The window has closed for good (a run that was going on when the user closed it stopped first): the
+    // program ends.
     void Closed();
 
   public slots:
@@ -173,8 +182,16 @@ class TForm1 : public QWidget, public BuildRunView {
 
   private:
     void CreateControls(int client_width);
-    // Lists the folder the source field names, unless it is listed already.
+    // Lists the folder the source field names, unless it is listed already. A new source fills the target
+    // field only while it is empty or names the source before: a target the user chose is never replaced.
     void FollowSourceField();
+    // With albums: true unless the target lies inside the source's album tree and holds photos, which the
+    // gallery would leave out; then the user is asked, naming the target.
+    bool TargetOutsideAlbumTree();
+    // A typed source folder that is not there is said at once.
+    void SayWhenSourceIsMissing();
+    // True when the target folder is there, or the user agreed to create it and it was created.
+    bool TargetIsThere();
     // The folder the target field names, absolute (empty for an empty field).
     std::filesystem::path TargetFieldFolder() const;
     // Whether "popisky" has captions to edit.
@@ -183,6 +200,20 @@ class TForm1 : public QWidget, public BuildRunView {
     // The folders of the last session into the two fields, where they still exist.
     void RestoreFolders();
     void RememberFolders() const;
+    // How the window's captions came to be, for what may replace them.
+    enum class CaptionsOrigin { kNames, kGallery, kWritten };
+    struct SessionCaptions {
+        CaptionTable table;
+        std::vector<CaptionRow> kept;  // what a file or a build holds of them
+        CaptionsOrigin origin = CaptionsOrigin::kNames;
+    };
+    // The captions for the list just read from `folder` (see UseSourceFolder).
+    void TakeCaptionsOf(const std::filesystem::path& folder);
+    // Captions that are still the photos' names take those of the target when it is a gallery of the source.
+    void TakeGalleryCaptions();
+    // Asks about captions no file or build holds before the window closes: false when the user stays.
+    bool AskAboutUnkeptCaptions();
+    bool SaveCaptionsOf(const std::filesystem::path& folder, const CaptionTable& table);
     // Runs a handler; a failure ends it with a message box showing its text.
     void Guarded(const std::function<void()>& handler);
 
@@ -194,6 +225,12 @@ class TForm1 : public QWidget, public BuildRunView {
     int list_reads_ = 0;    // how many times the list was read
     int seeded_list_ = -1;  // the read the captions were last seeded from
     CaptionTable captions_;
+    std::string missing_source_said_;
+    std::filesystem::path previous_source_;  // the folder the source field named last (absolute)
+    std::filesystem::path captions_folder_;  // the folder captions_ are of
+    std::vector<CaptionRow> kept_captions_;  // what a file or a build holds of captions_
+    CaptionsOrigin captions_origin_ = CaptionsOrigin::kNames;
+    std::map<std::filesystem::path, SessionCaptions> session_captions_;  // of the folders left
     bool php_shown_ = false;  // the wide window, with the PHP options
     bool shown_ = false;
     bool running_ = false;

@@ -10,6 +10,7 @@
 
 #include "platform/error.h"
 #include "platform/password_hash.h"
+#include "ui/accessibility.h"
 #include "ui/anchor_layout.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_layout.h"
@@ -33,7 +34,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y, int width) {
 TTextField* MakeLabelledField(QWidget* parent, const char* label_text, int x, int y, int width) {
     auto* field = new TTextField(parent);
     field->setGeometry(x, y, width, kFieldHeight);
-    MakeLabel(parent, label_text, x, y - kLabelHeight - 1, width)->setBuddy(field);
+    LabelControl(MakeLabel(parent, label_text, x, y - kLabelHeight - 1, width), field);
     return field;
 }
 
@@ -99,19 +100,24 @@ void TOptionsPanel::CreateControls() {
     cilcestab = MakeButton(g, "procházet", QStyle::SP_DirOpenIcon, {400, 74, 80, 25});
     nazevle = MakeLabelledField(g, "Název webové galerie:", 8, 119, 386);
 
-    MakeLabel(g, "Šířka stránky v bodech:", 8, 157, 120);
+    auto* sirka_label = MakeLabel(g, "Šířka stránky v bodech:", 8, 157, 120);
     sirkastrankyspin = MakeSpin(g, kPageWidthRange, {130, 153, 60, kFieldHeight});
-    MakeLabel(g, "Barva pozadí stránky:", 8, 190, 120);
+    LabelControl(sirka_label, sirkastrankyspin);
+    auto* pozadi_label = MakeLabel(g, "Barva pozadí stránky:", 8, 190, 120);
     pozadishape = MakeSwatch(g, 130, 184);
-    MakeLabel(g, "Barva textu:", 8, 222, 120);
+    LabelControl(pozadi_label, pozadishape);
+    auto* text_label = MakeLabel(g, "Barva textu:", 8, 222, 120);
     textshape = MakeSwatch(g, 130, 216);
+    LabelControl(text_label, textshape);
 
-    MakeLabel(g, "Počet sloupců na stránce:", 215, 157, 130);
+    auto* sloupce_label = MakeLabel(g, "Počet sloupců na stránce:", 215, 157, 130);
     sloupcespin = MakeSpin(g, kColumnsRange, {345, 153, 50, kFieldHeight});
+    LabelControl(sloupce_label, sloupcespin);
     vicestranekchb = new TMouseCheckBox(Ui("Vícestránkový režim:"), g);
     vicestranekchb->setGeometry(215, 182, 128, kCheckBoxHeight);
     radkyspin = MakeSpin(g, kRowsRange, {345, 180, 50, kFieldHeight});
     radkylabel = MakeLabel(g, "řádků/stránku", 400, 184, 80);
+    LabelControl(radkylabel, radkyspin);
     nazvychb = MakeCheckBox(g, "Zobrazovat názvy obrázků/popisky", 215, 204, 260);
     otevritvprohlizecichb = MakeCheckBox(g, "Otevřít výsledek v prohlížeči", 215, 223, 260);
     // The options beyond the original layout, in the free corner under the colours and under the right
@@ -139,8 +145,9 @@ void TOptionsPanel::CreateControls() {
     velkyobrazekgb = new QGroupBox(Ui("Parametry velký obrázek"), body);
     place_(velkyobrazekgb, {5, 295, 150, 170});
     velikostobrazkule = MakeLabelledField(velkyobrazekgb, "Velikost obrázku (max x,y):", 8, 33, 134);
-    MakeLabel(velkyobrazekgb, "Jpeg komprese:", 8, 64, 134);
+    auto* obrazek_komprese_label = MakeLabel(velkyobrazekgb, "Jpeg komprese:", 8, 64, 134);
     obrazekkompresespin = MakeSpin(velkyobrazekgb, kQualityRange, {8, 79, 60, kFieldHeight});
+    LabelControl(obrazek_komprese_label, obrazekkompresespin);
     // The look of the whole gallery; in the free part of this group so that the narrow window has it too.
     auto* vzhled_label = MakeLabel(velkyobrazekgb, "vzhled galerie:", 8, 112, 134);
     vzhledcb = new QComboBox(velkyobrazekgb);
@@ -150,16 +157,18 @@ void TOptionsPanel::CreateControls() {
     vzhledcb->setToolTip(
         Ui("klasický: stránky jako dosud; moderní: stránky pro telefony i velké obrazovky "
            "s prohlížečem fotografií přímo na stránce"));
-    vzhled_label->setBuddy(vzhledcb);
+    LabelControl(vzhled_label, vzhledcb);
 
     nahledgb = new QGroupBox(Ui("Parametry náhled"), body);
     place_(nahledgb, {160, 295, 150, 170});
     velikostnahledle = MakeLabelledField(nahledgb, "Velikost náhledu (x,y):", 8, 33, 134);
-    MakeLabel(nahledgb, "Barva pozadí plátna:", 8, 64, 134);
+    auto* platno_label = MakeLabel(nahledgb, "Barva pozadí plátna:", 8, 64, 134);
     nahledshape = MakeSwatch(nahledgb, 8, 79);
+    LabelControl(platno_label, nahledshape);
     ramecekchb = MakeCheckBox(nahledgb, "rámeček", 60, 83, 80);
-    MakeLabel(nahledgb, "Jpeg komprese:", 8, 112, 134);
+    auto* nahled_komprese_label = MakeLabel(nahledgb, "Jpeg komprese:", 8, 112, 134);
     nahledkompresespin = MakeSpin(nahledgb, kQualityRange, {8, 127, 60, kFieldHeight});
+    LabelControl(nahled_komprese_label, nahledkompresespin);
 
     // Over the photo list, level with the titles of the two groups beside it: it decides what the list
     // shows, and the narrow window has it too.
@@ -210,7 +219,7 @@ void TOptionsPanel::CreateControls() {
     hesloe = new TTextField(body);
     hesloe->setEchoMode(QLineEdit::Password);
     place_(hesloe, {622, 410, 118, kFieldHeight}, kFollowsRight);
-    heslo_label->setBuddy(hesloe);
+    LabelControl(heslo_label, hesloe);
     ShowAdminPasswordState();
 
     connect(vicestranekchb, &TMouseCheckBox::MouseReleased, this, &TOptionsPanel::vicestranekchbMouseUp);

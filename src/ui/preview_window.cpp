@@ -8,6 +8,7 @@
 #include "ui/anchor_layout.h"
 #include "ui/dialogs.h"
 #include "ui/fitted_image.h"
+#include "ui/jpeg_reasons.h"
 #include "ui/qt_text.h"
 #include "ui/screen_fit.h"
 
@@ -40,7 +41,7 @@ bool Tobrazekform::ShowPhoto(const std::filesystem::path& photo, bool upright) {
     try {
         Image1->SetPicture(LoadPreviewPicture(photo, Image1->size(), upright));
     } catch (const std::exception& e) {
-        dialogs_.Error(parentWidget(), MessageAbout(photo, e.what()));
+        dialogs_.Error(parentWidget(), WithCzechJpegReasons(MessageAbout(photo, e.what())));
         return false;
     }
     photo_ = photo;

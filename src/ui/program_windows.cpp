@@ -2,6 +2,7 @@
 
 #include "ui/about_window.h"
 #include "ui/captions_editor.h"
+#include "ui/focus_return.h"
 #include "ui/folder_picker.h"
 #include "ui/main_window.h"
 #include "ui/preview_window.h"
@@ -25,6 +26,8 @@ TProgramWindows::TProgramWindows(TForm1& form, TDialogs& dialogs)
       seznamform(new Tseznamform(form, dialogs)),
       form_(form) {
     form_.SetCompanions(this);
+    for (QWidget* window : std::initializer_list<QWidget*>{cestaform, cestadirform, oprogramuf, obrazekform})
+        ReturnFocusWhenHidden(window);
 }
 
 TProgramWindows::~TProgramWindows() {
@@ -42,6 +45,7 @@ void TProgramWindows::ShowTargetPicker() {
 }
 
 void TProgramWindows::ShowCaptionsEditor() {
+    const TFocusReturn focus_return;
     seznamform->exec();
 }
 

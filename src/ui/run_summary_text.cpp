@@ -2,6 +2,8 @@
 
 #include "ui/qt_text.h"
 
+#include <QStringList>
+
 namespace lumadrin::ui {
 
 QString CzechNumber(std::size_t count) {
@@ -31,6 +33,12 @@ QString RunSummaryText(const RunSummary& summary, bool target_as_link) {
             if (summary.photos_reused > 0)
                 text += Ui(" (%1 nově, %2 beze změny)")
                             .arg(CzechNumber(summary.photos_made), CzechNumber(summary.photos_reused));
+            // Photos left out as damaged are named: the gallery lacks them.
+            if (!summary.damaged.empty()) {
+                QStringList names;
+                for (const LeftOutPhoto& photo : summary.damaged) names << FromCp1250(photo.name);
+                text += Ui(", vynechané poškozené: %1").arg(names.join(QStringLiteral(", ")));
+            }
             const QString target = PathToQString(summary.target);
             if (!target_as_link) return text + Ui(", galerie je v ") + target;
             const QString index = PathToQString(summary.target / "index.html");

@@ -19,6 +19,11 @@ QMargins FrameAllowance(const QScreen& screen);
 
 // Gives `window` the size `designed`, or less where the available area of its screen is smaller (never less
 // than its minimum size), and centres its frame in that area. Uses the real frame once the window has one.
+// If the window system gives it a pixel or two less than that once it is shown (whole device pixels at a
+// fractional scale factor), the window asks for the size again.
 void FitToScreen(QWidget* window, QSize designed);
+
+// The size FitToScreen last gave `window` (its size when it has had none).
+QSize AskedSize(const QWidget& window);
 
 }  // namespace lumadrin::ui

@@ -146,11 +146,12 @@ void TColorSwatch::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     painter.fillRect(rect().adjusted(1, 1, -1, -1), ColorFromValue(color_));
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(3, 3, -3, -3);
-        focus.backgroundColor = ColorFromValue(color_);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        // A dashed line of black on white shows on every colour, dark or white, and tints none.
+        const QRectF mark = QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(mark);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawRect(mark);
     }
 }
 

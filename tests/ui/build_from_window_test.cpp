@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -19,6 +20,7 @@
 #include "platform/folder_lock.h"
 #include "ui/about_window.h"
 #include "ui/folder_picker.h"
+#include "ui/jpeg_reasons.h"
 #include "ui/qt_text.h"
 #include "ui/run_summary_text.h"
 #include "ui/widgets.h"
@@ -363,6 +365,72 @@ class BuildFromWindowTest : public QObject {
         }
     }
 
+    // libjpeg's reasons are told in Czech, its own words kept in the box's details; a text the table does
+    // not know stays as it is.
+    void damagedPhotosAreToldInCzech() {
+        const struct {
+            const char* libjpeg;
+            const char* czech;
+        } reasons[] = {
+            {"Premature end of JPEG file", "soubor končí předčasně (fotografie není celá)"},
+            {"Corrupt JPEG data: bad Huffman code", "poškozená data: chybný kód obrazu"},
+            {"Not a JPEG file: starts with 0x89 0x50", "není to soubor JPEG"},
+            {"Unsupported color conversion request", "nepodporovaný barevný prostor"},
+            {"Unsupported JPEG process: SOF type 0xc3", "nepodporovaný druh JPEG (bezeztrátový nebo hierarchický)"},
+            {"Corrupt JPEG data: 12 extraneous bytes before marker 0xd9", "poškozená data: nadbytečné bajty v souboru"},
+            {"není obyčejný soubor", ""},
+        };
+        for (const auto& r : reasons) QCOMPARE(lumadrin::ui::CzechJpegReason(U(r.libjpeg)), U(r.czech));
+
+        BuildSetUp b;
+        const std::string whole = ReadFile(b.source / "a.jpg");
+        lumadrin::testing::WriteFile(b.source / "d.jpg", whole.substr(0, whole.size() / 2));
+        b.w->vynechatchb->setChecked(true);
+        b.w->ReadSourceList(b.w.photos.path());
+        b.w->ReadSourceList(b.source);
+        b.w->vytvoritgaleriibClick();
+        QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
+        QVERIFY2(b.w.dialogs.boxes[0].text.contains(U("d.jpg: soubor končí předčasně")),
+                 qPrintable(b.w.dialogs.boxes[0].text));
+        QVERIFY(!b.w.dialogs.boxes[0].text.contains(QStringLiteral("Premature")));
+        QCOMPARE(b.w.dialogs.notice_details,
+                 QStringList{U("Hlášení knihovny JPEG:\nd.jpg: Premature end of JPEG file")});
+    }
+
+    // A target that is not there is offered to be made ("Ne" builds nothing); the bar counts "N z M" while
+    // the run goes; the end names the damaged photos left out; a new source or target clears what the status
+    // line said of the last run.
+    void missingTargetProgressCountAndTheEndOfARun() {
+        BuildSetUp b;
+        const auto missing = b.w.photos.path() / "nova" / "galerie";
+        b.w->cilcestale->setText(QString::fromStdString(missing.string()));
+        for (const bool yes : {false, true}) {
+            b.w.dialogs.questions.clear();
+            b.w.dialogs.question_answer = yes;
+            QString bar_text;
+            b.AtFirstPump([&] { bar_text = b.w->pb1->text(); });
+            b.w->vytvoritgaleriibClick();
+            QCOMPARE(b.w.dialogs.questions,
+                     QStringList{U("Cílová složka: Cílová složka %1 neexistuje. Vytvořit ji?")
+                                     .arg(QString::fromStdString(missing.string()))});
+            QCOMPARE(std::filesystem::exists(missing / "index.html"), yes);
+            if (yes) QVERIFY2(QRegularExpression(U("^[0-4] z 4")).match(bar_text).hasMatch(), qPrintable(bar_text));
+            if (!yes) {
+                // The run's end names the damaged photo it left out.
+                const std::string whole = ReadFile(b.source / "a.jpg");
+                lumadrin::testing::WriteFile(b.source / "d.jpg", whole.substr(0, whole.size() / 2));
+                b.w->vynechatchb->setChecked(true);
+                b.w->ReadSourceList(b.w.photos.path());
+                b.w->ReadSourceList(b.source);
+            }
+        }
+        QVERIFY2(b.StatusLine()->toolTip().startsWith(U("Hotovo: 3 fotografie, vynechané poškozené: d.jpg, galerie je v ")),
+                 qPrintable(b.StatusLine()->toolTip()));
+        QVERIFY(!b.w->pb1->isTextVisible());
+        b.w->cilcestale->setText(b.Target());
+        QVERIFY(b.StatusLine()->toolTip().isEmpty() && b.StatusLine()->text().isEmpty());
+    }
+
     void listChangedDuringTheRunDoesNotReachIt() {
         BuildSetUp b;
         b.AtFirstPump([&] {
@@ -428,11 +496,17 @@ class BuildFromWindowTest : public QObject {
             b.w->zdrojcestale->selectAll();
             QTest::keyClicks(b.w->zdrojcestale, QString::fromStdString((b.source / "chyba").string()));
             QTest::keyClick(b.w->zdrojcestale, Qt::Key_Return);
+            // Said at once, and once: leaving the field again says nothing new.
+            QCOMPARE(b.w.dialogs.Texts(),
+                     QStringList{U("Zdrojová složka %1 neexistuje.")
+                                     .arg(QString::fromStdString((b.source / "chyba").string()))});
+            b.w->nazevle->setFocus();
+            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
             QVERIFY(ListedPhotos(*b.w).isEmpty());
             QVERIFY(!b.w->popiskyb->isEnabled());
             b.w->vytvoritgaleriibClick();
-            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{1});
-            QVERIFY(b.w.dialogs.boxes[0].text.startsWith(U("Zdrojová složka neexistuje: ")));
+            QCOMPARE(b.w.dialogs.boxes.size(), std::size_t{2});
+            QVERIFY(b.w.dialogs.boxes[1].text.startsWith(U("Zdrojová složka neexistuje: ")));
             QVERIFY(std::filesystem::is_empty(b.target));
         }
     }
@@ -541,6 +615,89 @@ class BuildFromWindowTest : public QObject {
         QCOMPARE(ReadFile(target / "popisky.txt"), std::string("a.jpg~a\r\nb.jpg~Borovice\r\n"));
     }
 
+    // A new source fills the target only while the target is empty or still names the source before it,
+    // whichever road names the source (the picker's "potvrdit", a drop, typing): a target the user chose
+    // stays.
+    void aChosenTargetIsNeverReplacedByANewSource() {
+        enum class Road { Picker, Drop, Typed };
+        for (const Road road : {Road::Picker, Road::Drop, Road::Typed}) {
+            ProgramUnderTest p;
+            const auto first = p.photos.path() / "fotky";
+            const auto second = p.photos.path() / "jine";
+            const auto chosen = p.photos.path() / "web";
+            for (const auto& folder : {first, second, chosen}) std::filesystem::create_directories(folder);
+            WritePhoto(first / "a.jpg");
+            WritePhoto(second / "b.jpg");
+            p->show();
+            const auto name_source = [&](const std::filesystem::path& folder) {
+                switch (road) {
+                    case Road::Picker:
+                        p.windows.cestaform->OpenFolder(folder);
+                        p.windows.cestaform->potvrditb1Click();
+                        break;
+                    case Road::Drop: {
+                        QMimeData data;
+                        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+                        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                        QApplication::sendEvent(p.form.get(), &enter);
+                        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                        QApplication::sendEvent(p.form.get(), &dropped);
+                        break;
+                    }
+                    case Road::Typed:
+                        p->zdrojcestale->setText(QString::fromStdString(folder.string()));
+                        emit p->zdrojcestale->editingFinished();
+                        break;
+                }
+            };
+            const auto target = [&] { return p->cilcestale->text().toStdString(); };
+            name_source(first);
+            QCOMPARE(target(), first.string());  // empty: it follows
+            name_source(second);
+            QCOMPARE(target(), second.string());  // still the source before: it follows
+            p->TakeTargetFolder(chosen.string());
+            name_source(first);
+            QCOMPARE(target(), chosen.string());  // chosen: it stays
+            QCOMPARE(p->zdrojcestale->text().toStdString(), first.string());
+        }
+    }
+
+    // With albums, a target inside the source's tree that holds photos (they would be left out, and the
+    // gallery written among them) is named in a question before anything is written; "Ne" builds nothing.
+    void aTargetAmongTheAlbumsPhotosIsNamedBeforeBuilding() {
+        WindowUnderTest w;
+        const auto source = w.photos.path() / "src";
+        const auto branch = source / "2024";
+        std::filesystem::create_directories(branch);
+        WritePhoto(source / "a.jpg");
+        for (const char* name : {"b.jpg", "c.jpg"}) WritePhoto(branch / name);
+        w->show();
+        w->TakeSourceFolder(source.string());
+        w->TakeTargetFolder(branch.string());
+        w->albachb->setChecked(true);
+        for (const bool yes : {false, true}) {
+            w.dialogs.questions.clear();
+            w.dialogs.question_answer = yes;
+            w->vytvoritgaleriibClick();
+            QCOMPARE(w.dialogs.questions,
+                     QStringList{U("Cílová složka: Cílová složka %1 leží ve stromu alb zdrojové složky %2 a jsou "
+                                   "v ní fotografie: v galerii nebudou a galerie se zapíše mezi ně. Přesto "
+                                   "vytvořit galerii?")
+                                     .arg(QString::fromStdString(branch.string()),
+                                          QString::fromStdString(source.string()))});
+            QCOMPARE(std::filesystem::exists(branch / "index.html"), yes);
+        }
+        // A target inside the tree without photos of its own (a folder made for the gallery) is built into
+        // without a question.
+        const auto web = source / "web";
+        std::filesystem::create_directories(web);
+        w->TakeTargetFolder(web.string());
+        w.dialogs.questions.clear();
+        w->vytvoritgaleriibClick();
+        QVERIFY(w.dialogs.questions.isEmpty());
+        QVERIFY(std::filesystem::exists(web / "index.html"));
+    }
+
     // The last source and target are there at the next start (from a file of their own, not the settings),
     // the photo list and the captions read from that source; a folder gone since is not offered.
     void lastFoldersAreRememberedAcrossStarts() {
@@ -573,35 +730,105 @@ class BuildFromWindowTest : public QObject {
         }
     }
 
-    void closingDuringTheRunSavesAtOnceAndClosesAfterTheRun() {
-        BuildSetUp b;
-        CloseRecorder recorder;
-        b.w->installEventFilter(&recorder);
-        int closed = 0;
-        QObject::connect(b.w.form.get(), &lumadrin::ui::TForm1::Closed, [&] { ++closed; });
-        b.w->nazevle->setText(U("Zavřeno"));
-        int closed_then = -1;
-        bool saved_during_run = false, gallery_finished_then = true, hidden_then = false;
-        b.AtFirstPump([&] {
-            b.w->close();
-            saved_during_run = std::filesystem::exists(b.w.home.path() / "lumadrin.ini");
-            gallery_finished_then = std::filesystem::exists(b.target / "nastaveni.ini");
-            hidden_then = !b.w->isVisible();
-            closed_then = closed;
-        });
-        b.w->vytvoritgaleriibClick();
+    // Captions written and built, then discarded from the editor: the next start finds them in the
+    // gallery's popisky.txt (Windows-1250, or UTF-8 with EXIF lines in the modern look), and the next build
+    // keeps them. A gallery of another folder whose photos have the same names gives none of its captions.
+    void captionsComeBackFromTheGalleryOfTheSource() {
+        qputenv("LUMADRIN_SETTLE_MS", "0");  // the record then names the files the photos were made from
+        struct Case {
+            const char* what;
+            bool modern_with_exif;
+            bool other_source;
+        };
+        for (const Case& c : {Case{"classic", false, false}, Case{"modern, EXIF lines", true, false},
+                              Case{"a gallery of another folder", false, true}}) {
+            WindowUnderTest first(c.modern_with_exif);
+            const auto source = first.photos.path() / "fotky";
+            const auto copy = first.photos.path() / "kopie";
+            const auto target = first.photos.path() / "galerie";
+            for (const auto& folder : {source, copy, target}) std::filesystem::create_directories(folder);
+            for (const char* name : {"a.jpg", "b.jpg"}) {
+                WritePhoto(source / name);
+                WritePhoto(copy / name);
+            }
+            first->show();
+            if (c.modern_with_exif) {
+                first->vzhledcb->setCurrentIndex(1);
+                first->phpchb->setChecked(true);
+                first->exifchb->setChecked(true);
+            }
+            first->TakeSourceFolder((c.other_source ? copy : source).string());
+            first->TakeTargetFolder(target.string());
+            first->Captions().SetCaption(2, lumadrin::Cz("Borovice u řeky"));
+            first->CaptionsWritten();
+            QVERIFY(first->HasUnkeptCaptions());
+            first->vytvoritgaleriibClick();
+            QVERIFY2(first.dialogs.boxes.empty(), qPrintable(first.dialogs.Texts().join('|')));
+            QVERIFY(!first->HasUnkeptCaptions());  // the gallery holds them
+            QVERIFY(first->close());
+            QVERIFY(first.dialogs.questions.isEmpty());
+            const std::string state =
+                "[slozky]\r\nzdroj=" + source.string() + "\r\ncil=" + target.string() + "\r\n";
 
-        QVERIFY(saved_during_run);
-        QVERIFY(!gallery_finished_then);
-        QVERIFY(hidden_then);
-        QCOMPARE(closed_then, 0);
-        QCOMPARE(b.DerivedCount(), 3);  // the run went on to its end
-        QVERIFY(std::filesystem::exists(b.target / "nastaveni.ini"));
-        QCOMPARE(recorder.accepted, (std::vector<bool>{false, true}));  // closed once the run was over
-        QCOMPARE(closed, 1);
-        QVERIFY(!b.w->isVisible());
-        QVERIFY(ReadFile(b.w.home.path() / "lumadrin.ini").find("nazev=" + lumadrin::Cz("Zavřeno")) !=
-                std::string::npos);
+            WindowUnderTest next(c.modern_with_exif, [&](const std::filesystem::path& home) {
+                lumadrin::testing::WriteFile(home / lumadrin::ui::kFolderStateFileName, state);
+            });
+            next->show();
+            const std::string expected = c.other_source ? "b" : lumadrin::Cz("Borovice u řeky");
+            QCOMPARE(next->Captions().Caption(2), expected);
+            QCOMPARE(next->Captions().Caption(1), std::string("a"));
+            QVERIFY(!next->HasUnkeptCaptions());
+            if (c.other_source) continue;
+            next->vytvoritgaleriibClick();  // with the options of a fresh start: classic, Windows-1250
+            QVERIFY2(ReadFile(target / "popisky.txt").find(lumadrin::Cz("b.jpg~Borovice u řeky")) !=
+                         std::string::npos,
+                     c.what);
+        }
+        qunsetenv("LUMADRIN_SETTLE_MS");
+    }
+
+    // Closing during a run asks whether to stop it: "Ne" leaves the window open and the run going to its end;
+    // "Ano" saves the options at once, stops the run at its next poll (the target as after "Storno": no page
+    // written) and closes the window then. It is never hidden while the run goes on.
+    void closingDuringTheRunAsksThenStopsItAndCloses() {
+        for (const bool stop : {false, true}) {
+            BuildSetUp b;
+            CloseRecorder recorder;
+            b.w->installEventFilter(&recorder);
+            int closed = 0;
+            QObject::connect(b.w.form.get(), &lumadrin::ui::TForm1::Closed, [&] { ++closed; });
+            b.w->nazevle->setText(U("Zavřeno"));
+            b.w.dialogs.question_answer = stop;
+            int closed_then = -1;
+            bool saved_during_run = false, visible_then = false;
+            b.AtFirstPump([&] {
+                b.w->close();
+                saved_during_run = std::filesystem::exists(b.w.home.path() / "lumadrin.ini");
+                visible_then = b.w->isVisible();
+                closed_then = closed;
+            });
+            b.w->vytvoritgaleriibClick();
+
+            QCOMPARE(b.w.dialogs.questions, QStringList{U("Vytváření galerie: Zastavit vytváření a zavřít?")});
+            QVERIFY(visible_then);
+            QCOMPARE(closed_then, 0);
+            QCOMPARE(saved_during_run, stop);
+            QCOMPARE(std::filesystem::exists(b.target / "index.html"), !stop);
+            if (stop) {
+                QVERIFY(b.DerivedCount() < 3);
+                QCOMPARE(recorder.accepted, (std::vector<bool>{false, true}));  // closed once the run stopped
+                QCOMPARE(closed, 1);
+                QVERIFY(!b.w->isVisible());
+                QVERIFY(ReadFile(b.w.home.path() / "lumadrin.ini").find("nazev=" + lumadrin::Cz("Zavřeno")) !=
+                        std::string::npos);
+            } else {
+                QCOMPARE(b.DerivedCount(), 3);
+                QCOMPARE(recorder.accepted, std::vector<bool>{false});
+                QCOMPARE(closed, 0);
+                QVERIFY(b.w->isVisible());
+                QVERIFY(!b.w->Running());
+            }
+        }
     }
 };
 

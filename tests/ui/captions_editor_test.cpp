@@ -200,7 +200,7 @@ class CaptionsEditorTest : public QObject {
         using lumadrin::ui::SaveChoice;
         EditorSetUp s;
         Tseznamform& editor = s.Open();
-        const QString question = U("Rozepsané popisky: Chcete uložit popisky pro další použití ?");
+        const QString question = U("Rozepsané popisky: Chcete uložit popisky pro další použití?");
 
         // Seeding happened while the editor was closed: nothing to ask.
         editor.zavt1->trigger();
@@ -253,6 +253,82 @@ class CaptionsEditorTest : public QObject {
         QVERIFY(editor.zmeneno);
     }
 
+    // Captions written and discarded in the editor are in no file and no gallery: closing the main window
+    // asks about them ("Zrušit" keeps it open, "Uložit" writes them to a list file, "Zahodit" lets it
+    // close); captions saved to a file, or loaded from one, close without a question.
+    void closingTheWindowAsksAboutCaptionsNoFileHolds() {
+        using lumadrin::ui::SaveChoice;
+        const QString question =
+            U("Rozepsané popisky: Popisky fotografií ze složky %1 nejsou uložené v žádném souboru ani v "
+              "galerii. Chcete je uložit?");
+        struct Case {
+            const char* what;
+            bool write_caption;
+            bool save_in_editor;
+            std::vector<SaveChoice> answers;  // to the main window's question
+            bool closes;
+            bool list_written;
+        };
+        const std::vector<Case> cases = {
+            {"names only", false, false, {}, true, false},
+            {"discarded, then Zrušit", true, false, {SaveChoice::Cancel}, false, false},
+            {"discarded, then Zahodit", true, false, {SaveChoice::Discard}, true, false},
+            {"discarded, then Uložit", true, false, {SaveChoice::Save}, true, true},
+            {"saved in the editor", true, true, {}, true, true},
+        };
+        for (const Case& c : cases) {
+            EditorSetUp s;
+            const fs::path list = s.p.photos.path() / "seznam.txt";
+            if (c.write_caption) {
+                Tseznamform& editor = s.Open();
+                editor.vl1->item(0, 1)->setText(U("Léto"));
+                s.p.dialogs.save_answer = list;
+                s.p.dialogs.save_choices = {c.save_in_editor ? SaveChoice::Save : SaveChoice::Discard};
+                editor.close();
+                QVERIFY2(!editor.isVisible(), c.what);
+            }
+            s.p.dialogs.questions.clear();
+            s.p.dialogs.save_answer = list;
+            s.p.dialogs.save_choices.assign(c.answers.begin(), c.answers.end());
+            QCOMPARE(s.p->close(), c.closes);
+            QCOMPARE(s.p.dialogs.questions,
+                     c.answers.empty() ? QStringList() : QStringList{question.arg(PathToQString(s.photo_folder))});
+            QVERIFY2(fs::exists(list) == c.list_written, c.what);
+            if (c.list_written) QCOMPARE(ReadFile(list), Cz("Dovolená.2004.jpg~Léto\r\nhory.jpg~hory\r\n"));
+            if (!c.closes) QCOMPARE(s.p->Captions().Caption(1), Cz("Léto"));
+        }
+    }
+
+    // Choosing another source folder and coming back finds the captions written for each folder again.
+    void eachFolderKeepsItsCaptionsForTheSession() {
+        EditorSetUp s;
+        const fs::path other = s.p.photos.path() / "jine";
+        fs::create_directories(other);
+        WriteJpeg(other / "hory.jpg", 60, 40);
+        WriteJpeg(other / "řeka.jpg", 60, 40);
+        Tseznamform& editor = s.Open();
+        editor.vl1->item(1, 1)->setText(U("Sněžka"));
+        editor.close();
+
+        s.p->TakeSourceFolder(Cz(PathToQString(other).toStdString()));
+        QCOMPARE(s.Open().vl1->item(0, 1)->text(), U("hory"));  // another folder's photo of the same name
+        editor.vl1->item(1, 1)->setText(U("Vltava"));
+        editor.close();
+
+        s.p.windows.cestaform->OpenFolder(s.photo_folder);
+        s.p.windows.cestaform->potvrditb1Click();
+        QCOMPARE(s.Open().vl1->item(1, 1)->text(), U("Sněžka"));
+        editor.close();
+        s.p->TakeSourceFolder(Cz(PathToQString(other).toStdString()));
+        QCOMPARE(s.Open().vl1->item(1, 1)->text(), U("Vltava"));
+        editor.close();
+        // Both folders' captions are in no file: closing asks about each.
+        s.p.dialogs.questions.clear();
+        s.p.dialogs.save_choices = {lumadrin::ui::SaveChoice::Discard, lumadrin::ui::SaveChoice::Discard};
+        QVERIFY(s.p->close());
+        QCOMPARE(s.p.dialogs.questions.size(), 2);
+    }
+
     // "uložit" asks before it replaces a file, "načíst" before it replaces unsaved edits; "Ne" leaves the
     // file and the table as they were.
     void savingOverAFileAndLoadingOverEditsAsk() {
@@ -264,10 +340,10 @@ class CaptionsEditorTest : public QObject {
         s.p.dialogs.save_answer = list;
         s.p.dialogs.open_answer = list;
         const QString overwrite =
-            U("Uložit popisky: Soubor ") + PathToQString(list) + U(" už existuje. Chcete ho přepsat ?");
+            U("Uložit popisky: Soubor ") + PathToQString(list) + U(" už existuje. Chcete ho přepsat?");
         const QString load_over =
             U("Rozepsané popisky: Popisky ze souboru nahradí neuložené změny. Chcete je "
-              "přesto načíst ?");
+              "přesto načíst?");
         for (const bool yes : {false, true}) {
             s.p.dialogs.questions.clear();
             s.p.dialogs.question_answer = yes;

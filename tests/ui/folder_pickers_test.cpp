@@ -272,13 +272,15 @@ class FolderPickerTest : public QObject {
         picker.OpenFolder(a);
         picker.potvrditb1Click();
         p->Captions().SetCaption(1, Cz("Moře"));
+        // Another folder's photos have captions of their own, whatever their names.
         picker.OpenFolder(b);
         picker.potvrditb1Click();
         QCOMPARE(p->Captions().RowCount(), 2);
-        QCOMPARE(p->Captions().Caption(1), Cz("Moře"));
+        QCOMPARE(p->Captions().Caption(1), std::string("x"));
         QCOMPARE(p->Captions().Name(2), std::string("z.2004.jpg"));
         QCOMPARE(p->Captions().Caption(2), std::string("z"));
 
+        // Back to the first folder, typed this time: its captions are there again.
         p->Captions().SetCaption(2, "Hory");
         p->zdrojcestale->setText(PathToQString(a));
         emit p->zdrojcestale->editingFinished();
@@ -286,6 +288,9 @@ class FolderPickerTest : public QObject {
         QCOMPARE(p->Captions().Caption(1), Cz("Moře"));
         QCOMPARE(p->Captions().Caption(2), std::string("y"));
         QVERIFY(p->popiskyb->isEnabled());
+        picker.OpenFolder(b);
+        picker.potvrditb1Click();
+        QCOMPARE(p->Captions().Caption(2), std::string("Hory"));
     }
 
     // "popisky" follows the photos: enabled while there are some, disabled for an empty folder.
@@ -328,10 +333,11 @@ class FolderPickerTest : public QObject {
         QCOMPARE(p->cilcestale->text(), PathToQString(root));
         QVERIFY(p->zdrojcestale->text().isEmpty());
 
-        // Choosing the source afterwards resets the target to the source folder.
+        // Choosing the source afterwards keeps the target chosen.
         p.windows.cestaform->OpenFolder(a);
         p.windows.cestaform->potvrditb1Click();
-        QCOMPARE(p->cilcestale->text(), PathToQString(a));
+        QCOMPARE(p->cilcestale->text(), PathToQString(root));
+        p->TakeTargetFolder(lumadrin::ui::ToCp1250(PathToQString(a)).value());
 
         // "vytvořit adresář": a cancel is silent, every failure says why; the folder stays.
         p.windows.ShowTargetPicker();

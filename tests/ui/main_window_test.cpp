@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QMimeDatabase>
+#include <QDate>
 #include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
@@ -833,6 +835,15 @@ class MainWindowTest : public QObject {
             dialogs.Warning(nullptr, U("Cesta není platná."), button);
             QCOMPARE(seen, QStringList{expected});
         }
+        // The file dialog under any LANG: kinds of entries and dates in Czech, the texts Qt's Czech translation
+        // lacks included.
+        const QStringList seen{
+            QGuiApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+            QGuiApplication::translate("QAbstractFileIconProvider", "Drive"),
+            QGuiApplication::translate("QFileSystemModel", "Date Modified"),
+            QMimeDatabase().mimeTypeForName(QStringLiteral("image/jpeg")).comment(),
+            QLocale().toString(QDate(2026, 12, 14), QLocale::ShortFormat)};
+        QCOMPARE(seen, (QStringList{U("Složka"), U("Disk"), U("Datum změny"), U("obrázek JPEG"), U("14.12.26")}));
         QApplication::removeTranslator(&translator);
     }
 };

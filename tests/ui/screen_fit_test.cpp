@@ -1,6 +1,7 @@
 // Every window opens whole on the screen it gets, whatever its size and scale factor: run once per screen
-// (1920 x 1080 and 1366 x 768) and scale factor (1, 1.5, 2), set from outside through the offscreen
-// platform's screen and QT_SCALE_FACTOR. At a screen large enough for the design, the windows open at their
+// (1920 x 1080 and 1366 x 768) and scale factor (1, 1.25, 1.5, 1.75, 2), set from outside through the offscreen
+// platform's screen and QT_SCALE_FACTOR, and again on an X display of that size with a window manager
+// (with-desktop). At a screen large enough for the design, the windows open at their
 // designed size; the colour swatches keep all four edges at every scale.
 #include <QApplication>
 #include <QLabel>
@@ -8,6 +9,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -56,7 +60,8 @@ void ExpectWhole(QWidget* window, QSize designed) {
                                                          .arg(frame.height())
                                                          .arg(Available().width())
                                                          .arg(Available().height())));
-    if (DesignFits(designed)) QCOMPARE(window->size(), designed);
+    // At a fractional scale the window may first get a pixel less, which it asks back at once.
+    if (DesignFits(designed)) QTRY_COMPARE(window->size(), designed);
 }
 
 // Every part of `control` is inside the window's own area.
@@ -84,9 +89,20 @@ class ScreenFitTest : public QObject {
         for (const bool php_width : {false, true}) {
             lumadrin::testing::WindowUnderTest w(php_width);
             w->show();
-            ExpectWhole(w.form.get(), QSize(php_width ? 742 : 492, lumadrin::ui::kClientHeight));
+            const QSize designed(php_width ? 742 : 492, lumadrin::ui::kClientHeight);
+            ExpectWhole(w.form.get(), designed);
             for (QWidget* bar : QList<QWidget*>{w->menubar, w->vytvoritgaleriib, w->stornob, w->pb1, w->sb1})
                 ExpectInside(bar, w.form.get());
+            // No scroll bar where the screen has room: none at all when the design fits, none sideways when
+            // the width fits with the upright bar's.
+            auto* scroller = w->findChild<QScrollArea*>();
+            QVERIFY(scroller);
+            QTRY_COMPARE(w->size(), lumadrin::ui::AskedSize(*w.form));
+            QCoreApplication::processEvents();
+            const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            const QSize room = Available().size().shrunkBy(Frame());
+            if (DesignFits(designed)) QVERIFY(!scroller->verticalScrollBar()->isVisible());
+            if (room.width() >= designed.width() + bar) QVERIFY(!scroller->horizontalScrollBar()->isVisible());
         }
     }
 
@@ -102,6 +118,7 @@ class ScreenFitTest : public QObject {
             lumadrin::testing::WindowUnderTest w(php_width);
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+            QTRY_COMPARE(w->size(), lumadrin::ui::AskedSize(*w.form));  // settled
             const int width = w->width();
             const int minimum = w->minimumSizeHint().width();
             auto* status = w->sb1->findChild<lumadrin::ui::TStatusLine*>();

@@ -48,6 +48,10 @@ class FakeDialogs : public ui::TDialogs {
     void Error(QWidget*, const QString& text) override {
         boxes.push_back({true, text, ui::WarningButton::Ok});
     }
+    void Notice(QWidget*, const QString& text, const QString& details) override {
+        boxes.push_back({false, text, ui::WarningButton::Ok});
+        notice_details << details;
+    }
     std::optional<std::int32_t> ChooseColor(QWidget*, std::int32_t initial) override {
         color_initials.push_back(initial);
         auto answer = color_answers.empty() ? std::nullopt : color_answers.front();
@@ -95,6 +99,7 @@ class FakeDialogs : public ui::TDialogs {
     }
 
     std::vector<Box> boxes;
+    QStringList notice_details;  // of Notice, one per box it showed
     std::deque<std::optional<std::int32_t>> color_answers;  // std::nullopt: cancelled
     std::vector<std::int32_t> color_initials;
     std::optional<std::filesystem::path> save_answer;
