@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <string>
 #include <tuple>
+#include <unordered_set>
 
 #include "builder/gallery_names.h"
 #include "platform/ascii.h"
@@ -108,6 +110,7 @@ class TreeReader {
         const bool own_target =
             std::filesystem::equivalent(folder, path.empty() ? target_ : target_ / PathOfText(path), same);
         std::vector<std::size_t> children;
+        std::unordered_set<std::string> child_paths;
         for (const auto& [entry, child] : folders) {
             const std::optional<std::string> child_name = NameToCp1250(entry);
             const std::string child_path = Below(path, child_name ? *child_name : LossyName(entry));
@@ -130,10 +133,7 @@ class TreeReader {
             if (!Read(tree, child, child_path, child_disk_path, *child_name, index)) continue;
             // Two spellings of one name (one of them decomposed, as from a Mac) would be one album folder of
             // the gallery: the first keeps it.
-            const auto first = std::find_if(children.begin(), children.end(), [&](std::size_t earlier) {
-                return tree.albums[earlier].path == child_path;
-            });
-            if (first != children.end()) {
+            if (!child_paths.insert(child_path).second) {
                 tree.albums.resize(at);
                 tree.left_out.resize(told_before);
                 TellFolder(

@@ -311,11 +311,12 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
         std::vector<std::string> albums;
         for (const GalleryPlan& plan : planned.plans)
             if (!plan.album_path.empty()) albums.push_back(plan.album_path);
+        const std::unordered_set<std::string> in_tree(albums.begin(), albums.end());
         std::set<std::string> earlier(album_list.paths.begin(), album_list.paths.end());
         for (const std::string& album : journal.Albums()) earlier.insert(album);
         std::vector<std::string> gone;
         for (const std::string& album : earlier)
-            if (std::find(albums.begin(), albums.end(), album) == albums.end()) gone.push_back(album);
+            if (!in_tree.contains(album)) gone.push_back(album);
         std::stable_sort(gone.begin(), gone.end(), [](const std::string& a, const std::string& b) {
             return AlbumDepth(a) > AlbumDepth(b);
         });
