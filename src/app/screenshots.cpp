@@ -36,6 +36,7 @@ bool SaveWindowScreenshots(ui::TForm1& form, ui::TProgramWindows& windows, const
     windows.cestadirform->hide();
 
     LoadCaptionList(captions, form.Captions());
+    form.CaptionsKeptInFile();  // a file holds them: closing asks nothing
     windows.seznamform->show();  // not exec(): the pictures are taken from here
     windows.seznamform->vl1->setCurrentCell(1, 1);
     saved &= Save(windows.seznamform, folder, "captions-editor.png");

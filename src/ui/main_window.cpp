@@ -214,7 +214,7 @@ void TForm1::CreateControls(int client_width) {
         o.otevritvprohlizecichb, o.vynechatchb, o.velikostobrazkule, o.obrazekkompresespin, o.vzhledcb, o.velikostnahledle,
         o.nahledshape, o.ramecekchb, o.nahledkompresespin, o.albachb, photo_list_, o.phpchb, o.dalsichb, o.nahledychb,
         o.nazevgaleriechb, o.nazevobrazkuchb, o.diskusechb, o.exifchb, o.kamerachb, o.rozlisenichb,
-        o.velikostchb, o.caschb, o.clonachb, o.isochb, o.bleskchb, o.emaille, o.ulozitnb, o.hesloe, o.nacistnb,
+        o.velikostchb, o.caschb, o.clonachb, o.isochb, o.bleskchb, o.emaille, o.ulozitnb, o.hesloe, o.zrusitheslob, o.nacistnb,
         build_bar_->vytvoritgaleriib, build_bar_->stornob, status, menubar->widgetForAction(Action1)};
     // clang-format on
     // Qt leaves a control that takes no focus out of the order it is given; the status line takes it only

@@ -220,6 +220,12 @@ void TOptionsPanel::CreateControls() {
     hesloe->setEchoMode(QLineEdit::Password);
     place_(hesloe, {622, 410, 118, kFieldHeight}, kFollowsRight);
     LabelControl(heslo_label, hesloe);
+    zrusitheslob = new QPushButton(Ui("zrušit heslo"), body);
+    place_(zrusitheslob, {622, 436, 118, 22}, kFollowsRight);
+    connect(zrusitheslob, &QPushButton::clicked, this, [this] {
+        admin_password_hash_.clear();
+        ShowAdminPasswordState();
+    });
     ShowAdminPasswordState();
 
     connect(vicestranekchb, &TMouseCheckBox::MouseReleased, this, &TOptionsPanel::vicestranekchbMouseUp);
@@ -311,6 +317,7 @@ void TOptionsPanel::hesloeExit() {
 void TOptionsPanel::ShowAdminPasswordState() {
     const bool set = !admin_password_hash_.empty();
     hesloe->setPlaceholderText(set ? Ui("nastaveno") : QString());
+    zrusitheslob->setEnabled(set);
     hesloe->setToolTip(Ui(set ? "Heslo stránky sprava.php je nastavené; napište nové, chcete-li ho změnit."
                               : "Napíšete-li heslo, galerie v PHP dostane stránku sprava.php pro mazání "
                                 "hodnocení; uloží se jen jeho otisk."));

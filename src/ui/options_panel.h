@@ -101,6 +101,7 @@ class TOptionsPanel : public QWidget {
     TTextField* emaille = nullptr;
     QComboBox* vzhledcb = nullptr;  // the gallery's look: klasický or moderní (vzhled)
     TTextField* hesloe = nullptr;   // the moderation page's password, hashed when typed (spravaheslo)
+    QPushButton* zrusitheslob = nullptr;  // "zrušit heslo": no password, no moderation page
     QPushButton* ulozitnb = nullptr;
     QPushButton* nacistnb = nullptr;
 

@@ -83,6 +83,12 @@ TPhotoList::TPhotoList(const std::string& collation_locale, QWidget* parent)
     seznampopup = new QMenu(this);
     zobrazitobrzek1 = seznampopup->addAction(Ui("zobrazit obrázek"));
     odstranitzgalerie1 = seznampopup->addAction(Ui("odstranit z galerie"));
+    vratitodstranene1 = seznampopup->addAction(Ui("vrátit odstraněné"));
+    vratitodstranene1->setShortcut(QKeySequence::Undo);
+    vratitodstranene1->setShortcutContext(Qt::WidgetShortcut);
+    vratitodstranene1->setEnabled(false);
+    addAction(vratitodstranene1);
+    connect(vratitodstranene1, &QAction::triggered, this, &TPhotoList::vratitodstranene1Click);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { seznampopup->popup(viewport()->mapToGlobal(at)); });
     connect(this, &TFileList::DoubleClicked, this, &TPhotoList::PreviewRequested);
@@ -93,6 +99,8 @@ TPhotoList::TPhotoList(const std::string& collation_locale, QWidget* parent)
 bool TPhotoList::Read(const std::filesystem::path& folder) {
     if (!shows_albums_ && folder_ && SameFolder(*folder_, folder)) return false;
     images_.Read(folder, collator_);
+    removals_.clear();
+    vratitodstranene1->setEnabled(false);
     folder_ = folder;
     shows_albums_ = false;
     ShowPhotos();
@@ -102,6 +110,8 @@ bool TPhotoList::Read(const std::filesystem::path& folder) {
 bool TPhotoList::ReadAlbums(const std::filesystem::path& source, const std::filesystem::path& target) {
     if (ShowsAlbums() && SameFolder(tree_source_, source) && SameFolder(tree_target_, target)) return false;
     shows_albums_ = true;
+    removals_.clear();
+    vratitodstranene1->setEnabled(false);
     folder_ = source;
     AlbumTree fresh;
     try {
@@ -189,8 +199,20 @@ std::optional<std::filesystem::path> TPhotoList::SelectedPhoto() const {
 void TPhotoList::odstranitzgalerie1Click() {
     const int row = SelectedRow();
     if (row < 0 || shows_albums_) return;
+    removals_.emplace_back(images_, row);
+    vratitodstranene1->setEnabled(true);
     images_.Remove(static_cast<std::size_t>(row));
     std::unique_ptr<QListWidgetItem> removed(takeItem(row));
+}
+
+void TPhotoList::vratitodstranene1Click() {
+    if (removals_.empty() || shows_albums_) return;
+    const int row = removals_.back().second;
+    images_ = std::move(removals_.back().first);
+    removals_.pop_back();
+    vratitodstranene1->setEnabled(!removals_.empty());
+    ShowPhotos();
+    setCurrentRow(row);
 }
 
 }  // namespace lumadrin::ui

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "builder/album_tree.h"
 #include "builder/source_list.h"
@@ -57,6 +59,7 @@ class TPhotoList : public TFileList {
     QMenu* seznampopup = nullptr;
     QAction* zobrazitobrzek1 = nullptr;
     QAction* odstranitzgalerie1 = nullptr;
+    QAction* vratitodstranene1 = nullptr;  // "vrátit odstraněné" (Ctrl+Z in the list): the last removal undone
 
   signals:
     // A double click or "zobrazit obrázek".
@@ -64,6 +67,7 @@ class TPhotoList : public TFileList {
 
   public slots:
     void odstranitzgalerie1Click();
+    void vratitodstranene1Click();
 
   private:
     void ShowPhotos();
@@ -77,6 +81,9 @@ class TPhotoList : public TFileList {
 
     FileNameCollator collator_;
     SourceImageList images_;
+    // The list before each removal since it was read, and the row removed: what "vrátit odstraněné" brings
+    // back.
+    std::vector<std::pair<SourceImageList, int>> removals_;
     std::optional<std::filesystem::path> folder_;
     AlbumTree tree_;
     AlbumTree tree_as_read_;  // its captions as the caption files gave them

@@ -182,6 +182,27 @@ TFileList::TFileList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
+void TFileList::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (count() > 0 || !hasFocus()) return;
+    QPainter painter(viewport());
+    const QRectF mark = QRectF(viewport()->rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(mark);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawRect(mark);
+}
+
+void TFileList::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void TFileList::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
 int TFileList::SelectedRow() const {
     const auto selected = selectedItems();
     return selected.isEmpty() ? -1 : row(selected.constFirst());

@@ -123,6 +123,10 @@ class TFileList : public QListWidget {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // An empty list shows the focus too: a dashed frame inside its edge.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 // A folder list: a double click on a line reports Opened(row), Enter on the current line EnterPressed(row); a

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "platform/cp1250.h"
@@ -487,8 +488,9 @@ class CaptionsEditorTest : public QObject {
         QCOMPARE(editor.Image1->PictureSize(), QSize(300, 200));
     }
 
-    // "nápověda" (F1) writes the README's part on the desktop program as a page and hands it to the browser.
-    void helpOpensTheDesktopProgramsPartOfTheReadme() {
+    // "nápověda" (F1) writes the program's Czech help page and hands it to the browser; every link of the
+    // page leads to a part of it.
+    void helpOpensTheCzechHelpPage() {
         lumadrin::testing::ScratchFolder cache;
         lumadrin::test::ScopedEnv env("XDG_CACHE_HOME", cache.path().string());
         EditorSetUp s;
@@ -497,17 +499,21 @@ class CaptionsEditorTest : public QObject {
         editor.npovda1->trigger();
         QCOMPARE(s.p.dialogs.opened.size(), std::size_t{1});
         QVERIFY(s.p.dialogs.opened[0].string().starts_with(cache.path().string()));
-        const std::string page = ReadFile(s.p.dialogs.opened[0]);
-        QVERIFY(page.find("Desktop program") != std::string::npos);
-        QVERIFY(page.find("potvrdit") != std::string::npos);
-        QVERIFY(page.find("Terminal front end") == std::string::npos);
-        QVERIFY(page.find("<img") == std::string::npos);
-
-        const QString html =
-            lumadrin::ui::HelpPageHtml(U("# X\n## Set-up\nbefore\n## Desktop program\nwanted *here*\n![a "
-                                         "picture](docs/a.png)\n## Next\nafter\n"));
-        QVERIFY(html.contains(U("wanted")) && html.contains(U("<title>Lumadrin – nápověda</title>")));
-        QVERIFY(!html.contains(U("before")) && !html.contains(U("after")) && !html.contains(U("docs/a.png")));
+        const QString page = QString::fromStdString(ReadFile(s.p.dialogs.opened[0]));
+        QVERIFY(page.contains(U("<html lang=\"cs\">")) && page.contains(U("<title>Lumadrin – nápověda</title>")));
+        for (const char* part : {"potvrdit", "Zahodit", "podsložky jako alba", "moderní", "diskuse/"})
+            QVERIFY2(page.contains(U(part)), part);
+        QStringList ids;
+        for (const auto& id : QRegularExpression(QStringLiteral("id=\"([^\"]+)\"")).globalMatch(page))
+            ids << id.captured(1);
+        int links = 0;
+        for (const auto& link : QRegularExpression(QStringLiteral("href=\"([^\"]*)\"")).globalMatch(page)) {
+            const QString target = link.captured(1);
+            ++links;
+            QVERIFY2(target == QStringLiteral("#") || (target.startsWith('#') && ids.contains(target.mid(1))),
+                     qPrintable(target));
+        }
+        QVERIFY(links >= 9);
     }
 
     // The names' column fits the longest name, but takes no more than a third of the table; the captions

@@ -478,6 +478,15 @@ class MainWindowTest : public QObject {
         QTest::keyClick(w->hesloe, Qt::Key_Tab);
         QVERIFY(w->hesloe->text().isEmpty());
         QCOMPARE(w->hesloe->placeholderText(), U("nastaveno"));
+        // "zrušit heslo" removes it (no moderation page), and is there only while a password is set.
+        QVERIFY(w->zrusitheslob->isEnabled());
+        QCOMPARE(w->zrusitheslob->text(), U("zrušit heslo"));
+        w->zrusitheslob->click();
+        QVERIFY(w->Settings().spravaheslo.empty());
+        QVERIFY(w->hesloe->placeholderText().isEmpty() && !w->zrusitheslob->isEnabled());
+        w->hesloe->setFocus();
+        w->hesloe->setText(U("tajné heslo"));
+        QTest::keyClick(w->hesloe, Qt::Key_Tab);
         QVERIFY(w->close());
         GallerySettings stored;
         lumadrin::LoadSettings(w.home.path() / "lumadrin.ini", stored);
@@ -581,6 +590,18 @@ class MainWindowTest : public QObject {
         QCOMPARE(names(), (QStringList{U("b.JPG")}));
         QCOMPARE(w->SourceList().names(), (std::vector<std::string>{"b.JPG"}));
         QVERIFY(std::filesystem::exists(set / "A.jpeg"));
+        // "vrátit odstraněné" (Ctrl+Z in the list) brings the removed photo back, in its place.
+        QVERIFY(w->flb1->vratitodstranene1->isEnabled());
+        QCOMPARE(w->flb1->vratitodstranene1->text(), U("vrátit odstraněné"));
+        ShowActive(*w);
+        w->flb1->setFocus();
+        QTest::keyClick(w->flb1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(names(), (QStringList{U("A.jpeg"), U("b.JPG")}));
+        QCOMPARE(w->SourceList().names(), (std::vector<std::string>{"A.jpeg", "b.JPG"}));
+        QCOMPARE(w->flb1->currentRow(), 0);
+        QVERIFY(!w->flb1->vratitodstranene1->isEnabled());
+        w->odstranitzgalerie1->trigger();
+        QCOMPARE(names(), (QStringList{U("b.JPG")}));
 
         w->ReadSourceList(set);  // the same folder: not read again
         QCOMPARE(names(), (QStringList{U("b.JPG")}));

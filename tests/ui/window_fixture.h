@@ -196,6 +196,7 @@ class FormUnderTest : public ui::TForm1 {
     decltype(ui::TOptionsPanel::bleskchb) const bleskchb = options_->bleskchb;
     decltype(ui::TOptionsPanel::emaille) const emaille = options_->emaille;
     decltype(ui::TOptionsPanel::hesloe) const hesloe = options_->hesloe;
+    decltype(ui::TOptionsPanel::zrusitheslob) const zrusitheslob = options_->zrusitheslob;
     decltype(ui::TOptionsPanel::ulozitnb) const ulozitnb = options_->ulozitnb;
     decltype(ui::TOptionsPanel::nacistnb) const nacistnb = options_->nacistnb;
     ui::TPhotoList* const flb1 = photo_list_;
