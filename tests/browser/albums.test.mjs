@@ -76,6 +76,11 @@ for (const look of ['klasicky', 'moderni']) {
       }
       await page.getByRole('link', { name: /Dovolená u moře/ }).first().click();
       await page.waitForURL(/Dovolen/);
+      if (look === 'moderni') {
+        // The album is named by its own title: in the tab and in the heading.
+        assert.equal(await page.title(), 'Dovolená u moře – Moje fotogalerie');
+        assert.equal(await page.locator('h1').innerText(), 'Dovolená u moře');
+      }
       // Every picture of the album page loads.
       await page.waitForFunction(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
       // A photo of the album opens: the pop-up window of the classic look, the viewer of the modern one.
@@ -84,6 +89,8 @@ for (const look of ['klasicky', 'moderni']) {
         await page.click('a.foto[data-cislo="0"]');
         await page.waitForFunction(() => window.pswp?.opener?.isOpen && window.pswp.currSlide?.content?.element?.complete);
         assert.match(decodeURIComponent(await page.evaluate(() => location.hash)), /dovolená u moře\.jpg/);
+        // The photo's place in its album.
+        assert.equal(await page.locator('.pswp__pocitadlo').innerText(), '1 / 2 · Dovolená u moře');
         await page.keyboard.press('Escape');
         await page.waitForFunction(() => !document.querySelector('.pswp'));
       } else {
@@ -92,10 +99,10 @@ for (const look of ['klasicky', 'moderni']) {
         await popup.waitForFunction(() => document.images[0]?.complete && document.images[0].naturalWidth > 0);
         await popup.close();
       }
-      // Back up by the path: "Fotky › 2025 › Dovolená u moře".
+      // Back up by the path: "Fotky › 2025 › Dovolená u moře" (the modern look's top is the gallery's title).
       await page.getByRole('link', { name: '2025', exact: true }).first().click();
       await page.waitForURL(/2025\/index\.html$/);
-      await page.getByRole('link', { name: 'Fotky', exact: true }).click();
+      await page.getByRole('link', { name: look === 'moderni' ? 'Moje fotogalerie' : 'Fotky', exact: true }).click();
       await page.waitForURL((url) => /\/index\.html$/.test(url.pathname) && !/2025/.test(url.pathname));
       assert.ok(await page.locator('a[href="2025/index.html"]').count() > 0);
       await context.close();

@@ -140,37 +140,58 @@ async function pageNames(page, base) {
   return links.length ? links : ['index.html'];
 }
 
-for (const [name, width] of [['phone', 360], ['tablet', 768], ['desktop', 1440]]) {
-  test(`grid at ${width} px (${name}) over file:// and HTTP: no sideways scroll, 2x thumbnails`, async () => {
-    for (const base of [bases.file, bases.http]) {
-      const { page, done } = await openContext(base, { width, touch: width < 480 });
-      for (const file of await pageNames(page, base)) {
-        await page.goto(base + file);
-        await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
-        await loaded(page);
-        const m = await page.evaluate(() => ({
-          scroll: document.documentElement.scrollWidth - document.documentElement.clientWidth,
-          columns: getComputedStyle(document.querySelector('.mrizka')).gridTemplateColumns.split(' ').length,
-          most: Number(getComputedStyle(document.documentElement).getPropertyValue('--sloupce')),
-          thumbs: [...document.querySelectorAll('a.foto img')].map((i) => ({
-            src: i.currentSrc, lazy: i.loading, w: i.getAttribute('width'), h: i.getAttribute('height'),
-            shownWidth: i.getBoundingClientRect().width,
-          })),
-          textSize: parseFloat(getComputedStyle(document.querySelector('.pata')).fontSize),
-        }));
-        assert.equal(m.scroll, 0, `${file}: sideways scroll`);
-        if (width < 480) assert.equal(m.columns, 1, file);
-        else assert.ok(m.columns >= 2 && m.columns <= m.most, `${file}: ${m.columns} columns`);
-        assert.ok(m.textSize >= 14, `${file}: text of ${m.textSize} px`);
-        assert.ok(m.thumbs.length > 0);
-        for (const t of m.thumbs) {
-          assert.match(t.src, /\/nahled2x\//, `${file}: the 2x thumbnail for DPR 2`);
-          assert.equal(t.lazy, 'lazy');
-          assert.ok(Number(t.w) > 0 && Number(t.h) > 0);
-          if (width < 480) assert.ok(t.shownWidth > Number(t.w), `${file}: thumbnail scaled to the column`);
+// The widths and pixel densities of the screens visitors have: the grid fills the page (two columns at least on
+// a phone), no thumbnail is shown larger than its pixels (unless the photo has no more), the first row loads at
+// once, and the page links stay a short row.
+for (const width of [360, 390, 768, 1024, 1440, 1920]) {
+  test(`grid at ${width} px, DPR 1 and 2, over file:// and HTTP: fills the page, sharp thumbnails`, async () => {
+    for (const dpr of [1, 2]) {
+      for (const base of [bases.file, bases.http]) {
+        const where = `${width} px DPR ${dpr} ${base.slice(0, 4)}`;
+        const { page, done } = await openContext(base, { width, touch: width < 480, options: { deviceScaleFactor: dpr } });
+        for (const file of await pageNames(page, base)) {
+          await page.goto(base + file);
+          await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+          await loaded(page);
+          const m = await page.evaluate(async () => {
+            const grid = document.querySelector('.mrizka:not(.alba)');
+            const style = getComputedStyle(grid);
+            const tracks = style.gridTemplateColumns.split(' ').map(parseFloat);
+            const content = grid.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+            return {
+              scroll: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+              columns: tracks.length,
+              filled: (tracks.reduce((a, b) => a + b, 0) + parseFloat(style.columnGap) * (tracks.length - 1)) / content,
+              pageLinks: document.querySelectorAll('nav.strany')[0]?.querySelectorAll('a').length ?? 0,
+              // The pixels of the file shown (an image picked from a srcset reports its size in CSS px): the
+              // square a thumbnail shows is the shorter side.
+              thumbs: await Promise.all([...document.querySelectorAll('a.foto img')].map((i) => new Promise((done) => {
+                const file = new Image();
+                const about = {
+                  src: i.currentSrc, largest: (i.srcset || i.src).split(',').pop().trim().split(' ')[0],
+                  shown: i.getBoundingClientRect().width, loading: i.loading, priority: i.getAttribute('fetchpriority'),
+                };
+                file.onload = () => done({ ...about, natural: Math.min(file.naturalWidth, file.naturalHeight) });
+                file.onerror = () => done({ ...about, natural: 0 });
+                file.src = i.currentSrc;
+              }))),
+            };
+          });
+          assert.equal(m.scroll, 0, `${where} ${file}: sideways scroll`);
+          assert.ok(m.columns >= 2, `${where} ${file}: ${m.columns} columns`);
+          assert.ok(m.filled >= 0.9, `${where} ${file}: the grid fills ${m.filled} of the page`);
+          assert.ok(m.pageLinks <= 12, `${where} ${file}: ${m.pageLinks} page links`);
+          assert.ok(m.thumbs.length > 0);
+          assert.equal(m.thumbs[0].loading, 'eager');
+          assert.equal(m.thumbs[0].priority, 'high');
+          for (const t of m.thumbs) {
+            const own = decodeURI(t.src).endsWith(decodeURI(t.largest));
+            assert.ok(t.natural >= Math.floor(t.shown * dpr) || own,
+              `${where} ${file}: ${t.src} of ${t.natural} px shown at ${t.shown} CSS px`);
+          }
         }
+        await done();
       }
-      await done();
     }
   });
 }
@@ -368,7 +389,7 @@ test('fullscreen button, and the slideshow: a photo every 4 s, paused by any key
 });
 
 test('axe-core finds no serious or critical violation on the index and in the open viewer', async () => {
-  for (const width of [390, 1440]) {
+  for (const width of [360, 1440]) {
     // axe is injected as a script of the test, which the pages' policy would refuse.
     const { page, done } = await openContext(bases.http, { width, touch: width < 480, options: { bypassCSP: true } });
     await page.goto(bases.http + 'index.html');

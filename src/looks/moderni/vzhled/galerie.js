@@ -222,6 +222,10 @@
       appendTo: 'root',
       onInit: function (el) {
         el.id = 'lumadrin-popis';
+        // A long caption scrolls in its box: keyboard users reach it too.
+        el.tabIndex = 0;
+        el.setAttribute('role', 'region');
+        el.setAttribute('aria-label', 'Popis fotografie');
         popis = prvek('p', 'pswp__popis-text');
         exif = prvek('p', 'pswp__popis-exif');
         el.appendChild(popis);
@@ -293,7 +297,9 @@
     var p = pswp();
     if (!p) return;
     var f = fotografie[p.currIndex];
-    if (pocitadlo) pocitadlo.textContent = (p.currIndex + 1) + ' / ' + p.getNumItems();
+    if (pocitadlo) {
+      pocitadlo.textContent = (p.currIndex + 1) + ' / ' + p.getNumItems() + (galerie.album ? ' · ' + galerie.album : '');
+    }
     if (popis) popis.textContent = f.popis || '';
     if (exif) {
       exif.textContent = f.exif || '';
