@@ -163,6 +163,7 @@ for (const width of [360, 390, 768, 1024, 1440, 1920]) {
               columns: tracks.length,
               filled: (tracks.reduce((a, b) => a + b, 0) + parseFloat(style.columnGap) * (tracks.length - 1)) / content,
               pageLinks: document.querySelectorAll('nav.strany')[0]?.querySelectorAll('a').length ?? 0,
+              viewerLoaded: performance.getEntriesByType('resource').some((r) => /photoswipe[^/]*\.js$/.test(r.name)),
               // The pixels of the file shown (an image picked from a srcset reports its size in CSS px): the
               // square a thumbnail shows is the shorter side.
               thumbs: await Promise.all([...document.querySelectorAll('a.foto img')].map((i) => new Promise((done) => {
@@ -181,6 +182,7 @@ for (const width of [360, 390, 768, 1024, 1440, 1920]) {
           assert.ok(m.columns >= 2, `${where} ${file}: ${m.columns} columns`);
           assert.ok(m.filled >= 0.9, `${where} ${file}: the grid fills ${m.filled} of the page`);
           assert.ok(m.pageLinks <= 12, `${where} ${file}: ${m.pageLinks} page links`);
+          assert.ok(!m.viewerLoaded, `${where} ${file}: the viewer's code loaded before a photo was opened`);
           assert.ok(m.thumbs.length > 0);
           assert.equal(m.thumbs[0].loading, 'eager');
           assert.equal(m.thumbs[0].priority, 'high');
@@ -228,13 +230,14 @@ test('viewer by keyboard: opens at the thumbnail, walks the whole gallery, Escap
     check(await waitForPhoto(page, all.length - 2), all.length - 2);
     // Tab keeps the focus inside; the buttons are reached by it.
     const labels = [];
-    for (let i = 0; i < 8; i++) {
+    for (let i = 0; i < 12; i++) {
       await page.keyboard.press('Tab');
       shown = await viewer(page);
       assert.ok(shown.focusInside, 'Tab left the viewer');
       labels.push(await page.evaluate(() => document.activeElement.getAttribute('aria-label')));
     }
-    for (const label of ['Zavřít (Esc)', 'Spustit prezentaci', 'Předchozí', 'Další']) {
+    for (const label of ['Zavřít (Esc)', 'Spustit prezentaci', 'Předchozí', 'Další', 'Zkopírovat odkaz na fotografii',
+      'Stáhnout fotografii', 'Popis fotografie']) {
       assert.ok(labels.includes(label), `${label} among ${labels}`);
     }
     await page.keyboard.press('Escape');
@@ -243,6 +246,33 @@ test('viewer by keyboard: opens at the thumbnail, walks the whole gallery, Escap
     assert.equal(await page.evaluate(() => document.activeElement.dataset.cislo), String(first));
     await done();
   }
+});
+
+test('viewer extras: copy link, download of the largest image, ? for the keys', async () => {
+  const { page, done } = await openContext(bases.http, { options: { permissions: ['clipboard-read', 'clipboard-write'] } });
+  await page.goto(bases.http + 'index.html');
+  await loaded(page);
+  const all = await photos(page);
+  await page.click('a.foto[data-cislo="1"]');
+  await waitForPhoto(page, 1);
+  await page.click('.pswp__button--odkaz');
+  await page.waitForFunction(() => document.querySelector('.pswp__oznameni').textContent !== '');
+  assert.equal(await page.locator('.pswp__oznameni').innerText(), 'Odkaz je zkopírován.');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), bases.http + 'index.html' + hashOf(all[1]));
+  // The download is the largest image, named as the photo.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('.pswp__button--stahnout')]);
+  const largest = all[1].srcset.split(',').pop().trim().split(' ')[0];
+  assert.equal(decodeURI(download.url()), decodeURI(bases.http + largest));
+  assert.equal(download.suggestedFilename(), all[1].soubor);
+  // ? shows the keys, Escape hides them, a second Escape closes the viewer.
+  await page.keyboard.press('?');
+  assert.ok(await page.locator('.pswp__napoveda').isVisible());
+  await page.keyboard.press('Escape');
+  assert.ok(!(await page.locator('.pswp__napoveda').isVisible()));
+  assert.ok(await viewer(page), 'the viewer stays open');
+  await page.keyboard.press('Escape');
+  await waitClosed(page);
+  await done();
 });
 
 test('link per photo: any page opens at it; Back and Forward walk the photos; Back past the first closes', async () => {
