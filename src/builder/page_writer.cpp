@@ -321,6 +321,28 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The srcset of a modern thumbnail, `address` giving a folder's file of the photo: the thumbnails, and for a
+// cell wider than their pixels the large images, cropped to the same centred square by the style sheet
+// (object-fit). Each is offered by its shorter side, the width of the square it shows, and only when that is
+// more than the one before; empty when there is only the thumbnail.
+template <typename Address>
+std::string ModernThumbnailSrcset(const Address& address, std::int32_t side, std::int32_t side_2x,
+                                  FittedSize large, FittedSize large_2x) {
+    std::vector<std::pair<std::string, std::int32_t>> sources{{address("nahled"), side}};
+    if (side_2x > 0) sources.emplace_back(address(kThumbnail2xFolder), side_2x);
+    for (const auto& [folder, size] : {std::pair{std::string_view("original"), large},
+                                       std::pair{std::string_view(kLargeImage2xFolder), large_2x}}) {
+        const std::int32_t square = std::min(size.width, size.height);
+        if (square > sources.back().second) sources.emplace_back(address(folder), square);
+    }
+    if (sources.size() == 1) return {};
+    std::string srcset;
+    for (const auto& [source, width] : sources)
+        srcset += (srcset.empty() ? " srcset=\"" : ", ") + EscapeForQuotedAttribute(source) + " " +
+                  std::to_string(width) + "w";
+    return srcset + "\"";
+}
+
 // An address from the page's album to a file of another: up, down the folders, then the file.
 std::string AlbumAddress(const GallerySettings& settings, int up, const std::vector<std::string>& down,
                          const std::string& file) {
@@ -366,12 +388,11 @@ std::string AlbumList(const PageLook& look, const GallerySettings& settings, con
         const AlbumLink& link = album.albums[shown.first + i];
         const std::string name = AddressName(settings, AsciiLowerCase(link.cover_name));
         const std::string cover = AlbumAddress(settings, 0, link.cover_down, "nahled/" + name);
-        std::string srcset;
-        if (link.cover_2x_side > 0)
-            srcset = " srcset=\"" + EscapeForQuotedAttribute(cover) + " " + std::to_string(side) + "w, " +
-                     EscapeForQuotedAttribute(AlbumAddress(settings, 0, link.cover_down,
-                                                           std::string(kThumbnail2xFolder) + "/" + name)) +
-                     " " + std::to_string(link.cover_2x_side) + "w\"";
+        const std::string srcset = ModernThumbnailSrcset(
+            [&](std::string_view folder) {
+                return AlbumAddress(settings, 0, link.cover_down, std::string(folder) + "/" + name);
+            },
+            side, link.cover_2x_side, link.cover_large, link.cover_large_2x);
         if (!items.empty()) items += '\n';
         items += Joined(TextTemplate(look.album)
                             .When("row break", i % static_cast<std::size_t>(settings.sloupce) == 0)
@@ -459,24 +480,9 @@ void WriteCell(TextFileWriter& page, const GallerySettings& settings, const Page
         .Set("caption", EscapeForQuotedAttribute(cell.caption));
     std::string srcset;
     if (HasModernLook(settings)) {
-        // A cell wider than the thumbnails' pixels takes the large images, cropped to the same centred
-        // square by the style sheet (object-fit): each is offered by its shorter side, the width of the
-        // square it shows, and only when that is more than the thumbnails have.
-        std::vector<std::pair<std::string, std::int32_t>> sources{{"nahled/" + file, cell.thumbnail_side}};
-        if (cell.thumbnail_2x_side > 0)
-            sources.emplace_back(std::string(kThumbnail2xFolder) + "/" + file, cell.thumbnail_2x_side);
-        for (const auto& [folder, size] :
-             {std::pair{std::string("original/"), cell.large},
-              std::pair{std::string(kLargeImage2xFolder) + "/", cell.large_2x}}) {
-            const std::int32_t square = std::min(size.width, size.height);
-            if (square > sources.back().second) sources.emplace_back(folder + file, square);
-        }
-        if (sources.size() > 1) {
-            for (const auto& [address, width] : sources)
-                srcset += (srcset.empty() ? " srcset=\"" : ", ") + EscapeForQuotedAttribute(address) + " " +
-                          std::to_string(width) + "w";
-            srcset += "\"";
-        }
+        srcset = ModernThumbnailSrcset(
+            [&file](std::string_view folder) { return std::string(folder) + "/" + file; },
+            cell.thumbnail_side, cell.thumbnail_2x_side, cell.large, cell.large_2x);
     } else if (cell.thumbnail_2x_side > 0) {
         srcset = " srcset=\"" + EscapeForQuotedAttribute("nahled/" + file) + " " + side + "w, " +
                  EscapeForQuotedAttribute(std::string(kThumbnail2xFolder) + "/" + file) + " " +

@@ -25,6 +25,8 @@ struct AlbumLink {
     std::vector<std::string> cover_down;
     std::string cover_name;
     std::int32_t cover_2x_side = 0;
+    FittedSize cover_large{};  // its large images' sizes ({0, 0}: none)
+    FittedSize cover_large_2x{};
     std::size_t photos = 0;  // in the album and every album below it
 };
 

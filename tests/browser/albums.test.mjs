@@ -53,12 +53,25 @@ for (const look of ['klasicky', 'moderni']) {
     const target = buildTree(look);
     const http = await serveStatic(servers, target);
     for (const base of [pathToFileURL(target + '/').href, http]) {
-      const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+      const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, deviceScaleFactor: 2 });
       const problems = [];
       context.on('response', (r) => { if (r.status() >= 400 && !/favicon/.test(r.url())) problems.push(`${r.status()} ${r.url()}`); });
       context.on('requestfailed', (r) => problems.push(`failed ${r.url()}`));
       const page = await context.newPage();
       await page.goto(base + 'index.html');
+      if (look === 'moderni') {
+        // An album's cover, like a thumbnail, is never shown larger than the pixels of its file.
+        await page.waitForFunction(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
+        const covers = await page.evaluate(() => Promise.all([...document.querySelectorAll('.obal img')].map((i) =>
+          new Promise((done) => {
+            const file = new Image();
+            file.onload = () => done({ src: i.currentSrc, natural: Math.min(file.naturalWidth, file.naturalHeight),
+              shown: i.getBoundingClientRect().width });
+            file.src = i.currentSrc;
+          }))));
+        assert.ok(covers.length > 0);
+        for (const c of covers) assert.ok(c.natural >= Math.floor(c.shown * 2), `${c.src}: ${c.natural} px shown at ${c.shown}`);
+      }
       // The top lists its album with a cover that loads, then its own photo.
       await page.getByRole('link', { name: '2025' }).first().click();
       await page.waitForURL(/2025\/index\.html$/);
