@@ -98,7 +98,7 @@ for (const look of ['klasicky', 'moderni']) {
       await page.waitForFunction(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
       // A photo of the album opens: the pop-up window of the classic look, the viewer of the modern one.
       if (look === 'moderni') {
-        await page.waitForFunction(() => window.lumadrinGalerie && [...document.images].every((i) => i.complete));
+        await page.waitForFunction(() => [...document.images].every((i) => i.complete));
         await page.click('a.foto[data-cislo="0"]');
         await page.waitForFunction(() => window.pswp?.opener?.isOpen && window.pswp.currSlide?.content?.element?.complete);
         assert.match(decodeURIComponent(await page.evaluate(() => location.hash)), /dovolená u moře\.jpg/);

@@ -79,10 +79,16 @@ async function openContext(base, { width = 1440, height = 900, touch = false, op
 }
 
 async function loaded(page) {
-  await page.waitForFunction(() => window.lumadrinGalerie && [...document.images].every((i) => i.complete));
+  await page.waitForFunction(() => [...document.images].every((i) => i.complete));
 }
 
-const photos = (page) => page.evaluate(() => window.lumadrinGalerie.fotografie);
+// The gallery's photos as fotografie.js lists them (the page itself loads it with the viewer).
+const photos = (page) => page.evaluate(() => window.lumadrinGalerie?.fotografie ?? new Promise((done) => {
+  const script = document.createElement('script');
+  script.src = 'fotografie.js';
+  script.onload = () => done(window.lumadrinGalerie.fotografie);
+  document.head.append(script);
+}));
 
 // What the viewer shows, read from the page: null when closed.
 function viewer(page) {
@@ -163,7 +169,7 @@ for (const width of [360, 390, 768, 1024, 1440, 1920]) {
               columns: tracks.length,
               filled: (tracks.reduce((a, b) => a + b, 0) + parseFloat(style.columnGap) * (tracks.length - 1)) / content,
               pageLinks: document.querySelectorAll('nav.strany')[0]?.querySelectorAll('a').length ?? 0,
-              viewerLoaded: performance.getEntriesByType('resource').some((r) => /photoswipe[^/]*\.js$/.test(r.name)),
+              viewerLoaded: performance.getEntriesByType('resource').some((r) => /(photoswipe[^/]*|fotografie)\.js$/.test(r.name)),
               // The pixels of the file shown (an image picked from a srcset reports its size in CSS px): the
               // square a thumbnail shows is the shorter side.
               thumbs: await Promise.all([...document.querySelectorAll('a.foto img')].map((i) => new Promise((done) => {

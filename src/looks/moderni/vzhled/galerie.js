@@ -5,9 +5,9 @@
 (function () {
   'use strict';
 
-  // The viewer's library is loaded when a photo is first opened (or the address names one), so a page that
-  // is only looked at never loads it. Until then a thumbnail is a plain link to its large image.
-  if (!window.lumadrinGalerie) return;
+  // The viewer's library and the gallery's list of photos (fotografie.js, beside the pages) are loaded when a
+  // photo is first opened (or the address names one), so a page that is only looked at never loads them.
+  // Until then a thumbnail is a plain link to its large image.
   var vzhled = document.currentScript ? document.currentScript.src.replace(/[^/]*$/, '') : 'vzhled/';
   var knihovna = 0; // 0: not asked for, 1: loading, 2: the viewer runs, 3: it could not be loaded
   var poNacteni = [];
@@ -21,10 +21,10 @@
     poNacteni.push(potom);
     if (knihovna === 1) return;
     knihovna = 1;
-    var chybi = 2;
-    ['photoswipe.umd.min.js', 'photoswipe-lightbox.umd.min.js'].forEach(function (soubor) {
+    var chybi = 3;
+    [vzhled + 'photoswipe.umd.min.js', vzhled + 'photoswipe-lightbox.umd.min.js', 'fotografie.js'].forEach(function (adresa) {
       var skript = document.createElement('script');
-      skript.src = vzhled + soubor;
+      skript.src = adresa;
       skript.onload = function () {
         chybi -= 1;
         if (chybi > 0) return;
