@@ -289,7 +289,7 @@
 
       p.ui.registerElement({
         name: 'odkaz',
-        order: 6,
+        order: 8,
         isButton: true,
         html: IKONA_ODKAZ,
         onInit: function (el) {
@@ -301,7 +301,7 @@
 
       p.ui.registerElement({
         name: 'stahnout',
-        order: 7,
+        order: 8,
         isButton: true,
         tagName: 'a',
         html: IKONA_STAHNOUT,
