@@ -18,89 +18,10 @@
 namespace lumadrin {
 namespace {
 
-// The pop-up receives the caption and address as plain text (the browser has decoded the call's attribute and
-// string by then), so its script escapes them before document.write makes them markup.
-// The classic look: the pages as they always were, in Windows-1250, with a pop-up window per photo.
-// The pop-up receives the caption and address as plain text (the browser has decoded the call's attribute and
-// string by then), so its script escapes them before document.write makes them markup.
-constexpr std::string_view kClassicPageHead = R"({{html head}}
-<link rel="stylesheet" type="text/css" href="stylzfk.css">
-<title>{{title}}</title>
-<SCRIPT LANGUAGE="JavaScript" type="text/javascript">
-<!--
-function woknosobrazkem(imgsrc,popis,sirka,vyska)
-{
-var nowywokno=window.open("","wokno","toolbar=0,width="+sirka+",height="+vyska+"");
-nowywokno.document.write("<html><head><title>"+htmlEscaped(popis)+"</title></head><body style='margin:0px 0px 0px 0px; cursor: pointer;'>");
-nowywokno.document.write("<img src='"+htmlEscaped(imgsrc)+"' onClick='window.close()' alt='"+htmlEscaped(popis)+"'>");
-nowywokno.document.write("</body></html>");
-}
-function htmlEscaped(text)
-{
-return String(text).replace(/[&<>"']/g,function(c){return {"&":"&amp;","<":"&lt;",">":"&gt;","\"":"&quot;","'":"&#39;"}[c];});
-}
-//-->
-</script>
-</head>
-
-<body link="{{text colour}}" alink="{{text colour}}" vlink="{{text colour}}">
-<center>
-<div id="obsahg">
-<h2>{{title}}</h2>
-{{?album path}}{{album path}}
-{{?several pages}}{{navigation}}
-{{?albums}}{{albums}}
-<table width="100%" border="0">
-)";
-
-constexpr std::string_view kClassicAlbumPath = R"(<div class="nbar">{{links}}{{title}}</div>
-)";
-
-constexpr std::string_view kClassicAlbumPathLink = R"(<a href="{{address}}">{{title}}</a> › )";
-
-constexpr std::string_view kClassicAlbums = R"(<table width="100%" border="0">
-{{albums}}
-</tr>
-</table>
-)";
-
-constexpr std::string_view kClassicAlbum = R"({{?row break}}</tr><tr>
-<td align="center">
-<a href="{{address}}">
-{{?cover}}<img class="nahled" src="{{cover}}" width="{{side}}" height="{{side}}" alt="">
-</a>
-<span class="popisek"><a href="{{address}}">{{title}}</a> ({{count}})</span>
-</td>
-)";
-
-constexpr std::string_view kClassicNavigation = R"(<div class="nbar">
-{{stranka}} <a href="index.html">1</a> | 
-{{later links}}
-</div>
-)";
-
-constexpr std::string_view kClassicNavigationLink = R"(<a href="{{page}}">{{number}}</a> | )";
-
-constexpr std::string_view kClassicCell = R"({{?row break}}</tr><tr>
-<td align="center">
-{{?pop-up}}<a onclick="woknosobrazkem('{{large image in script}}','{{caption in script}}','{{large width}}','{{large height}}');"><img class="nahled" src="{{thumbnail}}" width="{{side}}" height="{{side}}" alt="{{alt}}"></a>
-{{?viewer page}}<a href="{{viewer link}}"><img class="nahled" src="{{thumbnail}}" width="{{side}}" height="{{side}}" alt="{{alt}}"></a>
-{{?labels}}<span class="popisek">{{label}}</span>
-</td>
-)";
-
-constexpr std::string_view kClassicPageFoot = R"(</tr>
-</table>
-
-{{?several pages}}<div class="nbar">
-{{?several pages}}{{stranka}} {{page number}}
-{{?several pages}}</div>
-</div>
-<h5 align="center">Vytvořeno:&nbsp;{{date}}&nbsp;programem Lumadrin, <a href="{{home page url}}" target="_blank">{{home page host}}</a></h5>
-</center>
-</body>
-</html>
-)";
+// The templates of the classic look (src/looks/klasicky/sablony) are the pages as they always were, in
+// Windows-1250, with a pop-up window per photo. The pop-up receives the caption and address as plain text
+// (the browser has decoded the call's attribute and string by then), so its script escapes them before
+// document.write makes them markup.
 
 // The templates of a look's pages, filled by the writers below with the same values.
 struct PageLook {
@@ -122,16 +43,16 @@ struct PageLook {
 };
 
 const PageLook& LookOf(const GallerySettings& settings) {
-    static const PageLook classic{.album_path = kClassicAlbumPath,
-                                  .album_path_link = kClassicAlbumPathLink,
-                                  .albums = kClassicAlbums,
-                                  .album = kClassicAlbum,
-                                  .head = kClassicPageHead,
-                                  .navigation = kClassicNavigation,
-                                  .navigation_link = kClassicNavigationLink,
-                                  .current_link = kClassicNavigationLink,
-                                  .cell = kClassicCell,
-                                  .foot = kClassicPageFoot,
+    static const PageLook classic{.album_path = ClassicLookTemplate("cesta.html"),
+                                  .album_path_link = ClassicLookTemplate("cesta-odkaz.html"),
+                                  .albums = ClassicLookTemplate("alba.html"),
+                                  .album = ClassicLookTemplate("album.html"),
+                                  .head = ClassicLookTemplate("zacatek.html"),
+                                  .navigation = ClassicLookTemplate("navigace.html"),
+                                  .navigation_link = ClassicLookTemplate("odkaz.html"),
+                                  .current_link = ClassicLookTemplate("odkaz.html"),
+                                  .cell = ClassicLookTemplate("bunka.html"),
+                                  .foot = ClassicLookTemplate("konec.html"),
                                   .previous_link = {},
                                   .next_link = {},
                                   .gap = {}};
