@@ -38,6 +38,8 @@ AlbumSummary SummaryOf(const AlbumTree& tree, std::size_t i, const std::vector<G
         summary.cover_album = i;
         summary.cover_name = *cover->derived_name;
         summary.cover_2x_side = cover->thumbnail_2x_side;
+        summary.cover_large = cover->large;
+        summary.cover_large_2x = cover->large_2x;
         return summary;
     }
     for (std::size_t child : album.children) {
@@ -45,12 +47,15 @@ AlbumSummary SummaryOf(const AlbumTree& tree, std::size_t i, const std::vector<G
         summary.cover_album = summaries[child].cover_album;
         summary.cover_name = summaries[child].cover_name;
         summary.cover_2x_side = summaries[child].cover_2x_side;
+        summary.cover_large = summaries[child].cover_large;
+        summary.cover_large_2x = summaries[child].cover_large_2x;
         break;
     }
     return summary;
 }
 
-AlbumNavigation NavigationOf(const AlbumTree& tree, std::size_t i, const std::vector<AlbumSummary>& summaries) {
+AlbumNavigation NavigationOf(const AlbumTree& tree, std::size_t i,
+                             const std::vector<AlbumSummary>& summaries) {
     const Album& album = tree.albums[i];
     AlbumNavigation navigation;
     navigation.title = album.title;
@@ -71,6 +76,8 @@ AlbumNavigation NavigationOf(const AlbumTree& tree, std::size_t i, const std::ve
             link.cover_down = FoldersBelow(album.path, tree.albums[summary.cover_album].path);
             link.cover_name = summary.cover_name;
             link.cover_2x_side = summary.cover_2x_side;
+            link.cover_large = summary.cover_large;
+            link.cover_large_2x = summary.cover_large_2x;
         }
         navigation.albums.push_back(std::move(link));
     }

@@ -19,6 +19,8 @@ struct AlbumSummary {
     std::string cover_name;  // derived
     std::int32_t cover_2x_side = 0;
     std::size_t below = 0;
+    FittedSize cover_large{};  // the sizes of the cover's large images ({0, 0}: none)
+    FittedSize cover_large_2x{};
 };
 
 // The summary of album `i` from its photos in the gallery (derived names and high-density thumbnail sides,
@@ -27,12 +29,15 @@ struct GalleryPhotoOfAlbum {
     const std::string* name;          // as listed
     const std::string* derived_name;  // in original/ and nahled/
     std::int32_t thumbnail_2x_side;
+    FittedSize large{};
+    FittedSize large_2x{};
 };
 AlbumSummary SummaryOf(const AlbumTree& tree, std::size_t i, const std::vector<GalleryPhotoOfAlbum>& photos,
                        const std::vector<AlbumSummary>& summaries);
 
 // The album pages' part of album i: the way back to the top, and its albums with their covers and counts.
-AlbumNavigation NavigationOf(const AlbumTree& tree, std::size_t i, const std::vector<AlbumSummary>& summaries);
+AlbumNavigation NavigationOf(const AlbumTree& tree, std::size_t i,
+                             const std::vector<AlbumSummary>& summaries);
 
 // The number of folders in an album path ("" is 0).
 std::size_t AlbumDepth(const std::string& path);

@@ -171,7 +171,7 @@ std::string DerivationFingerprint(const DerivationParams& params, bool turn_phot
            std::to_string(params.thumbnail_quality) + " canvas " + ColorToHtml(params.canvas_color) +
            " upright " + (turn_photos ? "1" : "0") +
            (params.thumbnail_shape == ThumbnailShape::kCentreCropped ? " cropped" : "") +
-           (params.high_density ? " 2x" : "");
+           (params.high_density ? " 2x" : "") + (params.enlarge_small_photos ? "" : " unenlarged");
 }
 
 BuildRecord BuildRecord::Read(const std::filesystem::path& target, const std::string& fingerprint) {

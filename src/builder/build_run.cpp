@@ -243,7 +243,8 @@ BuildOutcome RunGalleries(const GallerySettings& settings, const std::function<R
                 std::vector<GalleryPhotoOfAlbum> photos;
                 for (std::size_t photo : writer.InGallery())
                     photos.push_back({&writer.Photo(photo).name, &writer.Photo(photo).derived_name,
-                                      writer.Thumbnail2xSide(photo)});
+                                      writer.Thumbnail2xSide(photo), writer.LargeSize(photo),
+                                      writer.Large2xSize(photo)});
                 summaries[i] = SummaryOf(*tree, i, photos, summaries);
                 writer.SetAlbumNavigation(NavigationOf(*tree, i, summaries));
                 if (i == 0) {

@@ -170,6 +170,7 @@ GalleryPlan PlanGallery(const GallerySettings& settings, const SourceImageList& 
     if (plan.modern) {
         plan.derivation.thumbnail_shape = ThumbnailShape::kCentreCropped;
         plan.derivation.high_density = true;
+        plan.derivation.enlarge_small_photos = false;
     }
     plan.photos_per_page = static_cast<std::size_t>(std::max(settings.radky, 1)) *
                            static_cast<std::size_t>(std::max(settings.sloupce, 1));

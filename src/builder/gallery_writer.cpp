@@ -421,7 +421,8 @@ void GalleryWriter::WriteLookFiles(const std::filesystem::path& stage) {
                           made.large_size, made.large_2x_size});
     }
     WritePhotoListScript(stage / kPhotoListScript, plan_.settings,
-                         PageContext{environment_.vocabulary_path, environment_.date, gallery_.size()},
+                         PageContext{environment_.vocabulary_path, environment_.date, gallery_.size(),
+                                     album_ ? &*album_ : nullptr},
                          photos);
     CreateFolderUnlessPresent(stage / kLookFolder);
     for (const LookFile& file : ModernLookFiles())
@@ -437,15 +438,17 @@ void GalleryWriter::WritePages(const std::filesystem::path& stage) {
     for (std::size_t page = 0; page < pages.size(); ++page) {
         TextFileWriter file(stage / pages[page], PageEncoding(settings));
         WritePageHeader(file, settings, context, static_cast<int>(page));
-        for (; k < gallery_.size() && plan_.PageOfPhoto(k) == page; ++k) {
+        for (const std::size_t first = k; k < gallery_.size() && plan_.PageOfPhoto(k) == page; ++k) {
             const PlannedPhoto& photo = plan_.photos[gallery_[k]];
             const MadePhoto& made = made_photos_[gallery_[k]];
             PageCell cell;
             cell.index = k;
+            cell.place_on_page = k - first;
             cell.file_name = photo.name;
             cell.caption = photo.caption;
             cell.label = photo.label;
             cell.large = made.large_size;
+            cell.large_2x = made.large_2x_size;
             cell.thumbnail_side = plan_.derivation.thumbnail_side;
             cell.thumbnail_2x_side = made.thumbnail_2x_side;
             cell.page_name = pages[page];

@@ -90,6 +90,8 @@ class GalleryWriter {
     // The photos in the gallery (indices into the plan), in order, once they are made.
     const std::vector<std::size_t>& InGallery() const { return gallery_; }
     std::int32_t Thumbnail2xSide(std::size_t i) const { return made_photos_[i].thumbnail_2x_side; }
+    FittedSize LargeSize(std::size_t i) const { return made_photos_[i].large_size; }
+    FittedSize Large2xSize(std::size_t i) const { return made_photos_[i].large_2x_size; }
     // An album of a tree: its pages lead back to the top and list the albums below it.
     void SetAlbumNavigation(AlbumNavigation navigation) { album_ = std::move(navigation); }
     // The top of a tree: its moderation page covers these albums.

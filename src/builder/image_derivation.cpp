@@ -212,7 +212,10 @@ DerivedPhoto DerivePhoto(const std::filesystem::path& source, const DerivationPa
     DerivedPhoto photo;
     photo.source = decoder.source_identity();
     photo.source_seen_ns = seen_ns;
-    photo.large_size = FitSize(shown_width, shown_height, params.large_side);
+    const std::int32_t longer = std::max(width, height);
+    photo.large_size =
+        FitSize(shown_width, shown_height,
+                params.enlarge_small_photos ? params.large_side : std::min(params.large_side, longer));
 
     const bool sparse = decoding == PixelDecoding::kWantedPixels && format == DecodedFormat::kRgb &&
                         PrepareSparseDecoding(cinfo);

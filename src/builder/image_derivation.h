@@ -30,6 +30,9 @@ struct DerivationParams {
     // Also a large image and a thumbnail for screens of twice the pixel density, from the same decode, for
     // each of the two the photo holds enough pixels for.
     bool high_density = false;
+    // The classic look fits every photo to `large_side`, a small one enlarged; the modern look never makes
+    // a large image of more pixels than the photo has (the browser would only show it softer).
+    bool enlarge_small_photos = true;
 };
 
 // The side of the high-density image next to one of `side` for a photo whose side (the longer one for the

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "builder/gallery_plan.h"
+#include "exif/exif_summary.h"
 #include "looks/look_files.h"
 #include "php/html_head.h"
 #include "php/program_identity.h"
@@ -17,89 +18,10 @@
 namespace lumadrin {
 namespace {
 
-// The pop-up receives the caption and address as plain text (the browser has decoded the call's attribute and
-// string by then), so its script escapes them before document.write makes them markup.
-// The classic look: the pages as they always were, in Windows-1250, with a pop-up window per photo.
-// The pop-up receives the caption and address as plain text (the browser has decoded the call's attribute and
-// string by then), so its script escapes them before document.write makes them markup.
-constexpr std::string_view kClassicPageHead = R"({{html head}}
-<link rel="stylesheet" type="text/css" href="stylzfk.css">
-<title>{{title}}</title>
-<SCRIPT LANGUAGE="JavaScript" type="text/javascript">
-<!--
-function woknosobrazkem(imgsrc,popis,sirka,vyska)
-{
-var nowywokno=window.open("","wokno","toolbar=0,width="+sirka+",height="+vyska+"");
-nowywokno.document.write("<html><head><title>"+htmlEscaped(popis)+"</title></head><body style='margin:0px 0px 0px 0px; cursor: pointer;'>");
-nowywokno.document.write("<img src='"+htmlEscaped(imgsrc)+"' onClick='window.close()' alt='"+htmlEscaped(popis)+"'>");
-nowywokno.document.write("</body></html>");
-}
-function htmlEscaped(text)
-{
-return String(text).replace(/[&<>"']/g,function(c){return {"&":"&amp;","<":"&lt;",">":"&gt;","\"":"&quot;","'":"&#39;"}[c];});
-}
-//-->
-</script>
-</head>
-
-<body link="{{text colour}}" alink="{{text colour}}" vlink="{{text colour}}">
-<center>
-<div id="obsahg">
-<h2>{{title}}</h2>
-{{?album path}}{{album path}}
-{{?several pages}}{{navigation}}
-{{?albums}}{{albums}}
-<table width="100%" border="0">
-)";
-
-constexpr std::string_view kClassicAlbumPath = R"(<div class="nbar">{{links}}{{title}}</div>
-)";
-
-constexpr std::string_view kClassicAlbumPathLink = R"(<a href="{{address}}">{{title}}</a> › )";
-
-constexpr std::string_view kClassicAlbums = R"(<table width="100%" border="0">
-{{albums}}
-</tr>
-</table>
-)";
-
-constexpr std::string_view kClassicAlbum = R"({{?row break}}</tr><tr>
-<td align="center">
-<a href="{{address}}">
-{{?cover}}<img class="nahled" src="{{cover}}" width="{{side}}" height="{{side}}" alt="">
-</a>
-<span class="popisek"><a href="{{address}}">{{title}}</a> ({{count}})</span>
-</td>
-)";
-
-constexpr std::string_view kClassicNavigation = R"(<div class="nbar">
-{{stranka}} <a href="index.html">1</a> | 
-{{later links}}
-</div>
-)";
-
-constexpr std::string_view kClassicNavigationLink = R"(<a href="{{page}}">{{number}}</a> | )";
-
-constexpr std::string_view kClassicCell = R"({{?row break}}</tr><tr>
-<td align="center">
-{{?pop-up}}<a onclick="woknosobrazkem('{{large image in script}}','{{caption in script}}','{{large width}}','{{large height}}');"><img class="nahled" src="{{thumbnail}}" width="{{side}}" height="{{side}}" alt="{{alt}}"></a>
-{{?viewer page}}<a href="{{viewer link}}"><img class="nahled" src="{{thumbnail}}" width="{{side}}" height="{{side}}" alt="{{alt}}"></a>
-{{?labels}}<span class="popisek">{{label}}</span>
-</td>
-)";
-
-constexpr std::string_view kClassicPageFoot = R"(</tr>
-</table>
-
-{{?several pages}}<div class="nbar">
-{{?several pages}}{{stranka}} {{page number}}
-{{?several pages}}</div>
-</div>
-<h5 align="center">Vytvořeno:&nbsp;{{date}}&nbsp;programem Lumadrin, <a href="{{home page url}}" target="_blank">{{home page host}}</a></h5>
-</center>
-</body>
-</html>
-)";
+// The templates of the classic look (src/looks/klasicky/sablony) are the pages as they always were, in
+// Windows-1250, with a pop-up window per photo. The pop-up receives the caption and address as plain text
+// (the browser has decoded the call's attribute and string by then), so its script escapes them before
+// document.write makes them markup.
 
 // The templates of a look's pages, filled by the writers below with the same values.
 struct PageLook {
@@ -113,19 +35,27 @@ struct PageLook {
     std::string_view current_link;     // the one to the page itself
     std::string_view cell;             // one thumbnail
     std::string_view foot;             // from the end of the grid
+    // A look that shows a short window of page numbers: the step back and forward ({{page}}, {{word}}) and
+    // the mark of the numbers left out. Empty: every page is listed.
+    std::string_view previous_link;
+    std::string_view next_link;
+    std::string_view gap;
 };
 
 const PageLook& LookOf(const GallerySettings& settings) {
-    static const PageLook classic{.album_path = kClassicAlbumPath,
-                                  .album_path_link = kClassicAlbumPathLink,
-                                  .albums = kClassicAlbums,
-                                  .album = kClassicAlbum,
-                                  .head = kClassicPageHead,
-                                  .navigation = kClassicNavigation,
-                                  .navigation_link = kClassicNavigationLink,
-                                  .current_link = kClassicNavigationLink,
-                                  .cell = kClassicCell,
-                                  .foot = kClassicPageFoot};
+    static const PageLook classic{.album_path = ClassicLookTemplate("cesta.html"),
+                                  .album_path_link = ClassicLookTemplate("cesta-odkaz.html"),
+                                  .albums = ClassicLookTemplate("alba.html"),
+                                  .album = ClassicLookTemplate("album.html"),
+                                  .head = ClassicLookTemplate("zacatek.html"),
+                                  .navigation = ClassicLookTemplate("navigace.html"),
+                                  .navigation_link = ClassicLookTemplate("odkaz.html"),
+                                  .current_link = ClassicLookTemplate("odkaz.html"),
+                                  .cell = ClassicLookTemplate("bunka.html"),
+                                  .foot = ClassicLookTemplate("konec.html"),
+                                  .previous_link = {},
+                                  .next_link = {},
+                                  .gap = {}};
     static const PageLook modern{.album_path = ModernLookTemplate("cesta.html"),
                                  .album_path_link = ModernLookTemplate("cesta-odkaz.html"),
                                  .albums = ModernLookTemplate("alba.html"),
@@ -135,9 +65,15 @@ const PageLook& LookOf(const GallerySettings& settings) {
                                  .navigation_link = ModernLookTemplate("odkaz.html"),
                                  .current_link = ModernLookTemplate("odkaz-aktualni.html"),
                                  .cell = ModernLookTemplate("bunka.html"),
-                                 .foot = ModernLookTemplate("konec.html")};
+                                 .foot = ModernLookTemplate("konec.html"),
+                                 .previous_link = ModernLookTemplate("odkaz-predchozi.html"),
+                                 .next_link = ModernLookTemplate("odkaz-dalsi.html"),
+                                 .gap = ModernLookTemplate("vynechano.html")};
     return HasModernLook(settings) ? modern : classic;
 }
+
+// Thumbnails at the top of a modern page that load at once: a first row at 1920 px of the default size.
+constexpr std::size_t kEagerThumbnails = 12;
 
 // The policy the modern pages hold themselves to: nothing inline, nothing from elsewhere.
 constexpr std::string_view kContentSecurityPolicy =
@@ -248,18 +184,51 @@ TextEncoding PageEncoding(const GallerySettings& settings) {
 
 namespace {
 
-// The links to every page; the classic look writes the first one on a line of its own.
-std::string NavigationLinks(const PageLook& look, int pages, int current, int first) {
+std::string PageFileName(int k) {
+    return k == 0 ? "index.html" : "strana" + std::to_string(k) + ".html";
+}
+
+// The pages a short window of page numbers shows: the first, the last, and two on either side of the
+// current one; a single page left out between them is shown rather than marked, so that a mark always
+// stands for at least two. At most nine numbers, whatever the number of pages.
+bool InPageWindow(int k, int pages, int current) {
+    constexpr int kAround = 2;
+    const int low = current - kAround, high = current + kAround;
+    if (k == 0 || k == pages - 1 || (k >= low && k <= high)) return true;
+    return (k == 1 && low == 2) || (k == pages - 2 && high == pages - 3);
+}
+
+// The links to every page (the classic look writes the first one on a line of its own), or, in a look
+// with a window, the step back, the numbers of the window with a mark for each run left out, the step
+// forward.
+std::string NavigationLinks(const PageLook& look, const PageContext& context, int pages, int current,
+                            int first) {
+    const bool window = !look.gap.empty();
     std::string links;
-    const TextTemplate current_link(look.current_link), other_link(look.navigation_link);
-    for (int k = first; k < pages; ++k) {
-        const std::string name = k == 0 ? "index.html" : "strana" + std::to_string(k) + ".html";
-        const std::vector<std::string> line = TextTemplate(k == current ? current_link : other_link)
-                                                  .Set("page", name)
-                                                  .Set("number", std::to_string(k + 1))
-                                                  .Lines();
+    const auto add = [&links](const TextTemplate& text) {
+        const std::vector<std::string> line = text.Lines();
         if (!line.empty()) links += line.front();
+    };
+    const auto step = [&](std::string_view link, int k, const char* word) {
+        add(TextTemplate(link)
+                .Set("page", PageFileName(k))
+                .Set("word", EscapeForHtmlText(LookupPageWord(word, context.vocabulary_path))));
+    };
+    if (window && current > 0) step(look.previous_link, current - 1, "predchozi");
+    const TextTemplate current_link(look.current_link), other_link(look.navigation_link);
+    bool marked = false;
+    for (int k = first; k < pages; ++k) {
+        if (window && !InPageWindow(k, pages, current)) {
+            if (!marked) add(TextTemplate(look.gap));
+            marked = true;
+            continue;
+        }
+        marked = false;
+        add(TextTemplate(k == current ? current_link : other_link)
+                .Set("page", PageFileName(k))
+                .Set("number", std::to_string(k + 1)));
     }
+    if (window && current + 1 < pages) step(look.next_link, current + 1, "dalsi");
     return links;
 }
 
@@ -273,6 +242,28 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The srcset of a modern thumbnail, `address` giving a folder's file of the photo: the thumbnails, and for a
+// cell wider than their pixels the large images, cropped to the same centred square by the style sheet
+// (object-fit). Each is offered by its shorter side, the width of the square it shows, and only when that is
+// more than the one before; empty when there is only the thumbnail.
+template <typename Address>
+std::string ModernThumbnailSrcset(const Address& address, std::int32_t side, std::int32_t side_2x,
+                                  FittedSize large, FittedSize large_2x) {
+    std::vector<std::pair<std::string, std::int32_t>> sources{{address("nahled"), side}};
+    if (side_2x > 0) sources.emplace_back(address(kThumbnail2xFolder), side_2x);
+    for (const auto& [folder, size] : {std::pair{std::string_view("original"), large},
+                                       std::pair{std::string_view(kLargeImage2xFolder), large_2x}}) {
+        const std::int32_t square = std::min(size.width, size.height);
+        if (square > sources.back().second) sources.emplace_back(address(folder), square);
+    }
+    if (sources.size() == 1) return {};
+    std::string srcset;
+    for (const auto& [source, width] : sources)
+        srcset += (srcset.empty() ? " srcset=\"" : ", ") + EscapeForQuotedAttribute(source) + " " +
+                  std::to_string(width) + "w";
+    return srcset + "\"";
+}
+
 // An address from the page's album to a file of another: up, down the folders, then the file.
 std::string AlbumAddress(const GallerySettings& settings, int up, const std::vector<std::string>& down,
                          const std::string& file) {
@@ -282,14 +273,17 @@ std::string AlbumAddress(const GallerySettings& settings, int up, const std::vec
     return address + file;
 }
 
+// The modern look names the top of the path by the gallery's title, which its album pages no longer head.
 std::string AlbumPath(const PageLook& look, const GallerySettings& settings, const AlbumNavigation& album) {
     std::string links;
-    for (const AlbumLink& link : album.path)
+    for (const AlbumLink& link : album.path) {
+        const bool top = &link == &album.path.front() && HasModernLook(settings);
         links += Joined(TextTemplate(look.album_path_link)
                             .Set("address", EscapeForQuotedAttribute(
                                                 AlbumAddress(settings, link.up, link.down, "index.html")))
-                            .Set("title", EscapeForHtmlText(link.title))
+                            .Set("title", EscapeForHtmlText(top ? settings.nazev : link.title))
                             .Lines());
+    }
     return Joined(TextTemplate(look.album_path)
                       .Set("links", links)
                       .Set("title", EscapeForHtmlText(album.title))
@@ -315,12 +309,11 @@ std::string AlbumList(const PageLook& look, const GallerySettings& settings, con
         const AlbumLink& link = album.albums[shown.first + i];
         const std::string name = AddressName(settings, AsciiLowerCase(link.cover_name));
         const std::string cover = AlbumAddress(settings, 0, link.cover_down, "nahled/" + name);
-        std::string srcset;
-        if (link.cover_2x_side > 0)
-            srcset = " srcset=\"" + EscapeForQuotedAttribute(cover) + " " + std::to_string(side) + "w, " +
-                     EscapeForQuotedAttribute(AlbumAddress(settings, 0, link.cover_down,
-                                                           std::string(kThumbnail2xFolder) + "/" + name)) +
-                     " " + std::to_string(link.cover_2x_side) + "w\"";
+        const std::string srcset = ModernThumbnailSrcset(
+            [&](std::string_view folder) {
+                return AlbumAddress(settings, 0, link.cover_down, std::string(folder) + "/" + name);
+            },
+            side, link.cover_2x_side, link.cover_large, link.cover_large_2x);
         if (!items.empty()) items += '\n';
         items += Joined(TextTemplate(look.album)
                             .When("row break", i % static_cast<std::size_t>(settings.sloupce) == 0)
@@ -343,8 +336,8 @@ std::string Navigation(const PageLook& look, const PageContext& context, int pag
     for (const std::string& line : TextTemplate(look.navigation)
                                        .Set("stranka", word)
                                        .Set("stranka in attribute", EscapeForQuotedAttribute(word))
-                                       .Set("links", NavigationLinks(look, pages, current, 0))
-                                       .Set("later links", NavigationLinks(look, pages, current, 1))
+                                       .Set("links", NavigationLinks(look, context, pages, current, 0))
+                                       .Set("later links", NavigationLinks(look, context, pages, current, 1))
                                        .Lines()) {
         if (!text.empty()) text += '\n';
         text += line;
@@ -360,13 +353,20 @@ void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, cons
     const int pages = PageCountOf(settings, context);
     const auto albums = context.album ? AlbumsOfPage(settings, *context.album, page_index)
                                       : std::pair<std::size_t, std::size_t>{};
+    // A modern album page is headed by the album's own title (tabs, history and bookmarks tell albums apart);
+    // the top of the tree, the gallery itself, has no way back to show.
+    const bool modern_album = HasModernLook(settings) && context.album && !context.album->path.empty();
+    const std::string heading = modern_album ? context.album->title : settings.nazev;
+    const std::string page_title = modern_album ? context.album->title + Cz(" – ") + settings.nazev : heading;
     TextTemplate head(look.head);
     head.Set("title", EscapeForHtmlText(settings.nazev))
+        .Set("heading", EscapeForHtmlText(heading))
+        .Set("page title", EscapeForHtmlText(page_title))
         .Set("html head", HtmlHead(EscapeForQuotedAttribute(settings.nazev)))
         .Set("text colour", ColorToHtml(settings.barvatextu))
         .Set("content security policy", std::string(kContentSecurityPolicy))
         .When("several pages", pages > 1)
-        .When("album path", context.album != nullptr)
+        .When("album path", context.album != nullptr && (!HasModernLook(settings) || modern_album))
         .When("albums", albums.first < albums.second);
     if (pages > 1) head.Set("navigation", Navigation(look, context, pages, page_index));
     if (context.album) {
@@ -396,14 +396,24 @@ void WriteCell(TextFileWriter& page, const GallerySettings& settings, const Page
         .Set("large width", std::to_string(cell.large.width))
         .Set("large height", std::to_string(cell.large.height))
         .Set("alt", EscapeForQuotedAttribute(cell.caption))
-        .Set("label", EscapeForHtmlText(cell.label));
+        // The modern look shows the whole caption, clamped to a few lines by its style sheet.
+        .Set("label", EscapeForHtmlText(HasModernLook(settings) ? cell.caption : cell.label))
+        .Set("caption", EscapeForQuotedAttribute(cell.caption));
     std::string srcset;
-    if (cell.thumbnail_2x_side > 0) {
+    if (HasModernLook(settings)) {
+        srcset = ModernThumbnailSrcset(
+            [&file](std::string_view folder) { return std::string(folder) + "/" + file; },
+            cell.thumbnail_side, cell.thumbnail_2x_side, cell.large, cell.large_2x);
+    } else if (cell.thumbnail_2x_side > 0) {
         srcset = " srcset=\"" + EscapeForQuotedAttribute("nahled/" + file) + " " + side + "w, " +
                  EscapeForQuotedAttribute(std::string(kThumbnail2xFolder) + "/" + file) + " " +
                  std::to_string(cell.thumbnail_2x_side) + "w\"";
     }
     text.Set("thumbnail srcset", srcset);
+    // The first row of the widest screen loads at once and first: it holds the largest picture a visitor
+    // sees on arrival.
+    const bool first_row = cell.place_on_page < kEagerThumbnails;
+    text.Set("loading", first_row ? "eager\" fetchpriority=\"high" : "lazy");
     if (settings.php) {
         std::string link =
             "./zobrazg.php?uk=" + std::to_string(cell.index) + "&popis=" + EscapeForQueryValue(cell.caption) +
@@ -461,6 +471,9 @@ void WritePhotoListScript(const std::filesystem::path& path, const GallerySettin
     TextFileWriter file(path, TextEncoding::kUtf8);
     file.WriteLine("window.lumadrinGalerie = {");
     file.WriteLine("\"nazev\": " + JsonString(settings.nazev) + ",");
+    // An album below the top names itself beside the photo's place: "12 / 60 · Vánoce".
+    if (context.album && !context.album->path.empty())
+        file.WriteLine("\"album\": " + JsonString(context.album->title) + ",");
     file.WriteLine(std::string("\"php\": ") + (settings.php ? "true" : "false") + ",");
     file.WriteLine(std::string("\"diskuse\": ") + (settings.php && settings.diskuse ? "true" : "false") +
                    ",");
@@ -481,12 +494,9 @@ void WritePhotoListScript(const std::filesystem::path& path, const GallerySettin
         if (photo.large_2x.width > 0)
             srcset += ", " + std::string(kLargeImage2xFolder) + "/" + name + " " +
                       std::to_string(photo.large_2x.width) + "w";
-        // The EXIF line of the caption file separates its parts with ";".
         std::string exif;
-        for (char c : photo.exif_line) exif += c == ';' ? ' ' : c;
-        const auto first_kept = exif.find_first_not_of(' ');
-        exif = first_kept == std::string::npos ? std::string() : exif.substr(first_kept);
-        while (!exif.empty() && exif.back() == ' ') exif.pop_back();
+        for (const std::string& item : ExifItemsInWords(photo.exif_line))
+            exif += (exif.empty() ? "" : Cz(" · ")) + item;
         file.WriteLine(
             "{\"soubor\": " + JsonString(AsciiLowerCase(photo.file_name)) +
             ", \"src\": " + JsonString(large) + ", \"w\": " + std::to_string(photo.large.width) +

@@ -25,6 +25,8 @@ struct AlbumLink {
     std::vector<std::string> cover_down;
     std::string cover_name;
     std::int32_t cover_2x_side = 0;
+    FittedSize cover_large{};  // its large images' sizes ({0, 0}: none)
+    FittedSize cover_large_2x{};
     std::size_t photos = 0;  // in the album and every album below it
 };
 
@@ -64,11 +66,13 @@ void WritePageHeader(TextFileWriter& page, const GallerySettings& settings, cons
 
 // What a thumbnail's cell shows.
 struct PageCell {
-    std::size_t index = 0;  // of the photo in the gallery, from 0
-    std::string file_name;  // as listed; its derived form names the images
-    std::string caption;    // alt text, pop-up title and viewer caption
-    std::string label;      // under the thumbnail (already cut), when nazvy is on
-    FittedSize large{};     // the large image's size
+    std::size_t index = 0;          // of the photo in the gallery, from 0
+    std::size_t place_on_page = 0;  // from 0
+    std::string file_name;          // as listed; its derived form names the images
+    std::string caption;            // alt text, pop-up title and viewer caption
+    std::string label;              // under the thumbnail (already cut), when nazvy is on
+    FittedSize large{};             // the large image's size
+    FittedSize large_2x{};          // the high-density large image's size; {0, 0}: none
     std::int32_t thumbnail_side = 0;
     std::int32_t thumbnail_2x_side = 0;  // 0: no high-density thumbnail
     std::string page_name;               // the page the cell is on (the PHP viewer's way back)
@@ -93,8 +97,9 @@ struct ViewerPhoto {
 };
 
 // fotografie.js of the modern look: the gallery's photos for the viewer of every page (so that it walks the
-// whole gallery), its title, whether the PHP scripts are there and the words of the page vocabulary, as one
-// JSON value assigned to window.lumadrinGalerie. UTF-8.
+// whole gallery), its title, the album's title (an album below the top of a tree), whether the PHP scripts
+// are there and the words of the page vocabulary, as one JSON value assigned to window.lumadrinGalerie.
+// UTF-8.
 void WritePhotoListScript(const std::filesystem::path& path, const GallerySettings& settings,
                           const PageContext& context, const std::vector<ViewerPhoto>& photos);
 

@@ -127,4 +127,41 @@ std::string GalleryExifText(const GallerySettings& settings, const std::filesyst
     return result;
 }
 
+std::vector<std::string> ExifItemsInWords(const std::string& exif_line) {
+    const auto trimmed = [](std::string_view text) {
+        const auto first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos) return std::string();
+        return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    };
+    std::vector<std::string> items;
+    for (std::size_t start = 0; start < exif_line.size();) {
+        const std::size_t end = std::min(exif_line.find(';', start), exif_line.size());
+        const std::string_view item = std::string_view(exif_line).substr(start, end - start);
+        start = end + 1;
+        const std::size_t colon = item.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string label = trimmed(item.substr(0, colon));
+        std::string value = trimmed(item.substr(colon + 1));
+        if (label.empty() || value.empty()) continue;
+        if (label == Cz("Rozlišení")) {
+            if (value.starts_with("0 x ") || value.ends_with(" x 0")) continue;
+        } else if (label == "Velikost" && value.ends_with('k')) {
+            label = "Velikost souboru";
+            value = value.substr(0, value.size() - 1) + " kB";
+        } else if (label == Cz("Čas")) {
+            // "1/500 sec", "2 sec", or the shutter speed's "0.0020 sec (1/500)".
+            if (const auto open = value.find(" (1/"); open != std::string::npos && value.ends_with(')'))
+                value = value.substr(open + 2, value.size() - open - 3);
+            else if (value.ends_with(" sec"))
+                value.resize(value.size() - 4);
+            value += " s";
+        } else if (label == "Blesk") {
+            if (value == "Yes") value = "ano";
+            if (value == "No") value = "ne";
+        }
+        items.push_back(label + ": " + value);
+    }
+    return items;
+}
+
 }  // namespace lumadrin

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/regional.h"
 #include "settings/gallery_settings.h"
@@ -15,5 +16,10 @@ namespace lumadrin {
 // bare start. Decimal fractions and dates follow `regional`. The caller checks settings.exif itself.
 std::string GalleryExifText(const GallerySettings& settings, const std::filesystem::path& photo,
                             bool link_form, const RegionalSettings& regional);
+
+// The items of an EXIF line (either form) as the modern look shows them, in Czech words: "Blesk: ano",
+// "Čas: 1/500 s", "Velikost souboru: 99 kB"; an item the photo has no value for ("Clona: ", "Rozlišení:
+// 0 x 0") is left out. Windows-1250.
+std::vector<std::string> ExifItemsInWords(const std::string& exif_line);
 
 }  // namespace lumadrin

@@ -1,5 +1,5 @@
 #pragma once
-// The modern look's files, built into the program so a gallery never depends on where it was installed.
+// The looks' files, built into the program so a gallery never depends on where it was installed.
 #include <span>
 #include <string_view>
 
@@ -16,5 +16,9 @@ std::span<const LookFile> ModernLookFiles();
 // A template of the modern look by its file name in src/looks/moderni/sablony/ ("strana.html");
 // throws std::logic_error for an unknown name.
 std::string_view ModernLookTemplate(std::string_view name);
+
+// A template of the classic look's pages by its file name in src/looks/klasicky/sablony/; throws
+// std::logic_error for an unknown name.
+std::string_view ClassicLookTemplate(std::string_view name);
 
 }  // namespace lumadrin

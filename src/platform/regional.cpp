@@ -106,6 +106,7 @@ RegionalSettings RegionalSettingsFromEnvironment() {
     r.numeric_locale = LocaleOfCategory("LC_NUMERIC");
     r.time_locale = LocaleOfCategory("LC_TIME");
     r.collation_locale = LocaleOfCategory("LC_COLLATE");
+    if (r.collation_locale == "C") r.collation_locale = "cs_CZ";
     FillNumeric(r);
     FillTime(r);
     return r;

@@ -24,7 +24,10 @@ std::string TodayShortDate(const RegionalSettings& regional);
 // C/POSIX: "." and an ISO-like short date.
 RegionalSettings CLocaleRegionalSettings();
 
-// LC_ALL, then LC_NUMERIC / LC_TIME / LC_COLLATE, then LANG.
+// LC_ALL, then LC_NUMERIC / LC_TIME / LC_COLLATE, then LANG. A collation of C or POSIX (a system with no
+// regional choice: a server, a container, a fresh account) orders names as Czech does: every text of the
+// gallery is Czech, and its photos and albums would otherwise be listed "Čechy" before "Cesta" and "Chata"
+// before "Dům".
 RegionalSettings RegionalSettingsFromEnvironment();
 
 // Settings for one locale name such as "cs_CZ.UTF-8" (all three categories).

@@ -53,12 +53,25 @@ for (const look of ['klasicky', 'moderni']) {
     const target = buildTree(look);
     const http = await serveStatic(servers, target);
     for (const base of [pathToFileURL(target + '/').href, http]) {
-      const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+      const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, deviceScaleFactor: 2 });
       const problems = [];
       context.on('response', (r) => { if (r.status() >= 400 && !/favicon/.test(r.url())) problems.push(`${r.status()} ${r.url()}`); });
       context.on('requestfailed', (r) => problems.push(`failed ${r.url()}`));
       const page = await context.newPage();
       await page.goto(base + 'index.html');
+      if (look === 'moderni') {
+        // An album's cover, like a thumbnail, is never shown larger than the pixels of its file.
+        await page.waitForFunction(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
+        const covers = await page.evaluate(() => Promise.all([...document.querySelectorAll('.obal img')].map((i) =>
+          new Promise((done) => {
+            const file = new Image();
+            file.onload = () => done({ src: i.currentSrc, natural: Math.min(file.naturalWidth, file.naturalHeight),
+              shown: i.getBoundingClientRect().width });
+            file.src = i.currentSrc;
+          }))));
+        assert.ok(covers.length > 0);
+        for (const c of covers) assert.ok(c.natural >= Math.floor(c.shown * 2), `${c.src}: ${c.natural} px shown at ${c.shown}`);
+      }
       // The top lists its album with a cover that loads, then its own photo.
       await page.getByRole('link', { name: '2025' }).first().click();
       await page.waitForURL(/2025\/index\.html$/);
@@ -76,14 +89,21 @@ for (const look of ['klasicky', 'moderni']) {
       }
       await page.getByRole('link', { name: /Dovolená u moře/ }).first().click();
       await page.waitForURL(/Dovolen/);
+      if (look === 'moderni') {
+        // The album is named by its own title: in the tab and in the heading.
+        assert.equal(await page.title(), 'Dovolená u moře – Moje fotogalerie');
+        assert.equal(await page.locator('h1').innerText(), 'Dovolená u moře');
+      }
       // Every picture of the album page loads.
       await page.waitForFunction(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
       // A photo of the album opens: the pop-up window of the classic look, the viewer of the modern one.
       if (look === 'moderni') {
-        await page.waitForFunction(() => window.lumadrinGalerie && [...document.images].every((i) => i.complete));
+        await page.waitForFunction(() => [...document.images].every((i) => i.complete));
         await page.click('a.foto[data-cislo="0"]');
         await page.waitForFunction(() => window.pswp?.opener?.isOpen && window.pswp.currSlide?.content?.element?.complete);
         assert.match(decodeURIComponent(await page.evaluate(() => location.hash)), /dovolená u moře\.jpg/);
+        // The photo's place in its album.
+        assert.equal(await page.locator('.pswp__pocitadlo').innerText(), '1 / 2 · Dovolená u moře');
         await page.keyboard.press('Escape');
         await page.waitForFunction(() => !document.querySelector('.pswp'));
       } else {
@@ -92,10 +112,10 @@ for (const look of ['klasicky', 'moderni']) {
         await popup.waitForFunction(() => document.images[0]?.complete && document.images[0].naturalWidth > 0);
         await popup.close();
       }
-      // Back up by the path: "Fotky › 2025 › Dovolená u moře".
+      // Back up by the path: "Fotky › 2025 › Dovolená u moře" (the modern look's top is the gallery's title).
       await page.getByRole('link', { name: '2025', exact: true }).first().click();
       await page.waitForURL(/2025\/index\.html$/);
-      await page.getByRole('link', { name: 'Fotky', exact: true }).click();
+      await page.getByRole('link', { name: look === 'moderni' ? 'Moje fotogalerie' : 'Fotky', exact: true }).click();
       await page.waitForURL((url) => /\/index\.html$/.test(url.pathname) && !/2025/.test(url.pathname));
       assert.ok(await page.locator('a[href="2025/index.html"]').count() > 0);
       await context.close();

@@ -79,10 +79,16 @@ async function openContext(base, { width = 1440, height = 900, touch = false, op
 }
 
 async function loaded(page) {
-  await page.waitForFunction(() => window.lumadrinGalerie && [...document.images].every((i) => i.complete));
+  await page.waitForFunction(() => [...document.images].every((i) => i.complete));
 }
 
-const photos = (page) => page.evaluate(() => window.lumadrinGalerie.fotografie);
+// The gallery's photos as fotografie.js lists them (the page itself loads it with the viewer).
+const photos = (page) => page.evaluate(() => window.lumadrinGalerie?.fotografie ?? new Promise((done) => {
+  const script = document.createElement('script');
+  script.src = 'fotografie.js';
+  script.onload = () => done(window.lumadrinGalerie.fotografie);
+  document.head.append(script);
+}));
 
 // What the viewer shows, read from the page: null when closed.
 function viewer(page) {
@@ -140,37 +146,60 @@ async function pageNames(page, base) {
   return links.length ? links : ['index.html'];
 }
 
-for (const [name, width] of [['phone', 360], ['tablet', 768], ['desktop', 1440]]) {
-  test(`grid at ${width} px (${name}) over file:// and HTTP: no sideways scroll, 2x thumbnails`, async () => {
-    for (const base of [bases.file, bases.http]) {
-      const { page, done } = await openContext(base, { width, touch: width < 480 });
-      for (const file of await pageNames(page, base)) {
-        await page.goto(base + file);
-        await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
-        await loaded(page);
-        const m = await page.evaluate(() => ({
-          scroll: document.documentElement.scrollWidth - document.documentElement.clientWidth,
-          columns: getComputedStyle(document.querySelector('.mrizka')).gridTemplateColumns.split(' ').length,
-          most: Number(getComputedStyle(document.documentElement).getPropertyValue('--sloupce')),
-          thumbs: [...document.querySelectorAll('a.foto img')].map((i) => ({
-            src: i.currentSrc, lazy: i.loading, w: i.getAttribute('width'), h: i.getAttribute('height'),
-            shownWidth: i.getBoundingClientRect().width,
-          })),
-          textSize: parseFloat(getComputedStyle(document.querySelector('.pata')).fontSize),
-        }));
-        assert.equal(m.scroll, 0, `${file}: sideways scroll`);
-        if (width < 480) assert.equal(m.columns, 1, file);
-        else assert.ok(m.columns >= 2 && m.columns <= m.most, `${file}: ${m.columns} columns`);
-        assert.ok(m.textSize >= 14, `${file}: text of ${m.textSize} px`);
-        assert.ok(m.thumbs.length > 0);
-        for (const t of m.thumbs) {
-          assert.match(t.src, /\/nahled2x\//, `${file}: the 2x thumbnail for DPR 2`);
-          assert.equal(t.lazy, 'lazy');
-          assert.ok(Number(t.w) > 0 && Number(t.h) > 0);
-          if (width < 480) assert.ok(t.shownWidth > Number(t.w), `${file}: thumbnail scaled to the column`);
+// The widths and pixel densities of the screens visitors have: the grid fills the page (two columns at least on
+// a phone), no thumbnail is shown larger than its pixels (unless the photo has no more), the first row loads at
+// once, and the page links stay a short row.
+for (const width of [360, 390, 768, 1024, 1440, 1920]) {
+  test(`grid at ${width} px, DPR 1 and 2, over file:// and HTTP: fills the page, sharp thumbnails`, async () => {
+    for (const dpr of [1, 2]) {
+      for (const base of [bases.file, bases.http]) {
+        const where = `${width} px DPR ${dpr} ${base.slice(0, 4)}`;
+        const { page, done } = await openContext(base, { width, touch: width < 480, options: { deviceScaleFactor: dpr } });
+        for (const file of await pageNames(page, base)) {
+          await page.goto(base + file);
+          await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+          await loaded(page);
+          const m = await page.evaluate(async () => {
+            const grid = document.querySelector('.mrizka:not(.alba)');
+            const style = getComputedStyle(grid);
+            const tracks = style.gridTemplateColumns.split(' ').map(parseFloat);
+            const content = grid.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+            return {
+              scroll: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+              columns: tracks.length,
+              filled: (tracks.reduce((a, b) => a + b, 0) + parseFloat(style.columnGap) * (tracks.length - 1)) / content,
+              pageLinks: document.querySelectorAll('nav.strany')[0]?.querySelectorAll('a').length ?? 0,
+              viewerLoaded: performance.getEntriesByType('resource').some((r) => /(photoswipe[^/]*|fotografie)\.js$/.test(r.name)),
+              // The pixels of the file shown (an image picked from a srcset reports its size in CSS px): the
+              // square a thumbnail shows is the shorter side.
+              thumbs: await Promise.all([...document.querySelectorAll('a.foto img')].map((i) => new Promise((done) => {
+                const file = new Image();
+                const about = {
+                  src: i.currentSrc, largest: (i.srcset || i.src).split(',').pop().trim().split(' ')[0],
+                  shown: i.getBoundingClientRect().width, loading: i.loading, priority: i.getAttribute('fetchpriority'),
+                };
+                file.onload = () => done({ ...about, natural: Math.min(file.naturalWidth, file.naturalHeight) });
+                file.onerror = () => done({ ...about, natural: 0 });
+                file.src = i.currentSrc;
+              }))),
+            };
+          });
+          assert.equal(m.scroll, 0, `${where} ${file}: sideways scroll`);
+          assert.ok(m.columns >= 2, `${where} ${file}: ${m.columns} columns`);
+          assert.ok(m.filled >= 0.9, `${where} ${file}: the grid fills ${m.filled} of the page`);
+          assert.ok(m.pageLinks <= 12, `${where} ${file}: ${m.pageLinks} page links`);
+          assert.ok(!m.viewerLoaded, `${where} ${file}: the viewer's code loaded before a photo was opened`);
+          assert.ok(m.thumbs.length > 0);
+          assert.equal(m.thumbs[0].loading, 'eager');
+          assert.equal(m.thumbs[0].priority, 'high');
+          for (const t of m.thumbs) {
+            const own = decodeURI(t.src).endsWith(decodeURI(t.largest));
+            assert.ok(t.natural >= Math.floor(t.shown * dpr) || own,
+              `${where} ${file}: ${t.src} of ${t.natural} px shown at ${t.shown} CSS px`);
+          }
         }
+        await done();
       }
-      await done();
     }
   });
 }
@@ -207,13 +236,14 @@ test('viewer by keyboard: opens at the thumbnail, walks the whole gallery, Escap
     check(await waitForPhoto(page, all.length - 2), all.length - 2);
     // Tab keeps the focus inside; the buttons are reached by it.
     const labels = [];
-    for (let i = 0; i < 8; i++) {
+    for (let i = 0; i < 12; i++) {
       await page.keyboard.press('Tab');
       shown = await viewer(page);
       assert.ok(shown.focusInside, 'Tab left the viewer');
       labels.push(await page.evaluate(() => document.activeElement.getAttribute('aria-label')));
     }
-    for (const label of ['Zavřít (Esc)', 'Spustit prezentaci', 'Předchozí', 'Další']) {
+    for (const label of ['Zavřít (Esc)', 'Spustit prezentaci', 'Předchozí', 'Další', 'Zkopírovat odkaz na fotografii',
+      'Stáhnout fotografii', 'Popis fotografie']) {
       assert.ok(labels.includes(label), `${label} among ${labels}`);
     }
     await page.keyboard.press('Escape');
@@ -222,6 +252,33 @@ test('viewer by keyboard: opens at the thumbnail, walks the whole gallery, Escap
     assert.equal(await page.evaluate(() => document.activeElement.dataset.cislo), String(first));
     await done();
   }
+});
+
+test('viewer extras: copy link, download of the largest image, ? for the keys', async () => {
+  const { page, done } = await openContext(bases.http, { options: { permissions: ['clipboard-read', 'clipboard-write'] } });
+  await page.goto(bases.http + 'index.html');
+  await loaded(page);
+  const all = await photos(page);
+  await page.click('a.foto[data-cislo="1"]');
+  await waitForPhoto(page, 1);
+  await page.click('.pswp__button--odkaz');
+  await page.waitForFunction(() => document.querySelector('.pswp__oznameni').textContent !== '');
+  assert.equal(await page.locator('.pswp__oznameni').innerText(), 'Odkaz je zkopírován.');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), bases.http + 'index.html' + hashOf(all[1]));
+  // The download is the largest image, named as the photo.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('.pswp__button--stahnout')]);
+  const largest = all[1].srcset.split(',').pop().trim().split(' ')[0];
+  assert.equal(decodeURI(download.url()), decodeURI(bases.http + largest));
+  assert.equal(download.suggestedFilename(), all[1].soubor);
+  // ? shows the keys, Escape hides them, a second Escape closes the viewer.
+  await page.keyboard.press('?');
+  assert.ok(await page.locator('.pswp__napoveda').isVisible());
+  await page.keyboard.press('Escape');
+  assert.ok(!(await page.locator('.pswp__napoveda').isVisible()));
+  assert.ok(await viewer(page), 'the viewer stays open');
+  await page.keyboard.press('Escape');
+  await waitClosed(page);
+  await done();
 });
 
 test('link per photo: any page opens at it; Back and Forward walk the photos; Back past the first closes', async () => {
@@ -368,7 +425,7 @@ test('fullscreen button, and the slideshow: a photo every 4 s, paused by any key
 });
 
 test('axe-core finds no serious or critical violation on the index and in the open viewer', async () => {
-  for (const width of [390, 1440]) {
+  for (const width of [360, 1440]) {
     // axe is injected as a script of the test, which the pages' policy would refuse.
     const { page, done } = await openContext(bases.http, { width, touch: width < 480, options: { bypassCSP: true } });
     await page.goto(bases.http + 'index.html');

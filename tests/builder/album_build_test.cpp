@@ -125,6 +125,43 @@ TEST_F(AlbumBuildTest, EveryFolderWithPhotosOrAlbumsIsAnAlbum) {
     EXPECT_EQ(tree.albums[6].captions.CaptionForImage("g.jpg"), Cz("Západ slunce"));
 }
 
+// Albums, like photos, are listed in Czech order ("ch" after "h", "č" after "c"), in a Czech environment and
+// in one that names no language (C, POSIX), where root order would put "Čechy" before "Cesta".
+TEST(AlbumOrderTest, AlbumsAndPhotosAreInCzechOrder) {
+    ScratchFolder folder;
+    const std::filesystem::path source = folder / "Fotky";
+    const std::vector<std::string> czech = {"Ahoj", "Cesta", "Čechy", "Dům", "Hory", "Chata", "Ira"};
+    for (const std::string name : {"Ira", "Chata", "Dům", "Čechy", "Hory", "Cesta", "Ahoj"}) {
+        std::filesystem::create_directories(source / name);
+        WriteFile(source / name / "a.jpg", test::Encode(test::Texture(8, 8, 3)));
+        WriteFile(source / (name + ".jpg"), test::Encode(test::Texture(8, 8, 3)));
+    }
+    struct Environment {
+        const char* lc_all;
+        const char* lang;
+    } environments[] = {{"cs_CZ.UTF-8", "C"},
+                        {"C.UTF-8", "C.UTF-8"},
+                        {"POSIX", "C"},
+                        {nullptr, "C.UTF-8"},
+                        {nullptr, nullptr}};
+    for (const Environment& environment : environments) {
+        SCOPED_TRACE(std::string(environment.lc_all ? environment.lc_all : "-") + " " +
+                     (environment.lang ? environment.lang : "-"));
+        const auto value = [](const char* v) { return v ? std::optional<std::string>(v) : std::nullopt; };
+        test::ScopedEnv all("LC_ALL", value(environment.lc_all)), lang("LANG", value(environment.lang)),
+            collate("LC_COLLATE", std::nullopt);
+        const AlbumTree tree = ReadAlbumTree(
+            source, folder / "galerie", FileNameCollator(RegionalSettingsFromEnvironment().collation_locale));
+        std::vector<std::string> albums, photos;
+        for (std::size_t child : tree.albums.front().children)
+            albums.push_back(Cp1250ToUtf8(tree.albums[child].title));
+        for (const std::string& photo : tree.albums.front().photos.names())
+            photos.push_back(Cp1250ToUtf8(photo.substr(0, photo.size() - 4)));
+        EXPECT_EQ(albums, czech);
+        EXPECT_EQ(photos, czech);
+    }
+}
+
 // Each album's gallery is what a build of its folder alone writes; its pages add only the way back to the top
 // and the albums below it, which lead where they say.
 TEST_F(AlbumBuildTest, EachAlbumIsTheGalleryOfItsFolderWithAlbumPages) {
@@ -165,6 +202,14 @@ TEST_F(AlbumBuildTest, EachAlbumIsTheGalleryOfItsFolderWithAlbumPages) {
             for (const auto& [name, bytes] : theirs) {
                 SCOPED_TRACE(name);
                 ASSERT_TRUE(mine.contains(name));
+                if (name == "fotografie.js" && !album.path.empty()) {
+                    // The viewer of an album below the top names it beside the photo's place.
+                    const std::string line = "\"album\": \"" + Cp1250ToUtf8(album.title) + "\",\r\n";
+                    const std::size_t at = mine[name].find(line);
+                    ASSERT_NE(at, std::string::npos);
+                    EXPECT_TRUE(mine[name].erase(at, line.size()) == bytes);
+                    continue;
+                }
                 if (!name.ends_with(".html")) {
                     EXPECT_TRUE(mine[name] == bytes);
                     continue;
@@ -172,7 +217,17 @@ TEST_F(AlbumBuildTest, EachAlbumIsTheGalleryOfItsFolderWithAlbumPages) {
                 // The page of the folder alone, line for line, within the album's page; what the album page
                 // adds shows no photo of its own.
                 const std::vector<std::string> page = test::CrLfLines(mine[name]);
-                const std::vector<std::string> alone_page = test::CrLfLines(bytes);
+                std::vector<std::string> alone_page = test::CrLfLines(bytes);
+                // A modern album below the top is headed by its own title, the gallery's after it in the tab.
+                if (HasModernLook(settings) && !album.path.empty()) {
+                    const std::string title = Cp1250ToUtf8(album.title);
+                    for (std::string& line : alone_page) {
+                        if (line.starts_with("<title>"))
+                            line = "<title>" + title + " – Moje fotogalerie</title>";
+                        if (line.starts_with("<header class=\"hlavicka\">"))
+                            line = "<header class=\"hlavicka\"><h1>" + title + "</h1></header>";
+                    }
+                }
                 std::size_t at = 0;
                 for (const std::string& line : page) {
                     if (at < alone_page.size() && line == alone_page[at]) {
@@ -192,8 +247,10 @@ TEST_F(AlbumBuildTest, EachAlbumIsTheGalleryOfItsFolderWithAlbumPages) {
         EXPECT_NE(top.find("7 fotografií"), std::string::npos);
         EXPECT_NE(top.find("2024/Jaro/nahled/a.jpg"), std::string::npos);  // the cover of an album of albums
         const std::string deep = Page("2025/Vánoce/Štědrý den/index.html");
-        for (const char* way : {"href=\"../../../index.html\">Fotky</a>",
-                                "href=\"../../index.html\">2025</a>", "href=\"../index.html\">Vánoce</a>"})
+        const std::string top_of_path = HasModernLook(settings) ? "Moje fotogalerie" : "Fotky";
+        for (const std::string& way : {"href=\"../../../index.html\">" + top_of_path + "</a>",
+                                       std::string("href=\"../../index.html\">2025</a>"),
+                                       std::string("href=\"../index.html\">Vánoce</a>")})
             EXPECT_NE(deep.find(way), std::string::npos) << way;
         const std::string named = Page("2025/index.html");
         EXPECT_NE(named.find("U moře 2025"), std::string::npos);

@@ -237,6 +237,36 @@ TEST_F(ImageDerivationTest, ModernImagesMatchTheUprightReference) {
     }
 }
 
+// The modern look never enlarges: a photo with fewer pixels than the large image size keeps its own size,
+// sampled pixel for pixel; one with more is fitted as in the classic look, which enlarges small photos.
+TEST_F(ImageDerivationTest, ModernLargeImageIsNeverLargerThanThePhoto) {
+    const struct {
+        int width, height, orientation;
+        FittedSize kept, classic;
+    } cases[] = {{50, 25, 1, {50, 25}, {60, 30}},
+                 {25, 50, 1, {25, 50}, {30, 60}},
+                 {50, 25, 6, {25, 50}, {30, 60}},
+                 {60, 40, 1, {60, 40}, {60, 40}},
+                 {90, 45, 1, {60, 30}, {60, 30}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " turned " +
+                     std::to_string(c.orientation));
+        const std::string bytes = Encode(Texture(c.width, c.height, 3));
+        const auto path = WriteFile("small.jpg", bytes);
+        DerivationParams params{60, 20, 75, 85, 0};
+        const DerivedPhoto classic = DerivePhoto(path, params, c.orientation);
+        EXPECT_EQ(classic.large_size.width, c.classic.width);
+        EXPECT_EQ(classic.large_size.height, c.classic.height);
+        params.enlarge_small_photos = false;
+        const DerivedPhoto kept = DerivePhoto(path, params, c.orientation);
+        EXPECT_EQ(kept.large_size.width, c.kept.width);
+        EXPECT_EQ(kept.large_size.height, c.kept.height);
+        const Image upright = Upright(Decode(bytes, /*like_gallery=*/true).image, c.orientation);
+        EXPECT_TRUE(kept.large_jpeg ==
+                    EncodeLikeGallery(ScaleReference(upright, c.kept.width, c.kept.height), 75));
+    }
+}
+
 struct ReferenceCase {
     const char* name;
     Image source;

@@ -164,25 +164,103 @@ TEST_F(PageWriterTest, StaticCellOpensThePopUpWithEscapedNameAndCaption) {
     EXPECT_EQ(lines, expected);
 }
 
-// A modern cell offers both thumbnails by their widths: the browser picks the sharp one for the screen. A
-// Czech name stays a letter; a space and "#" are encoded, so each address in the list is one address.
-TEST_F(PageWriterTest, ModernCellOffersTheHighDensityThumbnailByItsWidth) {
+// A modern cell offers every image of the photo with more pixels than the one before, each by the width of
+// the square it shows (a large image's shorter side): the browser picks a sharp one for any cell and screen.
+// A Czech name stays a letter; a space and "#" are encoded, so each address in the list is one address. The
+// first row of a page loads at once, the rest when scrolled to; the whole caption is under the thumbnail.
+TEST_F(PageWriterTest, ModernCellOffersEveryImageByTheSquareItShows) {
     settings.vzhled = "moderni";
-    const auto lines = Page([&](TextFileWriter& p) {
-        WriteCell(p, settings,
-                  {.index = 0,
-                   .file_name = Cz("Západ #1.jpg"),
-                   .caption = "x",
-                   .large = {600, 400},
-                   .thumbnail_side = 160,
-                   .thumbnail_2x_side = 320,
-                   .page_name = "index.html"});
-    });
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines[0].find(Cz("src=\"nahled/západ%20%231.jpg\" srcset=\"nahled/západ%20%231.jpg 160w, "
-                               "nahled2x/západ%20%231.jpg 320w\"")),
-              std::string::npos)
-        << lines[0];
+    const std::string t = Cz("nahled/západ%20%231.jpg 160w"), t2 = Cz("nahled2x/západ%20%231.jpg 320w");
+    const std::string l = Cz("original/západ%20%231.jpg 400w"), l2 = Cz("original2x/západ%20%231.jpg 800w");
+    const struct {
+        std::int32_t thumbnail_2x;
+        FittedSize large, large_2x;
+        std::size_t place;
+        std::string srcset, loading;
+    } cases[] = {
+        {320,
+         {600, 400},
+         {1200, 800},
+         0,
+         t + ", " + t2 + ", " + l + ", " + l2,
+         "loading=\"eager\" fetchpriority=\"high\""},
+        {320, {400, 600}, {0, 0}, 11, t + ", " + t2 + ", " + l, "loading=\"eager\" fetchpriority=\"high\""},
+        {320, {600, 300}, {0, 0}, 12, t + ", " + t2, "loading=\"lazy\""},  // no more pixels than nahled2x
+        {0, {150, 100}, {0, 0}, 40, "", "loading=\"lazy\""},               // a small photo: its one image
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.srcset);
+        const auto lines = Page([&](TextFileWriter& p) {
+            WriteCell(p, settings,
+                      {.index = 3,
+                       .place_on_page = c.place,
+                       .file_name = Cz("Západ #1.jpg"),
+                       .caption = Cz("Dlouhý popis západu slunce nad mořem & <pobřežím>"),
+                       .label = "Dlouh",
+                       .large = c.large,
+                       .large_2x = c.large_2x,
+                       .thumbnail_side = 160,
+                       .thumbnail_2x_side = c.thumbnail_2x,
+                       .page_name = "index.html"});
+        });
+        ASSERT_EQ(lines.size(), 3u);
+        const std::string src = Cz("src=\"nahled/západ%20%231.jpg\"");
+        EXPECT_NE(lines[0].find(c.srcset.empty() ? src + " sizes=" : src + " srcset=\"" + c.srcset + "\""),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find(c.loading), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[1],
+                  Cz("<p class=\"popisek\" title=\"Dlouhý popis západu slunce nad mořem &amp; "
+                     "&lt;pobřežím&gt;\">Dlouhý popis západu slunce nad mořem &amp; &lt;pobřežím&gt;</p>"));
+    }
+}
+
+// The modern pages show a short window of page numbers with a step back and forward, whatever the number of
+// pages: never more than a dozen links.
+TEST_F(PageWriterTest, ModernNavigationIsAShortWindowWithSteps) {
+    settings.vzhled = "moderni";
+    settings.radky = 1;
+    settings.sloupce = 1;
+    const struct {
+        std::size_t pages;
+        int current;
+        const char* shown;  // <: step back, >: forward, *: the current page, ~: a mark for pages left out
+    } cases[] = {
+        {1, 0, ""},
+        {3, 0, "*1 2 3 >"},
+        {3, 2, "< 1 2 *3"},
+        {7, 3, "< 1 2 3 *4 5 6 7 >"},
+        {67, 0, "*1 2 3 ~ 67 >"},
+        {67, 4, "< 1 2 3 4 *5 6 7 ~ 67 >"},
+        {67, 33, "< 1 ~ 32 33 *34 35 36 ~ 67 >"},
+        {67, 66, "< 1 ~ 65 66 *67"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        context.image_count = c.pages;
+        const auto lines = Page([&](TextFileWriter& p) { WritePageHeader(p, settings, context, c.current); });
+        std::string shown, page;
+        for (const std::string& line : lines) page += line + "\n";
+        const std::size_t nav = page.find("<nav class=\"strany\"");
+        ASSERT_EQ(nav == std::string::npos, c.pages == 1) << page;
+        if (nav == std::string::npos) continue;
+        const std::string bar = page.substr(nav, page.find("</nav>", nav) - nav);
+        for (std::size_t at = bar.find('<', 1); at != std::string::npos; at = bar.find('<', at + 1)) {
+            const std::string_view tag = std::string_view(bar).substr(at);
+            if (tag.starts_with("<a class=\"krok\"")) {
+                shown += tag.find("rel=\"prev\"") < tag.find('>') ? "< " : "> ";
+            } else if (tag.starts_with("<span class=\"vynechano\"")) {
+                shown += "~ ";
+            } else if (tag.starts_with("<a href=")) {
+                const std::size_t close = tag.find('>');
+                const bool current = tag.substr(0, close).find("aria-current") != std::string_view::npos;
+                shown += (current ? "*" : "") +
+                         std::string(tag.substr(close + 1, tag.find('<', 1) - close - 1)) + " ";
+            }
+        }
+        if (!shown.empty()) shown.pop_back();
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 // Each value must stay text in the page: a file name or caption that became markup would run its script in

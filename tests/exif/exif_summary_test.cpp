@@ -175,5 +175,30 @@ TEST_F(ExifSummary, CzechFileAndFolderNames) {
     EXPECT_EQ(Line(folder + "/žluťoučký kůň.JPG", false), Cz("Přístroj: Canon EOS 350D DIGITAL;"));
 }
 
+// The modern look's items: Czech words, no item without a value, the classic line itself untouched.
+TEST(ExifItemsInWordsTest, CzechWordsAndNoEmptyItems) {
+    const struct {
+        const char* line;
+        std::vector<const char*> items;
+    } cases[] = {
+        {"Přístroj: Canon EOS 5D;Rozlišení:  3456 x 2304;Velikost:  99k;Čas:  1/500 sec;Clona:  F5,6;ISO:  "
+         "400;"
+         "Blesk:  No;",
+         {"Přístroj: Canon EOS 5D", "Rozlišení: 3456 x 2304", "Velikost souboru: 99 kB", "Čas: 1/500 s",
+          "Clona: F5,6", "ISO: 400", "Blesk: ne"}},
+        {";Rozlišení:  0 x 0;Velikost:  2k;Čas: ;Clona: ;ISO: ;Blesk:  Yes;",
+         {"Velikost souboru: 2 kB", "Blesk: ano"}},
+        {"Čas:  0,0020 sec (1/500);Čas:  2 sec;Přístroj: ;", {"Čas: 1/500 s", "Čas: 2 s"}},
+        {"", {}},
+        {";", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> expected;
+        for (const char* item : c.items) expected.push_back(Cz(item));
+        EXPECT_EQ(ExifItemsInWords(Cz(c.line)), expected);
+    }
+}
+
 }  // namespace
 }  // namespace lumadrin

@@ -29,8 +29,10 @@ TEST(LookFiles, ModernGalleryCarriesItsFilesAndTheViewersLicence) {
 
 TEST(LookFiles, TemplatesAreFoundByNameAndAnUnknownNameThrows) {
     EXPECT_FALSE(ModernLookTemplate("zacatek.html").empty());
+    EXPECT_FALSE(ClassicLookTemplate("zacatek.html").empty());
     EXPECT_THROW(ModernLookTemplate("nic.html"), std::logic_error);
     EXPECT_THROW(ModernLookTemplate(""), std::logic_error);
+    EXPECT_THROW(ClassicLookTemplate("nic.html"), std::logic_error);
 }
 
 }  // namespace
