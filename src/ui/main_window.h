@@ -228,7 +228,8 @@ class TForm1 : public QWidget, public BuildRunView {
     std::string missing_source_said_;
     std::filesystem::path previous_source_;  // the folder the source field named last (absolute)
     std::filesystem::path captions_folder_;  // the folder captions_ are of
-    std::vector<CaptionRow> kept_captions_;  // what a file or a build holds of captions_
+    // What a file or a build holds of captions_; at the start, the one empty row of an empty table.
+    std::vector<CaptionRow> kept_captions_ = CaptionTable().Rows();
     CaptionsOrigin captions_origin_ = CaptionsOrigin::kNames;
     std::map<std::filesystem::path, SessionCaptions> session_captions_;  // of the folders left
     bool php_shown_ = false;  // the wide window, with the PHP options

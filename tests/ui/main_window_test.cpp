@@ -503,6 +503,8 @@ class MainWindowTest : public QObject {
             ShowActive(*w);
             TypeInto(w->emaille, U("já@example.cz"));
             QVERIFY(w->close());
+            // No photos, no captions: nothing to ask about.
+            QVERIFY2(w.dialogs.questions.isEmpty(), qPrintable(w.dialogs.questions.join("\n")));
             GallerySettings stored;
             lumadrin::LoadSettings(w.home.path() / "lumadrin.ini", stored);
             QCOMPARE(stored.email, Cz("já@example.cz"));
