@@ -373,19 +373,8 @@ bool Tseznamform::Save() {
         zmeneno = false;
         return true;
     }
-    const auto file = dialogs_.SaveTextFileName(this, form_.SourceFieldFolder(), Ui("textový soubor"));
-    if (!file) return false;  // still changed: nothing was kept
-    std::error_code ec;
-    if (std::filesystem::exists(*file, ec) &&
-        !dialogs_.Question(this, Ui("Uložit popisky"),
-                           Ui("Soubor %1 už existuje. Chcete ho přepsat?").arg(PathToQString(*file))))
-        return false;
-    try {
-        SaveCaptionList(*file, Table());
-    } catch (const std::exception& e) {
-        dialogs_.Error(this, FromCp1250(e.what()));
-        return false;
-    }
+    // Not saved: still changed, nothing was kept.
+    if (!SaveCaptionsAsked(dialogs_, this, form_.SourceFieldFolder(), Table())) return false;
     form_.CaptionsKeptInFile();
     undo_->setClean();
     zmeneno = false;
@@ -440,8 +429,8 @@ void Tseznamform::zavt1Click() {
 void Tseznamform::done(int result) {
     vl1->CommitEdit();
     if (zmeneno) {
-        // "Zahodit" keeps no file; the captions stay in the table for the build, as after any closing, and the
-        // main window asks about them before it closes unless a build has put them into a gallery.
+        // "Zahodit" keeps no file; the captions stay in the table for the build, as after any closing, and
+        // the main window asks about them before it closes unless a build has put them into a gallery.
         switch (dialogs_.AskToSave(this, Ui("Rozepsané popisky"),
                                    Ui("Chcete uložit popisky pro další použití?"))) {
             case SaveChoice::Save:

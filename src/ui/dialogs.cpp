@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <cstring>
 
+#include "builder/caption_table.h"
 #include "settings/text_helpers.h"
 #include "ui/focus_return.h"
 #include "ui/qt_text.h"
@@ -175,6 +176,24 @@ QColor ColorFromValue(std::int32_t value) {
 
 std::int32_t ValueFromColor(const QColor& color) {
     return static_cast<std::int32_t>(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+bool SaveCaptionsAsked(TDialogs& dialogs, QWidget* parent, const std::filesystem::path& folder,
+                       const CaptionTable& table) {
+    const auto file = dialogs.SaveTextFileName(parent, folder, Ui("textový soubor"));
+    if (!file) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(*file, ec) &&
+        !dialogs.Question(parent, Ui("Uložit popisky"),
+                          Ui("Soubor %1 už existuje. Chcete ho přepsat?").arg(PathToQString(*file))))
+        return false;
+    try {
+        SaveCaptionList(*file, table);
+    } catch (const std::exception& e) {
+        dialogs.Error(parent, FromCp1250(e.what()));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace lumadrin::ui

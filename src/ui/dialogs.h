@@ -9,6 +9,10 @@
 class QTranslator;
 class QWidget;
 
+namespace lumadrin {
+class CaptionTable;
+}
+
 namespace lumadrin::ui {
 
 enum class WarningButton { Ok, Yes };
@@ -91,5 +95,10 @@ bool InstallCzechQtTexts(QTranslator& translator);
 // Colour values (0x00BBGGRR) and QColor.
 QColor ColorFromValue(std::int32_t value);
 std::int32_t ValueFromColor(const QColor& color);
+
+// Asks for a caption list file, starting in `folder` (and before it replaces a file), and saves `table`
+// there; a failure is shown. False when nothing was saved.
+bool SaveCaptionsAsked(TDialogs& dialogs, QWidget* parent, const std::filesystem::path& folder,
+                       const CaptionTable& table);
 
 }  // namespace lumadrin::ui

@@ -433,30 +433,13 @@ bool TForm1::AskAboutUnkeptCaptions() {
                                       "galerii. Chcete je uložit?")
                                        .arg(PathToQString(folder)))) {
             case SaveChoice::Save:
-                if (!SaveCaptionsOf(folder, *table)) return false;
+                if (!SaveCaptionsAsked(dialogs_, this, folder, *table)) return false;
                 break;
             case SaveChoice::Discard:
                 break;
             case SaveChoice::Cancel:
                 return false;
         }
-    }
-    return true;
-}
-
-bool TForm1::SaveCaptionsOf(const std::filesystem::path& folder, const CaptionTable& table) {
-    const auto file = dialogs_.SaveTextFileName(this, folder, Ui("textový soubor"));
-    if (!file) return false;
-    std::error_code ec;
-    if (std::filesystem::exists(*file, ec) &&
-        !dialogs_.Question(this, Ui("Uložit popisky"),
-                           Ui("Soubor %1 už existuje. Chcete ho přepsat?").arg(PathToQString(*file))))
-        return false;
-    try {
-        SaveCaptionList(*file, table);
-    } catch (const std::exception& e) {
-        dialogs_.Error(this, FromCp1250(e.what()));
-        return false;
     }
     return true;
 }
@@ -590,7 +573,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     if (!closing_saved_) {
         // A build is never left running unseen: closing stops it, as "Storno" does, once the user agrees.
-        if (running_ && !dialogs_.Question(this, Ui("Vytváření galerie"), Ui("Zastavit vytváření a zavřít?"))) {
+        if (running_ &&
+            !dialogs_.Question(this, Ui("Vytváření galerie"), Ui("Zastavit vytváření a zavřít?"))) {
             event->ignore();
             return;
         }
@@ -774,10 +758,11 @@ bool TForm1::TargetOutsideAlbumTree() {
         holds_photos = (extension == ".jpg" || extension == ".jpeg") && entry->is_regular_file(ec);
     }
     if (!holds_photos) return true;
-    return dialogs_.Question(this, Ui("Cílová složka"),
-                             Ui("Cílová složka %1 leží ve stromu alb zdrojové složky %2 a jsou v ní fotografie: "
-                                "v galerii nebudou a galerie se zapíše mezi ně. Přesto vytvořit galerii?")
-                                 .arg(PathToQString(target), PathToQString(source)));
+    return dialogs_.Question(
+        this, Ui("Cílová složka"),
+        Ui("Cílová složka %1 leží ve stromu alb zdrojové složky %2 a jsou v ní fotografie: "
+           "v galerii nebudou a galerie se zapíše mezi ně. Přesto vytvořit galerii?")
+            .arg(PathToQString(target), PathToQString(source)));
 }
 
 void TForm1::stornobClick() {

@@ -213,7 +213,6 @@ class TForm1 : public QWidget, public BuildRunView {
     void TakeGalleryCaptions();
     // Asks about captions no file or build holds before the window closes: false when the user stays.
     bool AskAboutUnkeptCaptions();
-    bool SaveCaptionsOf(const std::filesystem::path& folder, const CaptionTable& table);
     // Runs a handler; a failure ends it with a message box showing its text.
     void Guarded(const std::function<void()>& handler);
 
